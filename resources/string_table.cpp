@@ -62,6 +62,8 @@ constexpr StringResource kStrings[] = {
 
 }  // namespace
 
-std::span<const StringResource> StringTable() { return kStrings; }
+std::span<const StringResource> StringTable() {
+    return kStrings;
+}
 
 }  // namespace resources

@@ -10,7 +10,8 @@ namespace test {
 
 TempConfigHome::TempConfigHome() {
     std::string pattern = (std::filesystem::temp_directory_path() / "mirtea-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    if (mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("mkdtemp failed");
     root_ = pattern;
     if (const char* old = std::getenv("XDG_CONFIG_HOME")) {
         saved_ = old;

@@ -34,7 +34,8 @@ public:
             out.append(chunk, static_cast<std::size_t>(target - chunk));
             if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
                 // EILSEQ (no counterpart) or EINVAL (cut off in the middle of a character).
-                if (error_at != nullptr) *error_at = static_cast<std::size_t>(source - in.data());
+                if (error_at != nullptr)
+                    *error_at = static_cast<std::size_t>(source - in.data());
                 out.clear();
                 return false;
             }

@@ -1,0 +1,4 @@
+#include "settings/program.h"
+
+HINSTANCE ProgramInstance = 0;
+char ProductName[40] = "";

@@ -1,0 +1,10 @@
+#pragma once
+
+// Program-wide values that start-up sets and every subsystem reads.
+
+#include "win16/kernel/types.h"
+
+// The instance handle given to the entry point, kept for the whole run.
+extern HINSTANCE ProgramInstance;
+// String 1007, the product name; also the name of the settings section.
+extern char ProductName[40];
