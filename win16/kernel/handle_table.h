@@ -6,8 +6,10 @@
 // expected is refused, never dereferenced. 0 is never a handle.
 //
 // New handles go round the table rather than reusing the newest free slot, so
-// a stale handle keeps naming nothing for as long as possible.
+// a stale handle keeps naming nothing for as long as possible. The table holds
+// the 65535 values 1..65535; lookups take constant time. One thread only.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "win16/kernel/types.h"
@@ -21,7 +23,7 @@ enum class HandleKind : std::uint8_t {
     // The layers above add their kinds here as they come.
 };
 
-// A new handle for object, or 0 when the table is full.
+// A new handle for object, or 0 when the table is full or kind is None.
 [[nodiscard]] HANDLE AllocateHandle(HandleKind kind, void* object);
 // The object behind a live handle of that kind, else nullptr.
 void* LookupHandle(HANDLE handle, HandleKind kind);

@@ -9,7 +9,8 @@ DWORD GetTickCount();
 
 namespace win16 {
 
-// While one exists, GetTickCount reads it instead of the system clock.
+// While one exists, GetTickCount reads it instead of the system clock. They
+// stack: the newest one is read, and ending it brings back the one before.
 class ManualClock {
 public:
     explicit ManualClock(DWORD start = 0);
