@@ -118,7 +118,8 @@ TEST(TextTest, CopiesAndFormatsNeverSplitACharacter) {
 
 TEST(TextTest, FormatsTheConversionsTheProgramUses) {
     char key[32];
-    EXPECT_EQ(wsprintf(key, "%s%u", "組み合わせ", 12u), lstrlen(key));
+    int stored = wsprintf(key, "%s%u", "組み合わせ", 12u);
+    EXPECT_EQ(stored, lstrlen(key));
     EXPECT_STREQ(key, "組み合わせ12");
     EXPECT_EQ(wsprintf(key, "%d", -32768), 6);
     EXPECT_STREQ(key, "-32768");
