@@ -141,9 +141,11 @@ TEST_F(PictureListTest, StoredCountsOutsideTheLimitsAreHeldToThem) {
 
 TEST_F(PictureListTest, ABlockThatCannotBeHadLeavesTheListEmpty) {
     WriteIni("[ミルテア]\r\n総数=2\r\n組み合わせ1=/a,ブロック\r\n");
-    win16::FailGlobalAllocAfter(0);
-    int loaded = LoadPictureList(list_);
-    win16::FailGlobalAllocAfter(-1);
+    int loaded;
+    {
+        win16::GlobalAllocFaults faults(0);
+        loaded = LoadPictureList(list_);
+    }
     EXPECT_EQ(loaded, -1);
     EXPECT_EQ(list_.count, 0);
     EXPECT_EQ(list_.records, nullptr);
