@@ -49,7 +49,7 @@ int Usage() {
 int Show() {
     LoadSettings();
     std::string path;
-    win16::ProfilePath(SettingsFile, path);
+    if (!win16::ProfilePath(SettingsFile, path)) path = "(none)";
     std::printf("settings file: %s\n", path.c_str());
     std::printf("password protection: %d\nblack background: %d\nwait: %d s\n", PasswordOn,
                 BlackBackground, WaitSeconds);
