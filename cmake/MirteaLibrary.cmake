@@ -17,6 +17,5 @@ function(mirtea_tests name folder)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} mirtea_test_support GTest::gtest
                           GTest::gtest_main)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-                         PROPERTIES ENVIRONMENT "MIRTEA_TEST=1")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
