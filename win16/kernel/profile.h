@@ -5,11 +5,18 @@
 // A file name without a directory lives in the settings directory,
 // $XDG_CONFIG_HOME/mirtea/ (default ~/.config/mirtea/), which the first write
 // creates. Sections and keys compare without regard to the case of their
-// letters; blanks around keys and values are dropped. Every call reads the
-// file anew. A write replaces the file atomically under a lock, so two
-// processes writing at once lose neither's key and a crash never leaves a
-// torn file; lines the write does not change stay byte for byte.
+// letters; blanks around keys and values are dropped. Outside a ProfileBatch
+// every call reads the file anew. A write replaces the file atomically under a
+// lock, so two processes writing at once lose neither's key and a crash never
+// leaves a torn file; lines the write does not change stay byte for byte.
+// A file larger than 16 MiB is not a settings file: reads treat it as absent
+// and writes refuse to replace it.
+//
+// A name with a "/" is a path as it stands (relative to the current
+// directory); the directory of such a path must exist.
 
+#include <cstddef>
+#include <memory>
 #include <string>
 
 #include "win16/kernel/types.h"
@@ -29,7 +36,9 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LP
 
 // Sets key to value, adding the section or key when missing. A null value
 // deletes the key, a null key the whole section. Returns FALSE when the file
-// cannot be written (nothing is changed then).
+// cannot be written (nothing is changed then), and for texts that would change
+// the file's structure: a section name holding "]", a key holding "=" or
+// starting with ";" or "[", a line break in any of them.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
 
 namespace win16 {
@@ -40,5 +49,38 @@ std::string SettingsDirectory();
 // The file system path of a profile file named in code page 932; false when
 // the name is empty or cannot be converted.
 [[nodiscard]] bool ProfilePath(LPCSTR file, std::string& fs_path);
+
+namespace profile {
+struct BatchEntry;
+}
+
+// Many calls on one file as one. While a batch lives, the three functions on
+// its file work on a copy it read once under the file's lock (reads see the
+// batch's writes, other processes' writers wait), and the file is replaced
+// once, atomically, when the batch ends, only if something changed: all of
+// the batch's writes land, or none. A batch on a file that already has one
+// joins it; only the outermost replaces the file.
+//
+// For one thread: a batch is found by the file's name alone, so another
+// thread's calls on that file would work on the batch's copy unordered.
+class ProfileBatch {
+public:
+    explicit ProfileBatch(LPCSTR file);
+    // Commits unless Commit or Discard ended the batch.
+    ~ProfileBatch();
+    ProfileBatch(const ProfileBatch&) = delete;
+    ProfileBatch& operator=(const ProfileBatch&) = delete;
+
+    // Ends the batch. The outermost batch replaces the file when something
+    // changed and tells whether that worked; a nested one leaves its writes to
+    // the outer batch. After it the functions work on the file again.
+    [[nodiscard]] bool Commit();
+    // Ends the batch and drops its writes (a nested batch drops only its own).
+    void Discard();
+
+private:
+    std::shared_ptr<profile::BatchEntry> entry_;
+    std::size_t depth_ = 0;  // 0 for the outermost batch
+};
 
 }  // namespace win16

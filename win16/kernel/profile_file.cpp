@@ -1,0 +1,231 @@
+#include "win16/kernel/profile_file.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <utility>
+
+namespace win16::profile {
+
+namespace {
+
+// Links followed before a name counts as a loop, as the kernel counts them.
+constexpr int MaxLinks = 40;
+
+struct PathParts {
+    std::string directory;
+    std::string name;
+};
+
+PathParts Split(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return {".", path};
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+std::string Join(const std::string& directory, const std::string& name) {
+    return directory == "/" ? "/" + name : directory + "/" + name;
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    // Closes now, reporting the error a late write may leave for close.
+    bool Close() {
+        int fd = std::exchange(fd_, -1);
+        return close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t written = write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+void SyncDirectory(const std::string& directory) {
+    FileDescriptor fd(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // Some file systems cannot sync a directory; the rename has happened by
+    // then, so the new file is in place either way.
+    if (fd.get() >= 0)
+        static_cast<void>(fsync(fd.get()));
+}
+
+}  // namespace
+
+FileContents ReadProfileFile(const std::string& path) {
+    FileContents contents;
+    // Non-blocking, so that a FIFO in the file's place cannot hang the read.
+    FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (fd.get() < 0) {
+        contents.state =
+            errno == ENOENT || errno == ENOTDIR ? FileState::Absent : FileState::Unusable;
+        return contents;
+    }
+    struct stat info {};
+    if (fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        static_cast<unsigned long long>(info.st_size) > MaxFileSize) {
+        contents.state = FileState::Unusable;
+        return contents;
+    }
+    contents.mode = info.st_mode & 07777;
+    contents.bytes.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t used = 0;
+    for (;;) {
+        // The file may grow while it is read; one byte past the limit tells.
+        if (contents.bytes.size() - used < 4096)
+            contents.bytes.resize(std::min(used + 65536, MaxFileSize + 1));
+        std::size_t room = contents.bytes.size() - used;
+        if (room == 0)
+            break;
+        ssize_t got = read(fd.get(), contents.bytes.data() + used, room);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            contents = {};
+            contents.state = FileState::Unusable;
+            return contents;
+        }
+        if (got == 0)
+            break;
+        used += static_cast<std::size_t>(got);
+    }
+    if (used > MaxFileSize) {
+        contents = {};
+        contents.state = FileState::Unusable;
+        return contents;
+    }
+    contents.bytes.resize(used);
+    contents.state = FileState::Present;
+    contents.writable = access(path.c_str(), W_OK) == 0;
+    return contents;
+}
+
+bool FollowLinks(const std::string& path, std::string& target) {
+    std::string current = path;
+    for (int hops = 0; hops <= MaxLinks; ++hops) {
+        struct stat info {};
+        if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            target = current;
+            return true;
+        }
+        std::string link(PATH_MAX, '\0');
+        ssize_t length = readlink(current.c_str(), link.data(), link.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= link.size())
+            return false;
+        link.resize(static_cast<std::size_t>(length));
+        current = link.front() == '/' ? link : Join(Split(current).directory, link);
+    }
+    return false;
+}
+
+std::string FileIdentity(const std::string& target) {
+    std::string absolute = target;
+    if (absolute.empty() || absolute.front() != '/') {
+        std::unique_ptr<char, decltype(&free)> cwd(getcwd(nullptr, 0), &free);
+        if (cwd)
+            absolute = Join(cwd.get(), target);
+    }
+    PathParts parts = Split(absolute);
+    std::unique_ptr<char, decltype(&free)> directory(realpath(parts.directory.c_str(), nullptr),
+                                                     &free);
+    return directory ? Join(directory.get(), parts.name) : absolute;
+}
+
+bool MakeDirectories(const std::string& path, unsigned mode) {
+    for (std::size_t at = 1; at <= path.size(); ++at) {
+        if (at < path.size() && path[at] != '/')
+            continue;
+        std::string prefix = path.substr(0, at);
+        if (mkdir(prefix.c_str(), mode) != 0 && errno != EEXIST)
+            return false;
+    }
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+FileLock::~FileLock() {
+    Release();
+}
+
+FileLock::FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+    if (this != &other) {
+        Release();
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+bool FileLock::Acquire(const std::string& target) {
+    Release();
+    PathParts parts = Split(target);
+    if (parts.name.empty())
+        return false;
+    std::string lock_path = Join(parts.directory, "." + parts.name + ".lock");
+    int fd = open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return false;
+    while (flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            close(fd);
+            return false;
+        }
+    }
+    fd_ = fd;
+    return true;
+}
+
+void FileLock::Release() {
+    // Closing the last descriptor of the lock file drops the lock.
+    if (fd_ >= 0)
+        close(std::exchange(fd_, -1));
+}
+
+bool ReplaceFile(const std::string& target, std::string_view bytes, unsigned mode) {
+    PathParts parts = Split(target);
+    if (parts.name.empty())
+        return false;
+    std::string temporary = Join(parts.directory, "." + parts.name + ".XXXXXX");
+    // mkostemp opens with O_CREAT | O_EXCL and mode 0600.
+    FileDescriptor fd(mkostemp(temporary.data(), O_CLOEXEC));
+    if (fd.get() < 0)
+        return false;
+    bool done =
+        fchmod(fd.get(), mode & 07777) == 0 && WriteAll(fd.get(), bytes) && fsync(fd.get()) == 0;
+    done = fd.Close() && done;
+    done = done && rename(temporary.c_str(), target.c_str()) == 0;
+    if (!done) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    SyncDirectory(parts.directory);
+    return true;
+}
+
+}  // namespace win16::profile

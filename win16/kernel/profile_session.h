@@ -1,0 +1,77 @@
+#pragma once
+
+// One profile file held for writing: locked, read once, edited in memory and
+// replaced at most once. A single write is a session of one edit; a batch
+// keeps one open while it lives.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "win16/kernel/profile_file.h"
+#include "win16/kernel/types.h"
+
+namespace win16::profile {
+
+class ProfileSession {
+public:
+    // Reads file under its lock. With make_directory the settings directory
+    // is made first when file lives there; without it (a batch that may only
+    // read) a missing directory leaves the session unlocked until Commit.
+    ProfileSession(LPCSTR file, bool make_directory);
+    ProfileSession(const ProfileSession&) = delete;
+    ProfileSession& operator=(const ProfileSession&) = delete;
+
+    // False when the name gives no usable path: every write then fails.
+    bool Valid() const { return valid_; }
+    // Which file this is, whatever path named it.
+    const std::string& Identity() const { return identity_; }
+
+    // The text as the calls so far have left it; empty for a file that is
+    // absent or unusable.
+    std::string_view Bytes() const { return bytes_; }
+    BOOL Write(LPCSTR section, LPCSTR key, LPCSTR value);
+
+    // Replaces the file when a write changed the text and releases the lock.
+    [[nodiscard]] bool Commit();
+    // Drops the changes and releases the lock.
+    void Discard();
+
+    // The edits since a point, for a nested batch that is discarded.
+    struct Mark {
+        std::string bytes;
+        bool changed = false;
+        std::size_t writes = 0;
+    };
+    Mark Save() const { return {bytes_, changed_, writes_.size()}; }
+    void Restore(Mark mark);
+
+private:
+    // The edits of a session that could not lock at once, replayed on the
+    // file as Commit finds it if another writer changed it meanwhile.
+    struct Edit {
+        std::string section;
+        std::optional<std::string> key;
+        std::optional<std::string> value;
+    };
+
+    bool Writable(const FileContents& contents) const;
+    [[nodiscard]] bool CommitUnlocked();
+
+    bool valid_ = false;
+    bool in_settings_directory_ = false;
+    std::string target_;
+    std::string identity_;
+    FileLock lock_;
+    FileContents base_;  // as first read; its bytes are kept only while unlocked
+    std::string bytes_;
+    bool changed_ = false;
+    std::vector<Edit> writes_;
+};
+
+// The session of the batch open on file, or nullptr. Defined with
+// ProfileBatch.
+ProfileSession* BatchSession(LPCSTR file);
+
+}  // namespace win16::profile
