@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <utility>
@@ -202,9 +203,12 @@ bool FileLock::Acquire(const std::string& target) {
 }
 
 void FileLock::Release() {
-    // Closing the last descriptor of the lock file drops the lock.
-    if (fd_ >= 0)
-        close(std::exchange(fd_, -1));
+    if (fd_ < 0)
+        return;
+    // Unlocking by hand, not by closing: a child forked meanwhile shares the
+    // open lock file and would keep the lock alive.
+    flock(fd_, LOCK_UN);
+    close(std::exchange(fd_, -1));
 }
 
 bool ReplaceFile(const std::string& target, std::string_view bytes, unsigned mode) {
