@@ -115,7 +115,8 @@ TEST_F(PictureListTest, RoundTripKeepsPathsAndEffects) {
         rows.emplace_back("/home/ユーザー/写真/表" + std::to_string(i) + ".fif",
                           static_cast<Effect>(i % EffectCount));
     }
-    rows[3].first = std::string(240, 'p') + "表表表表表";  // 250 bytes in code page 932
+    // The longest path whose stored value (path, comma, name) fits 255 bytes.
+    rows[3].first = std::string(236, 'p') + "表表表表表";  // 246 bytes in code page 932
     Build(rows);
     ASSERT_EQ(SavePictureList(list_), 0);
     FreePictureList(list_);

@@ -89,7 +89,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, LoadSettingsTest, ::testing::ValuesIn(kRows), [](
     return name;
 });
 
-TEST_F(test::SettingsTest, GarbageFileLoadsAsDefaults) {
+class SettingsFileTest : public test::SettingsTest {};
+
+TEST_F(SettingsFileTest, GarbageLoadsAsDefaults) {
     std::string garbage;
     for (int i = 0; i < 4096; ++i)
         garbage += static_cast<char>((i * 7919) & 0xFF);
