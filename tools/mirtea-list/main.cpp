@@ -29,7 +29,8 @@ namespace {
 
 std::string Utf8(const char* cp932) {
     std::string out;
-    if (!win16::Cp932ToUtf8(cp932, out)) return "(not code page 932)";
+    if (!win16::Cp932ToUtf8(cp932, out))
+        return "(not code page 932)";
     return out;
 }
 
@@ -49,7 +50,8 @@ int Usage() {
 int Show() {
     LoadSettings();
     std::string path;
-    if (!win16::ProfilePath(SettingsFile, path)) path = "(none)";
+    if (!win16::ProfilePath(SettingsFile, path))
+        path = "(none)";
     std::printf("settings file: %s\n", path.c_str());
     std::printf("password protection: %d\nblack background: %d\nwait: %d s\n", PasswordOn,
                 BlackBackground, WaitSeconds);
@@ -86,16 +88,19 @@ bool ParseEffect(const char* text, Effect& effect) {
         return true;
     }
     std::string cp932;
-    if (!win16::Utf8ToCp932(text, cp932)) return false;
+    if (!win16::Utf8ToCp932(text, cp932))
+        return false;
     int found = FindEffect(cp932.c_str());
-    if (found < 0) return false;
+    if (found < 0)
+        return false;
     effect = static_cast<Effect>(found);
     return true;
 }
 
 int Add(int argc, char** argv) {
     Effect effect = 0;
-    if (argc < 2 || !ParseEffect(argv[0], effect)) return Usage();
+    if (argc < 2 || !ParseEffect(argv[0], effect))
+        return Usage();
 
     PictureList list;
     if (LoadPictureList(list) < 0) {
@@ -108,8 +113,7 @@ int Add(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string cp932;
         if (!win16::Utf8ToCp932(argv[i], cp932)) {
-            std::fprintf(stderr, "mirtea-list: %s: the name has no code page 932 form\n",
-                         argv[i]);
+            std::fprintf(stderr, "mirtea-list: %s: the name has no code page 932 form\n", argv[i]);
             FreePictureList(list);
             return 1;
         }
@@ -138,7 +142,8 @@ int Add(int argc, char** argv) {
         GlobalUnlock(block);
         HGLOBAL grown = GlobalReAlloc(block, static_cast<DWORD>(total) * sizeof(PictureEntry),
                                       GMEM_MOVEABLE | GMEM_ZEROINIT);
-        if (grown != 0) block = grown;
+        if (grown != 0)
+            block = grown;
         list.records = static_cast<PictureEntry*>(GlobalLock(block));
         if (grown == 0) {
             FreePictureList(list);
@@ -184,11 +189,16 @@ int main(int argc, char** argv) {
     LoadString(ProgramInstance, resources::IDS_PRODUCT_NAME, ProductName, sizeof ProductName);
     LoadResourceTexts();
 
-    if (argc < 2) return Usage();
+    if (argc < 2)
+        return Usage();
     std::string command = argv[1];
-    if (command == "show") return Show();
-    if (command == "effects") return Effects();
-    if (command == "clear") return Clear();
-    if (command == "add") return Add(argc - 2, argv + 2);
+    if (command == "show")
+        return Show();
+    if (command == "effects")
+        return Effects();
+    if (command == "clear")
+        return Clear();
+    if (command == "add")
+        return Add(argc - 2, argv + 2);
     return Usage();
 }
