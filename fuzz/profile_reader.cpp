@@ -184,8 +184,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Names straight from the input, however odd.
     std::string odd(input.substr(0, 12));
     odd = odd.substr(0, odd.find('\0'));
-    Value(odd.c_str(), odd.c_str(), room);
+    const std::string odd_value = Value(odd.c_str(), odd.c_str(), room);
     GetPrivateProfileInt(odd.c_str(), odd.c_str(), 0, kFile);
+
+    // A batch looks values up in an index of its own: it must find what the
+    // single reads found, under every spelling of the names.
+    {
+        win16::ProfileBatch batch(kFile);
+        for (const Entry& entry : seen) {
+            std::string section = entry.section;
+            std::string key = entry.key;
+            Check(Value(section.c_str(), key.c_str(), room) == entry.value, "a batch read");
+            AnsiLower(section.data());
+            AnsiUpper(key.data());
+            Check(Value(section.c_str(), key.c_str(), room) == entry.value,
+                  "a batch read in another case");
+        }
+        Check(Value(odd.c_str(), odd.c_str(), room) == odd_value, "a batch read of odd names");
+        batch.Discard();
+    }
 
     // One write, chosen by the last byte.
     const Entry* first = seen.empty() ? nullptr : &seen.front();

@@ -21,8 +21,9 @@ using namespace win16::profile;
 class ProfileText {
 public:
     explicit ProfileText(LPCSTR file) {
-        if (ProfileSession* session = BatchSession(file)) {
-            bytes_ = session->Bytes();
+        session_ = BatchSession(file);
+        if (session_ != nullptr) {
+            bytes_ = session_->Bytes();
             return;
         }
         std::string fs_path;
@@ -35,8 +36,12 @@ public:
         }
     }
     std::string_view Bytes() const { return bytes_; }
+    std::optional<std::string_view> Find(LPCSTR section, LPCSTR key) const {
+        return session_ != nullptr ? session_->Find(section, key) : FindValue(bytes_, section, key);
+    }
 
 private:
+    ProfileSession* session_ = nullptr;
     std::string owned_;
     std::string_view bytes_;
 };
@@ -91,7 +96,7 @@ int GetPrivateProfileInt(LPCSTR section, LPCSTR key, int default_value, LPCSTR f
     if (section == nullptr || key == nullptr)
         return default_value;
     ProfileText text(file);
-    std::optional<std::string_view> value = FindValue(text.Bytes(), section, key);
+    std::optional<std::string_view> value = text.Find(section, key);
     if (!value)
         return default_value;
     return LeadingNumber(*value).value_or(default_value);
@@ -109,7 +114,7 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LP
         return StoreList(out, SectionNames(text.Bytes(), room));
     if (key == nullptr)
         return StoreList(out, KeyNames(text.Bytes(), section, room));
-    std::optional<std::string_view> value = FindValue(text.Bytes(), section, key);
+    std::optional<std::string_view> value = text.Find(section, key);
     std::string_view stored =
         value ? *value : std::string_view(default_value != nullptr ? default_value : "");
     return static_cast<int>(win16::CopyFitted(out, stored));

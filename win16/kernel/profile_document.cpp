@@ -1,5 +1,6 @@
 #include "win16/kernel/profile_document.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "win16/kernel/text.h"
@@ -65,6 +66,27 @@ private:
     std::unordered_set<std::string> seen_;
     NameList list_;
 };
+
+// A hash that names lstrcmpi finds equal share: the bytes, with the
+// single-byte letters folded.
+std::size_t NameHash(std::string_view name) {
+    std::size_t hash = 14695981039346656037u;
+    for (std::size_t at = 0; at < name.size();) {
+        std::size_t length = CharLength(name.substr(at));
+        for (std::size_t i = 0; i < length; ++i) {
+            auto byte = static_cast<unsigned char>(name[at + i]);
+            if (length == 1 && byte >= 'a' && byte <= 'z')
+                byte = static_cast<unsigned char>(byte - 'a' + 'A');
+            hash = (hash ^ byte) * 1099511628211u;
+        }
+        at += length;
+    }
+    return hash;
+}
+
+std::size_t EntryHash(std::string_view section, std::string_view key) {
+    return NameHash(section) * 31 + NameHash(key);
+}
 
 // Where the first section of a name and its lines are, found in one pass.
 struct SectionScan {
@@ -245,6 +267,47 @@ std::optional<std::string_view> FindValue(std::string_view bytes, std::string_vi
         } else if (inside && parsed.kind == LineKind::Key && SameName(parsed.name, key)) {
             return parsed.value;
         }
+    }
+    return std::nullopt;
+}
+
+ValueIndex::ValueIndex(std::string_view bytes) {
+    std::unordered_multimap<std::size_t, std::string_view> sections;
+    LineReader reader(bytes);
+    std::string_view line;
+    std::string_view section;
+    bool inside = false;  // in the first section of its name
+    while (reader.Next(line)) {
+        ParsedLine parsed = ParseLine(line);
+        if (parsed.kind == LineKind::Section) {
+            section = parsed.name;
+            std::size_t hash = NameHash(section);
+            auto [first, last] = sections.equal_range(hash);
+            inside = std::none_of(first, last,
+                                  [&](const auto& seen) { return SameName(seen.second, section); });
+            if (inside)
+                sections.emplace(hash, section);
+        } else if (inside && parsed.kind == LineKind::Key) {
+            std::size_t hash = EntryHash(section, parsed.name);
+            auto [first, last] = entries_.equal_range(hash);
+            bool known = std::any_of(first, last, [&](const auto& entry) {
+                return SameName(entry.second.section, section) &&
+                       SameName(entry.second.key, parsed.name);
+            });
+            if (!known)
+                entries_.emplace(hash, Entry{section, parsed.name, parsed.value});
+        }
+    }
+}
+
+std::optional<std::string_view> ValueIndex::Find(std::string_view section,
+                                                 std::string_view key) const {
+    section = TrimBlanks(section);
+    key = TrimBlanks(key);
+    auto [first, last] = entries_.equal_range(EntryHash(section, key));
+    for (auto at = first; at != last; ++at) {
+        if (SameName(at->second.section, section) && SameName(at->second.key, key))
+            return at->second.value;
     }
     return std::nullopt;
 }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "win16/kernel/types.h"
@@ -50,6 +51,22 @@ std::string_view TrimBlanks(std::string_view text);
 // The value of the first key of that name in the first section of that name.
 std::optional<std::string_view> FindValue(std::string_view bytes, std::string_view section,
                                           std::string_view key);
+
+// FindValue for many lookups in one text: one pass builds it, then each
+// lookup costs about one comparison of names. The text must outlive it.
+class ValueIndex {
+public:
+    explicit ValueIndex(std::string_view bytes);
+    std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
+
+private:
+    struct Entry {
+        std::string_view section;
+        std::string_view key;
+        std::string_view value;
+    };
+    std::unordered_multimap<std::size_t, Entry> entries_;
+};
 
 // The names a listing shows: the sections of the file, or the keys of the
 // first section of that name. A name appears once, as first spelt; names that

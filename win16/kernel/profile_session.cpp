@@ -65,6 +65,7 @@ BOOL ProfileSession::Write(LPCSTR section, LPCSTR key, LPCSTR value) {
             break;
     }
     bytes_ = std::move(edited);
+    index_.reset();
     changed_ = true;
     if (!lock_.Held()) {
         Edit& edit = writes_.emplace_back();
@@ -125,7 +126,14 @@ void ProfileSession::Discard() {
     lock_.Release();
 }
 
+std::optional<std::string_view> ProfileSession::Find(LPCSTR section, LPCSTR key) {
+    if (!index_)
+        index_.emplace(bytes_);
+    return index_->Find(section, key);
+}
+
 void ProfileSession::Restore(Mark mark) {
+    index_.reset();
     bytes_ = std::move(mark.bytes);
     changed_ = mark.changed;
     if (mark.writes < writes_.size())

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "win16/kernel/profile_document.h"
 #include "win16/kernel/profile_file.h"
 #include "win16/kernel/types.h"
 
@@ -31,6 +32,8 @@ public:
     // The text as the calls so far have left it; empty for a file that is
     // absent or unusable.
     std::string_view Bytes() const { return bytes_; }
+    // FindValue over Bytes(), indexed once for the many reads of a batch.
+    std::optional<std::string_view> Find(LPCSTR section, LPCSTR key);
     BOOL Write(LPCSTR section, LPCSTR key, LPCSTR value);
 
     // Replaces the file when a write changed the text and releases the lock.
@@ -66,6 +69,7 @@ private:
     FileLock lock_;
     FileContents base_;  // as first read; its bytes are kept only while unlocked
     std::string bytes_;
+    std::optional<ValueIndex> index_;  // of bytes_, until they change
     bool changed_ = false;
     std::vector<Edit> writes_;
 };

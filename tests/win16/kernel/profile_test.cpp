@@ -111,16 +111,23 @@ TEST(Profile, ReadTable) {
         if (row.contents)
             home.Write(kFile, *row.contents);
         const char* default_value = row.default_value ? row.default_value->c_str() : nullptr;
-        if (row.call == Call::String) {
-            char buffer[256];
-            int length = GetPrivateProfileString(row.section.c_str(), row.key.c_str(),
-                                                 default_value, buffer, sizeof buffer, kFile);
-            EXPECT_EQ(std::string(buffer), row.expected);
-            EXPECT_EQ(length, static_cast<int>(row.expected.size()));
-        } else {
-            int number = GetPrivateProfileInt(row.section.c_str(), row.key.c_str(),
-                                              std::atoi(default_value), kFile);
-            EXPECT_EQ(number, std::atoi(row.expected.c_str()));
+        // Once from the file and once from a batch's index of it.
+        for (bool batched : {false, true}) {
+            SCOPED_TRACE(batched ? "in a batch" : "single read");
+            std::optional<win16::ProfileBatch> batch;
+            if (batched)
+                batch.emplace(kFile);
+            if (row.call == Call::String) {
+                char buffer[256];
+                int length = GetPrivateProfileString(row.section.c_str(), row.key.c_str(),
+                                                     default_value, buffer, sizeof buffer, kFile);
+                EXPECT_EQ(std::string(buffer), row.expected);
+                EXPECT_EQ(length, static_cast<int>(row.expected.size()));
+            } else {
+                int number = GetPrivateProfileInt(row.section.c_str(), row.key.c_str(),
+                                                  std::atoi(default_value), kFile);
+                EXPECT_EQ(number, std::atoi(row.expected.c_str()));
+            }
         }
     }
 }
