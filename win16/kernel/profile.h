@@ -30,7 +30,9 @@ int GetPrivateProfileInt(LPCSTR section, LPCSTR key, int default_value, LPCSTR f
 // Copies the value into buffer, cut to size - 1 bytes at a character boundary,
 // and returns the number of bytes copied. A missing key gives default_value.
 // A null key lists the section's keys, a null section the file's sections,
-// each name terminated by NUL and the list by a second NUL.
+// each name once, terminated by NUL and the list by a second NUL; a list that
+// does not fit is cut after a whole name, still ends in two NULs, and counts
+// size - 2. A null buffer or a size below 1 gets nothing and 0.
 int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LPSTR buffer,
                             int size, LPCSTR file);
 
@@ -47,7 +49,8 @@ namespace win16 {
 std::string SettingsDirectory();
 
 // The file system path of a profile file named in code page 932; false when
-// the name is empty or cannot be converted.
+// the name is empty or cannot be converted, or names a file of the settings
+// directory when no home directory can be told.
 [[nodiscard]] bool ProfilePath(LPCSTR file, std::string& fs_path);
 
 namespace profile {
