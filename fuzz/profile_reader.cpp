@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -44,6 +45,11 @@ const std::string& SettingsPath() {
         setenv("XDG_CONFIG_HOME", pattern.c_str(), 1);
         std::string directory = pattern + "/mirtea";
         Check(mkdir(directory.c_str(), 0700) == 0, "settings directory");
+        static std::string scratch = pattern;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(scratch, ignored);
+        });
         return directory + "/" + kFile;
     }();
     return path;
