@@ -1,50 +1,23 @@
 #include "win16/kernel/directories.h"
 
-#include <pwd.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "win16/kernel/cp932.h"
+#include "win16/kernel/home_directory.h"
 
 namespace {
 
-std::optional<std::string> HomeFromUserDatabase() {
-    long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> scratch(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
-    for (;;) {
-        passwd entry{};
-        passwd* found = nullptr;
-        int error = getpwuid_r(getuid(), &entry, scratch.data(), scratch.size(), &found);
-        if (error == ERANGE && scratch.size() < (std::size_t{1} << 20)) {
-            scratch.resize(scratch.size() * 2);
-            continue;
-        }
-        if (error != 0 || found == nullptr || found->pw_dir == nullptr)
-            return std::nullopt;
-        return std::string(found->pw_dir);
-    }
-}
-
 std::optional<std::string> HomeDirectory() {
-    std::string home;
-    const char* variable = std::getenv("HOME");
-    if (variable != nullptr && variable[0] == '/') {
-        home = variable;
-    } else if (auto from_database = HomeFromUserDatabase()) {
-        home = std::move(*from_database);
-    }
-    if (home.empty() || home[0] != '/')
+    std::string home = win16::HomeDirectory();
+    if (home.empty())
         return std::nullopt;
-    while (home.size() > 1 && home.back() == '/')
-        home.pop_back();
     return home;
 }
 
