@@ -20,6 +20,9 @@ enum class HandleKind : std::uint8_t {
     None = 0,
     Module,
     GlobalMemory,
+    DeviceContext,
+    Bitmap,
+    Brush,
     // The layers above add their kinds here as they come.
 };
 

@@ -1,0 +1,75 @@
+#include "win16/gdi/gdi_object.h"
+
+#include <memory>
+#include <new>
+
+#include "win16/kernel/handle_table.h"
+
+namespace win16::gdi {
+namespace {
+
+template <typename Object>
+HANDLE NewHandle(HandleKind kind, Object object) {
+    auto owned = std::unique_ptr<Object>(new (std::nothrow) Object(std::move(object)));
+    if (!owned)
+        return 0;
+    const HANDLE handle = AllocateHandle(kind, owned.get());
+    if (handle != 0)
+        owned.release();
+    return handle;
+}
+
+}  // namespace
+
+BitmapObject* LookupBitmap(HBITMAP bitmap) {
+    return static_cast<BitmapObject*>(LookupHandle(bitmap, HandleKind::Bitmap));
+}
+
+BrushObject* LookupBrush(HBRUSH brush) {
+    return static_cast<BrushObject*>(LookupHandle(brush, HandleKind::Brush));
+}
+
+DeviceContext* LookupDeviceContext(HDC dc) {
+    return static_cast<DeviceContext*>(LookupHandle(dc, HandleKind::DeviceContext));
+}
+
+Surface& SurfaceOf(const DeviceContext& dc) {
+    return LookupBitmap(dc.bitmap)->surface;
+}
+
+HBITMAP NewBitmapHandle(BitmapObject object) {
+    return NewHandle(HandleKind::Bitmap, std::move(object));
+}
+
+HBRUSH NewBrushHandle(BrushObject object) {
+    return NewHandle(HandleKind::Brush, std::move(object));
+}
+
+HBITMAP StockBitmap() {
+    // Stock objects live as long as the process.
+    static const HBITMAP stock =
+        NewBitmapHandle({.surface = Surface(PixelFormat::Mono1, 1, 1), .stock = true});
+    return stock;
+}
+
+}  // namespace win16::gdi
+
+BOOL DeleteObject(HGDIOBJ object) {
+    using namespace win16;
+    using namespace win16::gdi;
+    if (BitmapObject* bitmap = LookupBitmap(object)) {
+        if (bitmap->stock || bitmap->selected_into != 0)
+            return FALSE;
+        ReleaseHandle(object, HandleKind::Bitmap);
+        delete bitmap;
+        return TRUE;
+    }
+    if (BrushObject* brush = LookupBrush(object)) {
+        if (brush->stock || brush->selections != 0)
+            return FALSE;
+        ReleaseHandle(object, HandleKind::Brush);
+        delete brush;
+        return TRUE;
+    }
+    return FALSE;
+}

@@ -1,0 +1,45 @@
+#include "win16/gdi/surface.h"
+
+#include <cstring>
+
+namespace win16::gdi {
+
+bool Surface::SizeAllowed(PixelFormat format, int width, int height) {
+    if (width < 1 || height < 1 || width > 32767 || height > 32767)
+        return false;
+    return std::size_t(WidthBytesFor(format, width)) * std::size_t(height) <= kMaxBytes;
+}
+
+int Surface::WidthBytesFor(PixelFormat format, int width) {
+    return format == PixelFormat::Mono1 ? (width + 15) / 16 * 2 : width * 4;
+}
+
+Surface::Surface(PixelFormat format, int width, int height)
+    : format_(format),
+      width_(width),
+      height_(height),
+      width_bytes_(WidthBytesFor(format, width)),
+      bytes_(std::size_t(width_bytes_) * std::size_t(height)) {}
+
+std::uint32_t Surface::Pixel(int x, int y) const {
+    const std::size_t row = std::size_t(y) * std::size_t(width_bytes_);
+    if (format_ == PixelFormat::Mono1)
+        return (bytes_[row + std::size_t(x) / 8] >> (7 - x % 8)) & 1u;
+    std::uint32_t value;
+    std::memcpy(&value, &bytes_[row + std::size_t(x) * 4], sizeof value);
+    return value & PixelMask(format_);
+}
+
+void Surface::SetPixel(int x, int y, std::uint32_t value) {
+    const std::size_t row = std::size_t(y) * std::size_t(width_bytes_);
+    if (format_ == PixelFormat::Mono1) {
+        std::uint8_t& byte = bytes_[row + std::size_t(x) / 8];
+        const std::uint8_t bit = std::uint8_t(0x80u >> (x % 8));
+        byte = (value & 1u) ? std::uint8_t(byte | bit) : std::uint8_t(byte & ~bit);
+        return;
+    }
+    value &= PixelMask(format_);
+    std::memcpy(&bytes_[row + std::size_t(x) * 4], &value, sizeof value);
+}
+
+}  // namespace win16::gdi

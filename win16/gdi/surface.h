@@ -1,0 +1,59 @@
+#pragma once
+
+// A rectangle of pixels owned by a bitmap. Colour surfaces hold 0x00RRGGBB in
+// one 32-bit word per pixel; monochrome surfaces hold one bit per pixel, the
+// leftmost pixel in the highest bit, rows padded to 16 bits as the bits given
+// to CreateBitmap are. A monochrome 1 is white, 0 black.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace win16::gdi {
+
+enum class PixelFormat : std::uint8_t { Mono1, Xrgb32 };
+
+class Surface {
+public:
+    // The largest surface, so a bad size is refused rather than exhausting memory.
+    static constexpr std::size_t kMaxBytes = std::size_t{256} << 20;
+
+    // True when a surface of that size may be made: both sides 1..32767 and
+    // the whole within kMaxBytes.
+    static bool SizeAllowed(PixelFormat format, int width, int height);
+    static int WidthBytesFor(PixelFormat format, int width);
+
+    // All pixels 0 (black). The size must be allowed.
+    Surface(PixelFormat format, int width, int height);
+
+    PixelFormat Format() const { return format_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    int WidthBytes() const { return width_bytes_; }
+    bool Contains(long long x, long long y) const {
+        return x >= 0 && y >= 0 && x < width_ && y < height_;
+    }
+
+    // Callers must keep (x, y) inside. Monochrome pixels read as 0 or 1;
+    // written values keep only the bits the format holds.
+    std::uint32_t Pixel(int x, int y) const;
+    void SetPixel(int x, int y, std::uint32_t value);
+
+    std::span<std::uint8_t> Bytes() { return bytes_; }
+    std::span<const std::uint8_t> Bytes() const { return bytes_; }
+
+private:
+    PixelFormat format_;
+    int width_;
+    int height_;
+    int width_bytes_;
+    std::vector<std::uint8_t> bytes_;
+};
+
+// The bits a pixel value of the format holds.
+constexpr std::uint32_t PixelMask(PixelFormat format) {
+    return format == PixelFormat::Mono1 ? 0x1u : 0x00FFFFFFu;
+}
+
+}  // namespace win16::gdi
