@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/profile_value.h"
 #include "tests/support/temp_config_home.h"
 #include "win16/kernel/profile.h"
 
@@ -15,9 +16,7 @@ namespace {
 constexpr const char* kFile = "test.ini";
 
 std::string Value(const char* section, const char* key, const char* file = kFile) {
-    char buffer[256];
-    GetPrivateProfileString(section, key, "(none)", buffer, sizeof buffer, file);
-    return buffer;
+    return test::ProfileValue(section, key, file);
 }
 
 // The inode of the file: a replace makes a new one.

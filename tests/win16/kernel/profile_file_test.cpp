@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/profile_value.h"
 #include "tests/support/temp_config_home.h"
 #include "win16/kernel/profile.h"
 
@@ -22,9 +23,7 @@ namespace {
 constexpr const char* kFile = "test.ini";
 
 std::string Value(const char* section, const char* key, const char* file = kFile) {
-    char buffer[256];
-    GetPrivateProfileString(section, key, "(none)", buffer, sizeof buffer, file);
-    return buffer;
+    return test::ProfileValue(section, key, file);
 }
 
 unsigned Mode(const std::string& path) {
