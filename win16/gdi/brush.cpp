@@ -4,6 +4,7 @@
 #include <new>
 
 #include "win16/gdi/gdi_object.h"
+#include "win16/gdi/palette.h"
 
 using win16::gdi::BrushObject;
 
@@ -11,6 +12,8 @@ HGDIOBJ GetStockObject(int object) {
     static constexpr std::array<COLORREF, 5> kColours = {
         RGB(255, 255, 255), RGB(192, 192, 192), RGB(128, 128, 128), RGB(64, 64, 64), RGB(0, 0, 0)};
     static std::array<HBRUSH, kColours.size()> brushes{};
+    if (object == DEFAULT_PALETTE)
+        return win16::gdi::StockPalette();
     if (object < 0 || std::size_t(object) >= kColours.size())
         return 0;
     HBRUSH& brush = brushes[std::size_t(object)];

@@ -15,8 +15,12 @@ using win16::gdi::LookupDeviceContext;
 namespace {
 
 void DeselectBitmap(HBITMAP handle) {
-    if (BitmapObject* bitmap = win16::gdi::LookupBitmap(handle))
-        bitmap->selected_into = 0;
+    if (BitmapObject* bitmap = win16::gdi::LookupBitmap(handle)) {
+        if (bitmap->window_backing)
+            --bitmap->window_contexts;
+        else
+            bitmap->selected_into = 0;
+    }
 }
 
 void DeselectBrush(HBRUSH handle) {
@@ -24,35 +28,63 @@ void DeselectBrush(HBRUSH handle) {
         --brush->selections;
 }
 
+void DeselectPalette(HPALETTE handle) {
+    if (win16::gdi::PaletteObject* palette = win16::gdi::LookupPalette(handle))
+        --palette->selections;
+}
+
 }  // namespace
 
-HDC CreateCompatibleDC(HDC dc) {
-    if (dc != 0 && LookupDeviceContext(dc) == nullptr)
-        return 0;
-    const HBITMAP bitmap = win16::gdi::StockBitmap();
+namespace win16::gdi {
+
+HDC NewDeviceContext(HBITMAP bitmap, HWND window) {
     const HBRUSH brush = GetStockObject(WHITE_BRUSH);
-    if (bitmap == 0 || brush == 0)
+    const HPALETTE palette = StockPalette();
+    if (bitmap == 0 || brush == 0 || palette == 0)
         return 0;
-    auto* context = new (std::nothrow) DeviceContext{.bitmap = bitmap, .brush = brush};
+    auto* context = new (std::nothrow)
+        DeviceContext{.bitmap = bitmap, .brush = brush, .palette = palette, .window = window};
     if (context == nullptr)
         return 0;
-    const HDC handle = win16::AllocateHandle(win16::HandleKind::DeviceContext, context);
+    const HDC handle = AllocateHandle(HandleKind::DeviceContext, context);
     if (handle == 0) {
         delete context;
         return 0;
     }
-    ++win16::gdi::LookupBrush(brush)->selections;
+    ++LookupBrush(brush)->selections;
+    ++LookupPalette(palette)->selections;
+    if (BitmapObject* object = LookupBitmap(bitmap); object->window_backing)
+        ++object->window_contexts;
+    else if (!object->stock)
+        object->selected_into = handle;
     return handle;
+}
+
+void FreeDeviceContext(HDC dc) {
+    DeviceContext* context = LookupDeviceContext(dc);
+    if (context == nullptr)
+        return;
+    DeselectBitmap(context->bitmap);
+    DeselectBrush(context->brush);
+    DeselectPalette(context->palette);
+    ReleaseHandle(dc, HandleKind::DeviceContext);
+    delete context;
+}
+
+}  // namespace win16::gdi
+
+HDC CreateCompatibleDC(HDC dc) {
+    if (dc != 0 && LookupDeviceContext(dc) == nullptr)
+        return 0;
+    return win16::gdi::NewDeviceContext(win16::gdi::StockBitmap(), 0);
 }
 
 BOOL DeleteDC(HDC dc) {
     DeviceContext* context = LookupDeviceContext(dc);
-    if (context == nullptr)
+    // A window's context goes back with ReleaseDC.
+    if (context == nullptr || context->window != 0)
         return FALSE;
-    DeselectBitmap(context->bitmap);
-    DeselectBrush(context->brush);
-    win16::ReleaseHandle(dc, win16::HandleKind::DeviceContext);
-    delete context;
+    win16::gdi::FreeDeviceContext(dc);
     return TRUE;
 }
 
@@ -61,6 +93,8 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     if (context == nullptr)
         return 0;
     if (BitmapObject* bitmap = win16::gdi::LookupBitmap(object)) {
+        if (context->window != 0 || bitmap->window_backing)
+            return 0;
         if (!bitmap->stock && bitmap->selected_into != 0 && bitmap->selected_into != dc)
             return 0;
         const HBITMAP previous = context->bitmap;

@@ -9,3 +9,4 @@
 #include "win16/gdi/fillrect.h"
 #include "win16/gdi/gdi_types.h"
 #include "win16/gdi/objects.h"
+#include "win16/gdi/palette.h"

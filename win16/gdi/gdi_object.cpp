@@ -33,6 +33,10 @@ DeviceContext* LookupDeviceContext(HDC dc) {
     return static_cast<DeviceContext*>(LookupHandle(dc, HandleKind::DeviceContext));
 }
 
+PaletteObject* LookupPalette(HPALETTE palette) {
+    return static_cast<PaletteObject*>(LookupHandle(palette, HandleKind::Palette));
+}
+
 Surface& SurfaceOf(const DeviceContext& dc) {
     return LookupBitmap(dc.bitmap)->surface;
 }
@@ -43,6 +47,10 @@ HBITMAP NewBitmapHandle(BitmapObject object) {
 
 HBRUSH NewBrushHandle(BrushObject object) {
     return NewHandle(HandleKind::Brush, std::move(object));
+}
+
+HPALETTE NewPaletteHandle(PaletteObject object) {
+    return NewHandle(HandleKind::Palette, std::move(object));
 }
 
 HBITMAP StockBitmap() {
@@ -58,7 +66,7 @@ BOOL DeleteObject(HGDIOBJ object) {
     using namespace win16;
     using namespace win16::gdi;
     if (BitmapObject* bitmap = LookupBitmap(object)) {
-        if (bitmap->stock || bitmap->selected_into != 0)
+        if (bitmap->stock || bitmap->window_backing || bitmap->selected_into != 0)
             return FALSE;
         ReleaseHandle(object, HandleKind::Bitmap);
         delete bitmap;
@@ -69,6 +77,13 @@ BOOL DeleteObject(HGDIOBJ object) {
             return FALSE;
         ReleaseHandle(object, HandleKind::Brush);
         delete brush;
+        return TRUE;
+    }
+    if (PaletteObject* palette = LookupPalette(object)) {
+        if (palette->stock || palette->selections != 0)
+            return FALSE;
+        ReleaseHandle(object, HandleKind::Palette);
+        delete palette;
         return TRUE;
     }
     return FALSE;

@@ -23,6 +23,8 @@ enum class HandleKind : std::uint8_t {
     DeviceContext,
     Bitmap,
     Brush,
+    Palette,
+    Window,
     // The layers above add their kinds here as they come.
 };
 

@@ -1,0 +1,50 @@
+#include "win16/gdi/window_backing.h"
+
+#include <new>
+
+#include "win16/gdi/gdi_object.h"
+#include "win16/kernel/handle_table.h"
+
+namespace win16::gdi {
+
+HBITMAP CreateWindowBacking(int width, int height) {
+    if (!Surface::SizeAllowed(PixelFormat::Xrgb32, width, height))
+        return 0;
+    try {
+        return NewBitmapHandle(
+            {.surface = Surface(PixelFormat::Xrgb32, width, height), .window_backing = true});
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
+bool DeleteWindowBacking(HBITMAP backing) {
+    BitmapObject* object = LookupBitmap(backing);
+    if (object == nullptr || !object->window_backing || object->window_contexts != 0)
+        return false;
+    ReleaseHandle(backing, HandleKind::Bitmap);
+    delete object;
+    return true;
+}
+
+const Surface* BackingSurface(HBITMAP backing) {
+    const BitmapObject* object = LookupBitmap(backing);
+    return object != nullptr && object->window_backing ? &object->surface : nullptr;
+}
+
+HDC CreateWindowContext(HWND window, HBITMAP backing) {
+    const BitmapObject* object = LookupBitmap(backing);
+    if (window == 0 || object == nullptr || !object->window_backing)
+        return 0;
+    return NewDeviceContext(backing, window);
+}
+
+bool ReleaseWindowContext(HWND window, HDC dc) {
+    const DeviceContext* context = LookupDeviceContext(dc);
+    if (context == nullptr || window == 0 || context->window != window)
+        return false;
+    FreeDeviceContext(dc);
+    return true;
+}
+
+}  // namespace win16::gdi
