@@ -1,0 +1,94 @@
+#pragma once
+
+// The .FIF picture codec: a partitioned iterated function system. Each range
+// block of a plane is coded as a contractive affine map of a larger domain
+// block of the same plane, so the decoder can draw the picture at any size by
+// iterating the maps there. docs/fif-format.md gives the bytes.
+//
+// Nothing here trusts its input: every failure is an Error, never a crash.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+namespace fif {
+
+enum class Error {
+    kNone = 0,
+    kTruncated,           // Fewer bytes than the header or the payload needs.
+    kBadMagic,            // Not a FIF file.
+    kUnsupportedVersion,  // A FIF file of a version this decoder does not know.
+    kBadHeader,           // A header field out of its range.
+    kHeaderChecksum,      // The header's CRC-32 does not match.
+    kTooLarge,            // The declared picture is larger than kMaxPixels.
+    kPayloadChecksum,     // The payload's CRC-32 does not match.
+    kCorruptPayload,      // The payload decodes to something impossible.
+    kBadOutputSize,       // The requested output size is zero or above the caps.
+    kBadInput,            // Encode: pixels, size or channel count unusable.
+    kOutOfMemory,
+};
+
+// A short English sentence for each error, for logs and the tool.
+const char* ErrorText(Error error);
+
+// Caps that bound the memory and time of every decode.
+inline constexpr std::uint32_t kMaxDimension = 65535;
+inline constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
+
+struct Info {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    int channels = 0;  // 1 for grey, 3 for colour.
+    int version = 0;
+    std::size_t fileBytes = 0;  // Header, payload and checksum: what the file needs.
+};
+
+// True when bytes begin with the FIF magic; says nothing about the rest.
+bool HasMagic(std::span<const std::uint8_t> bytes);
+
+// Reads and checks the header (magic, version, fields, header checksum)
+// without decoding the payload.
+[[nodiscard]] Error ReadInfo(std::span<const std::uint8_t> bytes, Info& info);
+
+struct EncodeOptions {
+    // 1 (smallest) to 100 (best); ignored when targetBpp is above 0.
+    int quality = 75;
+    // Bits per pixel to aim for; the encoder searches for the quality that
+    // comes closest without going above it where it can.
+    double targetBpp = 0;
+    // 0 uses every core.
+    int threads = 0;
+    // Also try the eight rotations and mirrors of each domain: slower, a
+    // little smaller.
+    bool isometries = false;
+    // Called now and then with the share of the work done, from 0 to 1.
+    std::function<void(double)> progress;
+};
+
+struct EncodeResult {
+    Error error = Error::kNone;
+    std::vector<std::uint8_t> bytes;
+};
+
+// pixels: height rows of width * channels bytes, channels 1 (grey) or 3
+// (RGB), width and height from 1 to kMaxDimension and at most kMaxPixels.
+[[nodiscard]] EncodeResult Encode(std::span<const std::uint8_t> pixels, std::uint32_t width,
+                                  std::uint32_t height, int channels,
+                                  const EncodeOptions& options = {});
+
+struct DecodeResult {
+    Error error = Error::kNone;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint8_t> rgb;  // height rows of width * 3 bytes.
+};
+
+// Draws the picture at outWidth x outHeight (0 x 0 gives its own size); the
+// attractor is drawn at that size, not scaled after. The output size obeys
+// the same caps as the picture.
+[[nodiscard]] DecodeResult Decode(std::span<const std::uint8_t> bytes, std::uint32_t outWidth = 0,
+                                  std::uint32_t outHeight = 0);
+
+}  // namespace fif

@@ -1,0 +1,30 @@
+#include "win16/gdi/bitmap_import.h"
+
+#include <cstring>
+#include <new>
+
+#include "win16/gdi/gdi_object.h"
+
+namespace win16::gdi {
+
+HBITMAP CreateBitmapFromPixels(int width, int height, const std::uint32_t* rows,
+                               std::size_t stride) {
+    if (rows == nullptr || !Surface::SizeAllowed(PixelFormat::Xrgb32, width, height))
+        return 0;
+    try {
+        BitmapObject object{.surface = Surface(PixelFormat::Xrgb32, width, height)};
+        auto bytes = object.surface.Bytes();
+        const std::size_t row_bytes = std::size_t(object.surface.WidthBytes());
+        for (int y = 0; y < height; ++y) {
+            auto* to = reinterpret_cast<std::uint32_t*>(bytes.data() + row_bytes * y);
+            const std::uint32_t* from = rows + stride * std::size_t(y);
+            for (int x = 0; x < width; ++x)
+                to[x] = from[x] & 0x00FFFFFFu;
+        }
+        return NewBitmapHandle(std::move(object));
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
+}  // namespace win16::gdi
