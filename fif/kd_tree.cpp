@@ -1,0 +1,122 @@
+#include "fif/kd_tree.h"
+
+#include <algorithm>
+
+namespace fif {
+namespace {
+
+constexpr std::uint32_t kLeafSize = 8;
+
+float Distance(const float* a, const float* b) {
+    float d = 0;
+    for (int i = 0; i < kShapeDims; ++i) {
+        const float t = a[i] - b[i];
+        d += t * t;
+    }
+    return d;
+}
+
+}  // namespace
+
+KdTree::KdTree(std::vector<float> points) {
+    const std::uint32_t count = static_cast<std::uint32_t>(points.size() / kShapeDims);
+    index_.resize(count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        index_[i] = i;
+    }
+    points_ = std::move(points);
+    if (count) {
+        nodes_.reserve(2 * count / kLeafSize + 2);
+        Build(0, count);
+    }
+    // Leaf order keeps each leaf's points side by side.
+    std::vector<float> ordered(points_.size());
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::copy_n(&points_[std::size_t{index_[i]} * kShapeDims], kShapeDims,
+                    &ordered[std::size_t{i} * kShapeDims]);
+    }
+    points_ = std::move(ordered);
+}
+
+std::uint32_t KdTree::Build(std::uint32_t begin, std::uint32_t end) {
+    const std::uint32_t id = static_cast<std::uint32_t>(nodes_.size());
+    nodes_.push_back({begin, end, -1, 0, 0, 0});
+    if (end - begin <= kLeafSize) {
+        return id;
+    }
+    float lo[kShapeDims];
+    float hi[kShapeDims];
+    std::fill_n(lo, kShapeDims, 1e30f);
+    std::fill_n(hi, kShapeDims, -1e30f);
+    for (std::uint32_t i = begin; i < end; ++i) {
+        const float* p = &points_[std::size_t{index_[i]} * kShapeDims];
+        for (int d = 0; d < kShapeDims; ++d) {
+            lo[d] = std::min(lo[d], p[d]);
+            hi[d] = std::max(hi[d], p[d]);
+        }
+    }
+    int dim = 0;
+    for (int d = 1; d < kShapeDims; ++d) {
+        if (hi[d] - lo[d] > hi[dim] - lo[dim]) {
+            dim = d;
+        }
+    }
+    const std::uint32_t mid = begin + (end - begin) / 2;
+    std::nth_element(index_.begin() + begin, index_.begin() + mid, index_.begin() + end,
+                     [&](std::uint32_t a, std::uint32_t b) {
+                         return points_[std::size_t{a} * kShapeDims + dim] <
+                                points_[std::size_t{b} * kShapeDims + dim];
+                     });
+    const float split = points_[std::size_t{index_[mid]} * kShapeDims + dim];
+    const std::uint32_t left = Build(begin, mid);
+    const std::uint32_t right = Build(mid, end);
+    nodes_[id].dim = dim;
+    nodes_[id].split = split;
+    nodes_[id].left = left;
+    nodes_[id].right = right;
+    return id;
+}
+
+void KdTree::Search(const float* query, int k, int maxLeaves,
+                    std::vector<std::pair<float, std::uint32_t>>& out) const {
+    out.clear();
+    if (nodes_.empty() || k <= 0) {
+        return;
+    }
+    int leaves = maxLeaves;
+    Visit(0, query, k, leaves, out);
+    for (auto& entry : out) {
+        entry.second = index_[entry.second];
+    }
+}
+
+// best holds positions in leaf order, sorted nearest first.
+void KdTree::Visit(std::uint32_t id, const float* query, int k, int& leaves,
+                   std::vector<std::pair<float, std::uint32_t>>& best) const {
+    const Node& node = nodes_[id];
+    if (node.dim < 0) {
+        --leaves;
+        for (std::uint32_t i = node.begin; i < node.end; ++i) {
+            const float d = Distance(query, &points_[std::size_t{i} * kShapeDims]);
+            if (static_cast<int>(best.size()) < k || d < best.back().first) {
+                auto at = std::upper_bound(
+                    best.begin(), best.end(), d,
+                    [](float v, const std::pair<float, std::uint32_t>& e) { return v < e.first; });
+                best.insert(at, {d, i});
+                if (static_cast<int>(best.size()) > k) {
+                    best.pop_back();
+                }
+            }
+        }
+        return;
+    }
+    const float delta = query[node.dim] - node.split;
+    const std::uint32_t nearer = delta < 0 ? node.left : node.right;
+    const std::uint32_t farther = delta < 0 ? node.right : node.left;
+    Visit(nearer, query, k, leaves, best);
+    if (leaves > 0 && (static_cast<int>(best.size()) < k || delta * delta < best.back().first)) {
+        Visit(farther, query, k, leaves, best);
+    }
+}
+
+}  // namespace fif

@@ -1,0 +1,46 @@
+#pragma once
+
+// Approximate nearest neighbours among the domain blocks' shape vectors.
+// Two blocks whose mean-free, unit-length shapes are close differ, after the
+// best scale, by little: so the few nearest shapes hold the best domain.
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace fif {
+
+inline constexpr int kShapeDims = 16;
+
+class KdTree {
+public:
+    // points: kShapeDims floats per point.
+    explicit KdTree(std::vector<float> points);
+
+    // Up to k nearest points to query as (squared distance, point index),
+    // nearest first, looking into at most maxLeaves leaves.
+    void Search(const float* query, int k, int maxLeaves,
+                std::vector<std::pair<float, std::uint32_t>>& out) const;
+
+    std::size_t size() const { return index_.size(); }
+
+private:
+    struct Node {
+        std::uint32_t begin;
+        std::uint32_t end;
+        std::int32_t dim;  // -1 for a leaf.
+        float split;
+        std::uint32_t left;
+        std::uint32_t right;
+    };
+
+    std::uint32_t Build(std::uint32_t begin, std::uint32_t end);
+    void Visit(std::uint32_t node, const float* query, int k, int& leaves,
+               std::vector<std::pair<float, std::uint32_t>>& best) const;
+
+    std::vector<float> points_;
+    std::vector<std::uint32_t> index_;
+    std::vector<Node> nodes_;
+};
+
+}  // namespace fif

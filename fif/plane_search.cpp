@@ -1,0 +1,318 @@
+#include "fif/plane_search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "fif/kd_tree.h"
+#include "fif/parallel.h"
+
+namespace fif {
+namespace {
+
+constexpr int kNeighbours = 6;
+constexpr int kMaxLeaves = 3;
+// Rough bit costs of the syntax, for choosing before anything is coded.
+constexpr float kMeanBits = 4.0f;
+constexpr float kSplitBits = 1.0f;
+constexpr float kFlatBits = 0.5f;
+constexpr float kScaleBits = 4.5f;
+constexpr float kIsoBits = 2.5f;
+
+float OffsetBits(std::int64_t offset) {
+    if (offset == 0) {
+        return 1.0f;
+    }
+    return 2.5f + 1.6f * std::log2(static_cast<float>(std::llabs(offset)));
+}
+
+// Sample (a, b) of the domain that range sample (i, j) of an n-square reads.
+inline void IsoMap(int iso, std::uint32_t i, std::uint32_t j, std::uint32_t n, std::uint32_t& a,
+                   std::uint32_t& b) {
+    std::uint32_t u = i;
+    std::uint32_t v = j;
+    if (iso & 4) {
+        std::swap(u, v);
+    }
+    a = (iso & 1) ? n - 1 - u : u;
+    b = (iso & 2) ? n - 1 - v : v;
+}
+
+// The 4 x 4 mean-free shape of an n-square block, made unit length; false
+// for a block too flat to have a shape.
+bool Shape(const float* block, std::size_t stride, std::uint32_t n, float mean, float* shape) {
+    const std::uint32_t cell = n / 4;
+    float norm = 0;
+    for (std::uint32_t cy = 0; cy < 4; ++cy) {
+        for (std::uint32_t cx = 0; cx < 4; ++cx) {
+            float sum = 0;
+            for (std::uint32_t y = 0; y < cell; ++y) {
+                const float* row = block + (cy * cell + y) * stride + cx * cell;
+                for (std::uint32_t x = 0; x < cell; ++x) {
+                    sum += row[x];
+                }
+            }
+            const float v = sum / static_cast<float>(cell * cell) - mean;
+            shape[cy * 4 + cx] = v;
+            norm += v * v;
+        }
+    }
+    if (norm < 1e-2f) {
+        return false;
+    }
+    const float inv = 1.0f / std::sqrt(norm);
+    for (int i = 0; i < kShapeDims; ++i) {
+        shape[i] *= inv;
+    }
+    return true;
+}
+
+}  // namespace
+
+PlaneSearch::PlaneSearch(std::vector<float> plane, const PlaneLayout& layout,
+                         const SearchOptions& options)
+    : plane_(std::move(plane)), layout_(layout) {
+    const std::uint32_t hw = layout.paddedWidth / 2;
+    const std::uint32_t hh = layout.paddedHeight / 2;
+    half_.resize(std::size_t{hw} * hh);
+    for (std::uint32_t y = 0; y < hh; ++y) {
+        const float* a = &plane_[std::size_t{2 * y} * layout.paddedWidth];
+        const float* b = a + layout.paddedWidth;
+        for (std::uint32_t x = 0; x < hw; ++x) {
+            half_[std::size_t{y} * hw + x] =
+                0.25f * (a[2 * x] + a[2 * x + 1] + b[2 * x] + b[2 * x + 1]);
+        }
+    }
+    const int levels = layout.maxLog - layout.minLog + 1;
+    for (int log = layout.minLog; log <= layout.maxLog; ++log) {
+        SearchLevel(log, options);
+        if (options.progress) {
+            options.progress(static_cast<double>(log - layout.minLog + 1) / levels);
+        }
+    }
+}
+
+void PlaneSearch::SearchLevel(int log, const SearchOptions& options) {
+    const std::uint32_t n = 1u << log;
+    const std::uint32_t pw = layout_.paddedWidth;
+    const std::uint32_t ph = layout_.paddedHeight;
+    const std::uint32_t hw = pw / 2;
+    Level& level = levels_[log];
+    level.wide = pw / n;
+    level.high = ph / n;
+    level.blocks.assign(std::size_t{level.wide} * level.high, Block{});
+    if (level.blocks.empty()) {
+        return;
+    }
+
+    // The domain pool: every lattice position whose 2n square fits.
+    const std::uint32_t step = DomainStep(log);
+    struct Domain {
+        std::uint32_t x, y;
+        float norm;  // Squared length of the mean-free half-size block.
+    };
+    std::vector<Domain> domains;
+    std::vector<float> shapes;
+    if (2 * n <= pw && 2 * n <= ph) {
+        const std::uint32_t across = (pw - 2 * n) / step + 1;
+        const std::uint32_t down = (ph - 2 * n) / step + 1;
+        const std::size_t total = std::size_t{across} * down;
+        std::vector<Domain> all(total);
+        std::vector<float> allShapes(total * kShapeDims);
+        std::vector<std::uint8_t> keep(total);
+        ParallelFor(total, options.threads, 1024, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t k = begin; k < end; ++k) {
+                const std::uint32_t x = static_cast<std::uint32_t>(k % across) * step;
+                const std::uint32_t y = static_cast<std::uint32_t>(k / across) * step;
+                const float* block = &half_[std::size_t{y / 2} * hw + x / 2];
+                double sum = 0;
+                double squares = 0;
+                for (std::uint32_t j = 0; j < n; ++j) {
+                    for (std::uint32_t i = 0; i < n; ++i) {
+                        const double v = block[j * hw + i];
+                        sum += v;
+                        squares += v * v;
+                    }
+                }
+                const double mean = sum / (n * n);
+                const float norm = static_cast<float>(squares - sum * mean);
+                all[k] = {x, y, norm};
+                keep[k] = norm > 0.5f * n * n &&
+                          Shape(block, hw, n, static_cast<float>(mean), &allShapes[k * kShapeDims]);
+            }
+        });
+        for (std::size_t k = 0; k < total; ++k) {
+            if (keep[k]) {
+                domains.push_back(all[k]);
+                shapes.insert(shapes.end(), &allShapes[k * kShapeDims],
+                              &allShapes[k * kShapeDims] + kShapeDims);
+            }
+        }
+    }
+    const KdTree tree(std::move(shapes));
+    const int isos = options.isometries ? 8 : 1;
+    const float minDomainBits = kScaleBits + 2.0f;
+
+    ParallelFor(level.blocks.size(), options.threads, 64, [&](std::size_t begin, std::size_t end) {
+        std::vector<std::pair<float, std::uint32_t>> found;
+        std::vector<float> centred(std::size_t{n} * n);
+        float shape[kShapeDims];
+        float query[kShapeDims];
+        for (std::size_t k = begin; k < end; ++k) {
+            const std::uint32_t x = static_cast<std::uint32_t>(k % level.wide) * n;
+            const std::uint32_t y = static_cast<std::uint32_t>(k / level.wide) * n;
+            const float* block = &plane_[std::size_t{y} * pw + x];
+            double sum = 0;
+            for (std::uint32_t j = 0; j < n; ++j) {
+                for (std::uint32_t i = 0; i < n; ++i) {
+                    sum += block[j * pw + i];
+                }
+            }
+            const float mean = static_cast<float>(sum / (n * n));
+            float energy = 0;
+            for (std::uint32_t j = 0; j < n; ++j) {
+                for (std::uint32_t i = 0; i < n; ++i) {
+                    const float v = block[j * pw + i] - mean;
+                    centred[j * n + i] = v;
+                    energy += v * v;
+                }
+            }
+            Block& out = level.blocks[k];
+            const float m = std::clamp(std::round(mean), 0.0f, 255.0f);
+            out.mean = static_cast<std::uint8_t>(m);
+            const float meanError = static_cast<float>(n * n) * (mean - m) * (mean - m);
+            out.flatError = energy + meanError;
+            if (domains.empty() || energy < options.lambda * minDomainBits ||
+                !Shape(block, pw, n, mean, shape)) {
+                continue;
+            }
+            for (int iso = 0; iso < isos; ++iso) {
+                for (std::uint32_t j = 0; j < 4; ++j) {
+                    for (std::uint32_t i = 0; i < 4; ++i) {
+                        std::uint32_t a, b;
+                        IsoMap(iso, i, j, 4, a, b);
+                        query[b * 4 + a] = shape[j * 4 + i];
+                    }
+                }
+                for (int sign = 0; sign < 2; ++sign) {
+                    if (sign) {
+                        for (float& q : query) {
+                            q = -q;
+                        }
+                    }
+                    tree.Search(query, kNeighbours, kMaxLeaves, found);
+                    for (const auto& hit : found) {
+                        const Domain& d = domains[hit.second];
+                        const float* dom = &half_[std::size_t{d.y / 2} * hw + d.x / 2];
+                        float dot = 0;
+                        for (std::uint32_t j = 0; j < n; ++j) {
+                            for (std::uint32_t i = 0; i < n; ++i) {
+                                std::uint32_t a, b;
+                                IsoMap(iso, i, j, n, a, b);
+                                dot += centred[j * n + i] * dom[b * hw + a];
+                            }
+                        }
+                        const int q =
+                            std::clamp(static_cast<int>(std::lround(dot / d.norm * kScaleSteps)),
+                                       -kMaxScale, kMaxScale);
+                        if (q == 0) {
+                            continue;
+                        }
+                        const float s = static_cast<float>(q) / kScaleSteps;
+                        const float error =
+                            std::max(0.0f, energy - 2 * s * dot + s * s * d.norm) + meanError;
+                        const std::int64_t ox =
+                            (static_cast<std::int64_t>(d.x) - x) / static_cast<std::int64_t>(step);
+                        const std::int64_t oy =
+                            (static_cast<std::int64_t>(d.y) - y) / static_cast<std::int64_t>(step);
+                        const float bits = kScaleBits + (isos > 1 ? kIsoBits : 0.0f) +
+                                           OffsetBits(ox) + OffsetBits(oy);
+                        const Candidate c{error,
+                                          bits,
+                                          d.x,
+                                          d.y,
+                                          static_cast<std::int8_t>(q),
+                                          static_cast<std::uint8_t>(iso)};
+                        const float cost = error + options.lambda * bits;
+                        // Keep the kKeep cheapest at the search's trade, in order.
+                        int at = out.count;
+                        while (at > 0 && cost < out.candidates[at - 1].error +
+                                                    options.lambda * out.candidates[at - 1].bits) {
+                            --at;
+                        }
+                        if (at >= kKeep) {
+                            continue;
+                        }
+                        const int last = std::min<int>(out.count, kKeep - 1);
+                        for (int t = last; t > at; --t) {
+                            out.candidates[t] = out.candidates[t - 1];
+                        }
+                        out.candidates[at] = c;
+                        out.count = static_cast<std::uint8_t>(std::min<int>(out.count + 1, kKeep));
+                    }
+                }
+            }
+        }
+    });
+}
+
+std::vector<RangeCode> PlaneSearch::Choose(float lambda) const {
+    std::vector<RangeCode> codes;
+    const std::uint32_t top = 1u << layout_.maxLog;
+    for (std::uint32_t y = 0; y < layout_.paddedHeight; y += top) {
+        for (std::uint32_t x = 0; x < layout_.paddedWidth; x += top) {
+            Best(x, y, layout_.maxLog, lambda, codes);
+        }
+    }
+    return codes;
+}
+
+float PlaneSearch::Best(std::uint32_t x, std::uint32_t y, int log, float lambda,
+                        std::vector<RangeCode>& out) const {
+    if (x >= layout_.paddedWidth || y >= layout_.paddedHeight) {
+        return 0;
+    }
+    const std::uint32_t n = 1u << log;
+    const bool fits = x + n <= layout_.paddedWidth && y + n <= layout_.paddedHeight;
+    float leafCost = std::numeric_limits<float>::infinity();
+    RangeCode leaf;
+    if (fits) {
+        const Level& level = levels_[log];
+        const Block& b = level.blocks[std::size_t{y / n} * level.wide + x / n];
+        leaf.x = x;
+        leaf.y = y;
+        leaf.log = static_cast<std::uint8_t>(log);
+        leaf.mean = b.mean;
+        const float splitBits = log > layout_.minLog ? kSplitBits : 0.0f;
+        leafCost = b.flatError + lambda * (kMeanBits + kFlatBits + splitBits);
+        for (int i = 0; i < b.count; ++i) {
+            const Candidate& c = b.candidates[i];
+            const float cost = c.error + lambda * (kMeanBits + kFlatBits + splitBits + c.bits);
+            if (cost < leafCost) {
+                leafCost = cost;
+                leaf.scale = c.scale;
+                leaf.iso = c.iso;
+                leaf.domainX = c.domainX;
+                leaf.domainY = c.domainY;
+            }
+        }
+        if (log == layout_.minLog) {
+            out.push_back(leaf);
+            return leafCost;
+        }
+    }
+    const std::size_t mark = out.size();
+    const std::uint32_t h = n / 2;
+    float splitCost = (fits ? lambda * kSplitBits : 0.0f) + Best(x, y, log - 1, lambda, out);
+    splitCost += Best(x + h, y, log - 1, lambda, out);
+    splitCost += Best(x, y + h, log - 1, lambda, out);
+    splitCost += Best(x + h, y + h, log - 1, lambda, out);
+    if (fits && leafCost <= splitCost) {
+        out.resize(mark);
+        out.push_back(leaf);
+        return leafCost;
+    }
+    return splitCost;
+}
+
+}  // namespace fif

@@ -1,0 +1,226 @@
+#include "fif/plane_syntax.h"
+
+#include <algorithm>
+
+#include "fif/symbol_io.h"
+
+namespace fif {
+namespace {
+
+constexpr int kLevels = kMaxLog + 1;
+
+// Neighbour state is kept per 4 x 4 cell, the smallest block there is.
+struct CellState {
+    std::uint8_t log = 0;
+    std::uint8_t mean = 0;
+    std::uint8_t flat = 0;
+};
+
+template <class Io>
+class PlaneCoder {
+public:
+    PlaneCoder(const PlaneLayout& layout)
+        : layout_(layout),
+          cellsWide_(layout.paddedWidth / 4),
+          cellsHigh_(layout.paddedHeight / 4),
+          cells_(std::size_t{cellsWide_} * cellsHigh_) {}
+
+    // Encoding walks `codes` in order; decoding appends to it.
+    bool Code(Io& io, std::vector<RangeCode>& codes, bool decoding) {
+        io_ = &io;
+        codes_ = &codes;
+        decoding_ = decoding;
+        next_ = 0;
+        const std::uint32_t top = 1u << layout_.maxLog;
+        for (std::uint32_t y = 0; y < layout_.paddedHeight; y += top) {
+            for (std::uint32_t x = 0; x < layout_.paddedWidth; x += top) {
+                if (!Node(x, y, layout_.maxLog)) {
+                    return false;
+                }
+            }
+        }
+        return !io.failed && (decoding_ || next_ == codes.size());
+    }
+
+private:
+    bool Node(std::uint32_t x, std::uint32_t y, int log) {
+        if (x >= layout_.paddedWidth || y >= layout_.paddedHeight) {
+            return true;
+        }
+        const std::uint32_t n = 1u << log;
+        bool split;
+        if (x + n > layout_.paddedWidth || y + n > layout_.paddedHeight) {
+            split = true;  // Blocks reaching past the plane always split.
+        } else if (log == layout_.minLog) {
+            split = false;
+        } else {
+            int wanted = 0;
+            if (!decoding_) {
+                if (next_ >= codes_->size()) {
+                    return false;
+                }
+                wanted = (*codes_)[next_].log < log;
+            }
+            split = io_->Bit(split_[log][SplitContext(x, y, log)], wanted);
+        }
+        if (split) {
+            const std::uint32_t h = n / 2;
+            return Node(x, y, log - 1) && Node(x + h, y, log - 1) && Node(x, y + h, log - 1) &&
+                   Node(x + h, y + h, log - 1);
+        }
+        return Leaf(x, y, log);
+    }
+
+    int SplitContext(std::uint32_t x, std::uint32_t y, int log) const {
+        int c = 0;
+        if (x > 0 && Cell(x - 1, y).log < log) {
+            ++c;
+        }
+        if (y > 0 && Cell(x, y - 1).log < log) {
+            ++c;
+        }
+        return c;
+    }
+
+    const CellState& Cell(std::uint32_t x, std::uint32_t y) const {
+        return cells_[std::size_t{y / 4} * cellsWide_ + x / 4];
+    }
+
+    int PredictMean(std::uint32_t x, std::uint32_t y, std::uint32_t n) const {
+        int sum = 0;
+        int count = 0;
+        if (y > 0) {
+            for (std::uint32_t i = 0; i < n; i += 4) {
+                sum += Cell(x + i, y - 1).mean;
+                ++count;
+            }
+        }
+        if (x > 0) {
+            for (std::uint32_t j = 0; j < n; j += 4) {
+                sum += Cell(x - 1, y + j).mean;
+                ++count;
+            }
+        }
+        return count ? (sum + count / 2) / count : 128;
+    }
+
+    bool Leaf(std::uint32_t x, std::uint32_t y, int log) {
+        const std::uint32_t n = 1u << log;
+        RangeCode code;
+        if (!decoding_) {
+            if (next_ >= codes_->size()) {
+                return false;
+            }
+            code = (*codes_)[next_++];
+            if (code.x != x || code.y != y || code.log != log) {
+                return false;
+            }
+        }
+        code.x = x;
+        code.y = y;
+        code.log = static_cast<std::uint8_t>(log);
+
+        const int predicted = PredictMean(x, y, n);
+        const int mean = predicted + mean_[log].Code(*io_, code.mean - predicted);
+        if (mean < 0 || mean > 255) {
+            return false;
+        }
+        code.mean = static_cast<std::uint8_t>(mean);
+
+        const int leftFlat = x > 0 ? Cell(x - 1, y).flat : 1;
+        const int hasDomain = io_->Bit(hasDomain_[log][leftFlat], code.scale != 0);
+        if (hasDomain) {
+            const int negative = io_->Bit(scaleSign_[log], code.scale < 0);
+            const int magnitude =
+                1 + scaleMagnitude_[log].Code(*io_, std::abs(static_cast<int>(code.scale)) - 1);
+            if (magnitude > kMaxScale) {
+                return false;
+            }
+            code.scale = static_cast<std::int8_t>(negative ? -magnitude : magnitude);
+            code.iso = static_cast<std::uint8_t>(iso_.Code(*io_, code.iso));
+
+            const std::int64_t step = DomainStep(log);
+            const std::int64_t dx = offsetX_[log].Code(
+                *io_, static_cast<std::int32_t>((std::int64_t{code.domainX} - x) / step));
+            const std::int64_t dy = offsetY_[log].Code(
+                *io_, static_cast<std::int32_t>((std::int64_t{code.domainY} - y) / step));
+            const std::int64_t domainX = std::int64_t{x} + dx * step;
+            const std::int64_t domainY = std::int64_t{y} + dy * step;
+            if (domainX < 0 || domainY < 0 || domainX + 2 * n > layout_.paddedWidth ||
+                domainY + 2 * n > layout_.paddedHeight) {
+                return false;
+            }
+            code.domainX = static_cast<std::uint32_t>(domainX);
+            code.domainY = static_cast<std::uint32_t>(domainY);
+        } else {
+            code.scale = 0;
+            code.iso = 0;
+            code.domainX = 0;
+            code.domainY = 0;
+        }
+        if (io_->failed) {
+            return false;
+        }
+
+        const CellState state{static_cast<std::uint8_t>(log), code.mean,
+                              static_cast<std::uint8_t>(hasDomain ? 0 : 1)};
+        for (std::uint32_t j = 0; j < n; j += 4) {
+            for (std::uint32_t i = 0; i < n; i += 4) {
+                cells_[std::size_t{(y + j) / 4} * cellsWide_ + (x + i) / 4] = state;
+            }
+        }
+        if (decoding_) {
+            codes_->push_back(code);
+        }
+        return true;
+    }
+
+    PlaneLayout layout_;
+    std::uint32_t cellsWide_;
+    std::uint32_t cellsHigh_;
+    std::vector<CellState> cells_;
+    Io* io_ = nullptr;
+    std::vector<RangeCode>* codes_ = nullptr;
+    bool decoding_ = false;
+    std::size_t next_ = 0;
+
+    BitModel split_[kLevels][3];
+    SignedModel mean_[kLevels];
+    BitModel hasDomain_[kLevels][2];
+    BitModel scaleSign_[kLevels];
+    TreeModel<4> scaleMagnitude_[kLevels];
+    TreeModel<3> iso_;
+    SignedModel offsetX_[kLevels];
+    SignedModel offsetY_[kLevels];
+};
+
+}  // namespace
+
+PlaneLayout MakeLayout(std::uint32_t width, std::uint32_t height, const PlaneParams& params) {
+    PlaneLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.maxLog = params.maxLog;
+    layout.minLog = params.minLog;
+    const std::uint32_t unit = 1u << params.minLog;
+    layout.paddedWidth = (width + unit - 1) / unit * unit;
+    layout.paddedHeight = (height + unit - 1) / unit * unit;
+    return layout;
+}
+
+bool WritePlane(RangeEncoder& coder, const PlaneLayout& layout,
+                const std::vector<RangeCode>& codes) {
+    EncodeIo io{coder};
+    PlaneCoder<EncodeIo> plane(layout);
+    auto copy = codes;
+    return plane.Code(io, copy, false);
+}
+
+bool ReadPlane(RangeDecoder& coder, const PlaneLayout& layout, std::vector<RangeCode>& codes) {
+    DecodeIo io{coder};
+    PlaneCoder<DecodeIo> plane(layout);
+    codes.clear();
+    return plane.Code(io, codes, true) && coder.Sound();
+}
+
+}  // namespace fif

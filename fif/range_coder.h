@@ -1,0 +1,63 @@
+#pragma once
+
+// A binary adaptive range coder. Every symbol of the payload is a string of
+// bits, each coded with a probability that adapts to the bits coded with it
+// before; the models below turn small integers into such strings.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace fif {
+
+inline constexpr int kProbBits = 15;
+inline constexpr std::uint16_t kProbHalf = 1 << (kProbBits - 1);
+inline constexpr int kAdaptShift = 5;
+
+// The probability that the next bit is 0, in units of 2^-15.
+struct BitModel {
+    std::uint16_t p = kProbHalf;
+};
+
+class RangeEncoder {
+public:
+    void Encode(BitModel& model, int bit);
+    // Bits of even chance, most significant first.
+    void EncodeDirect(std::uint32_t value, int count);
+    std::vector<std::uint8_t> Finish();
+
+private:
+    void ShiftLow();
+
+    std::uint64_t low_ = 0;
+    std::uint32_t range_ = 0xFFFFFFFFu;
+    std::uint8_t cache_ = 0;
+    std::uint64_t cacheSize_ = 1;
+    std::vector<std::uint8_t> out_;
+};
+
+class RangeDecoder {
+public:
+    explicit RangeDecoder(std::span<const std::uint8_t> bytes);
+    int Decode(BitModel& model);
+    std::uint32_t DecodeDirect(int count);
+    // False when the stream did not start as the encoder starts it, or when
+    // the decoder has read well past its end: either way the bits are not
+    // the ones that were coded.
+    bool Sound() const { return sound_ && pos_ <= bytes_.size() + 4; }
+
+private:
+    std::uint8_t Next() { return pos_ < bytes_.size() ? bytes_[pos_++] : (++pos_, 0); }
+
+    std::span<const std::uint8_t> bytes_;
+    std::size_t pos_ = 0;
+    std::uint32_t range_ = 0xFFFFFFFFu;
+    std::uint32_t code_ = 0;
+    bool sound_ = true;
+};
+
+// Cost in 1/256 bit of coding bit with model, for the encoder's estimates.
+int BitCost(const BitModel& model, int bit);
+
+}  // namespace fif

@@ -1,0 +1,248 @@
+#include "fif/render.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace fif {
+namespace {
+
+// A range block placed at one scale, with where each of its columns and rows
+// reads the box-filtered previous picture: sample (i, j) reads
+// box[rows[j] + cols[i]].
+struct PlacedRange {
+    std::uint32_t x0, y0, w, h;
+    std::uint32_t table;  // Start of cols (w entries) then rows (h entries).
+    float scale;
+    float mean;
+};
+
+// Where sample i of n lands in a span of m samples read through a 2 x 2 box.
+std::uint32_t Spread(std::uint32_t i, std::uint32_t n, std::uint32_t m) {
+    if (m <= 1 || n == 0) {
+        return 0;
+    }
+    const std::int64_t num = (2 * std::int64_t{i} + 1) * m - n;
+    std::int64_t pos = num < 0 ? 0 : num / (2 * std::int64_t{n});
+    return static_cast<std::uint32_t>(std::min<std::int64_t>(pos, m - 1));
+}
+
+class Placement {
+public:
+    Placement(const PlaneLayout& layout, const std::vector<RangeCode>& codes, const Scale& s)
+        : width_(s.MapX(layout.paddedWidth)), height_(s.MapY(layout.paddedHeight)) {
+        ranges_.reserve(codes.size());
+        for (const RangeCode& c : codes) {
+            const std::uint32_t n = 1u << c.log;
+            PlacedRange r;
+            r.x0 = s.MapX(c.x);
+            r.y0 = s.MapY(c.y);
+            r.w = s.MapX(c.x + n) - r.x0;
+            r.h = s.MapY(c.y + n) - r.y0;
+            r.scale = static_cast<float>(c.scale) / kScaleSteps;
+            r.mean = c.mean;
+            r.table = static_cast<std::uint32_t>(tables_.size());
+            if (c.scale != 0 && r.w > 0 && r.h > 0) {
+                Tables(c, s, r);
+            }
+            ranges_.push_back(r);
+        }
+    }
+
+    std::uint32_t width() const { return width_; }
+    std::uint32_t height() const { return height_; }
+    const std::vector<PlacedRange>& ranges() const { return ranges_; }
+    const std::vector<std::uint32_t>& tables() const { return tables_; }
+
+private:
+    void Tables(const RangeCode& c, const Scale& s, const PlacedRange& r) {
+        const std::uint32_t n2 = 2u << c.log;
+        const std::uint32_t dx0 = s.MapX(c.domainX);
+        const std::uint32_t dy0 = s.MapY(c.domainY);
+        const std::uint32_t dw = s.MapX(c.domainX + n2) - dx0;
+        const std::uint32_t dh = s.MapY(c.domainY + n2) - dy0;
+        const bool flipX = c.iso & 1;
+        const bool flipY = c.iso & 2;
+        const bool transpose = c.iso & 4;
+        auto column = [&](std::uint32_t k, std::uint32_t n, bool flip) {
+            const std::uint32_t i = flip ? n - 1 - k : k;
+            return std::min(dx0 + Spread(i, n, dw), width_ - 1);
+        };
+        auto row = [&](std::uint32_t k, std::uint32_t n, bool flip) {
+            const std::uint32_t j = flip ? n - 1 - k : k;
+            return std::min(dy0 + Spread(j, n, dh), height_ - 1);
+        };
+        for (std::uint32_t i = 0; i < r.w; ++i) {
+            tables_.push_back(transpose ? row(i, r.w, flipY) * width_ : column(i, r.w, flipX));
+        }
+        for (std::uint32_t j = 0; j < r.h; ++j) {
+            tables_.push_back(transpose ? column(j, r.h, flipX) : row(j, r.h, flipY) * width_);
+        }
+    }
+
+    std::uint32_t width_;
+    std::uint32_t height_;
+    std::vector<PlacedRange> ranges_;
+    std::vector<std::uint32_t> tables_;
+};
+
+void BoxFilter(const Raster& in, std::vector<float>& box) {
+    const std::uint32_t w = in.width;
+    const std::uint32_t h = in.height;
+    box.resize(in.pixels.size());
+    for (std::uint32_t y = 0; y < h; ++y) {
+        const float* a = &in.pixels[std::size_t{y} * w];
+        const float* b = &in.pixels[std::size_t{std::min(y + 1, h - 1)} * w];
+        float* o = &box[std::size_t{y} * w];
+        for (std::uint32_t x = 0; x + 1 < w; ++x) {
+            o[x] = 0.25f * (a[x] + a[x + 1] + b[x] + b[x + 1]);
+        }
+        o[w - 1] = 0.5f * (a[w - 1] + b[w - 1]);
+    }
+}
+
+void PaintMeans(const Placement& place, Raster& raster, bool flatOnly) {
+    for (const PlacedRange& r : place.ranges()) {
+        if (flatOnly && r.scale != 0) {
+            continue;
+        }
+        for (std::uint32_t j = 0; j < r.h; ++j) {
+            float* o = &raster.pixels[std::size_t{r.y0 + j} * raster.width + r.x0];
+            std::fill(o, o + r.w, r.mean);
+        }
+    }
+}
+
+void Iterate(const Placement& place, Raster& raster, std::vector<float>& box) {
+    BoxFilter(raster, box);
+    const std::uint32_t* tables = place.tables().data();
+    for (const PlacedRange& r : place.ranges()) {
+        if (r.scale == 0 || r.w == 0 || r.h == 0) {
+            continue;
+        }
+        const std::uint32_t* cols = tables + r.table;
+        const std::uint32_t* rows = cols + r.w;
+        float sum = 0;
+        for (std::uint32_t j = 0; j < r.h; ++j) {
+            const float* b = box.data() + rows[j];
+            for (std::uint32_t i = 0; i < r.w; ++i) {
+                sum += b[cols[i]];
+            }
+        }
+        const float offset = r.mean - r.scale * sum / static_cast<float>(r.w * r.h);
+        for (std::uint32_t j = 0; j < r.h; ++j) {
+            const float* b = box.data() + rows[j];
+            float* o = &raster.pixels[std::size_t{r.y0 + j} * raster.width + r.x0];
+            for (std::uint32_t i = 0; i < r.w; ++i) {
+                o[i] = std::clamp(r.scale * b[cols[i]] + offset, 0.0f, 255.0f);
+            }
+        }
+    }
+}
+
+void Upsample(const Raster& from, Raster& to) {
+    for (std::uint32_t y = 0; y < to.height; ++y) {
+        const float fy = std::max(0.0f, (y + 0.5f) * from.height / to.height - 0.5f);
+        const std::uint32_t y0 = std::min(static_cast<std::uint32_t>(fy), from.height - 1);
+        const std::uint32_t y1 = std::min(y0 + 1, from.height - 1);
+        const float wy = fy - y0;
+        for (std::uint32_t x = 0; x < to.width; ++x) {
+            const float fx = std::max(0.0f, (x + 0.5f) * from.width / to.width - 0.5f);
+            const std::uint32_t x0 = std::min(static_cast<std::uint32_t>(fx), from.width - 1);
+            const std::uint32_t x1 = std::min(x0 + 1, from.width - 1);
+            const float wx = fx - x0;
+            const float* a = &from.pixels[std::size_t{y0} * from.width];
+            const float* b = &from.pixels[std::size_t{y1} * from.width];
+            const float top = a[x0] + wx * (a[x1] - a[x0]);
+            const float bottom = b[x0] + wx * (b[x1] - b[x0]);
+            to.pixels[std::size_t{y} * to.width + x] = top + wy * (bottom - top);
+        }
+    }
+}
+
+}  // namespace
+
+// A step large enough is an edge of the picture itself and stays.
+void DeblockPlane(Raster& raster, const std::vector<RangeCode>& codes, const Scale& s,
+                  int strength) {
+    if (strength <= 0 || raster.width == 0) {
+        return;
+    }
+    const float limit = 3.0f * strength;
+    const std::uint32_t w = raster.width;
+    const std::uint32_t h = raster.height;
+    float* p = raster.pixels.data();
+    auto soften = [limit](float& p1, float& p0, float& q0, float& q1) {
+        const float d = q0 - p0;
+        if (std::fabs(d) < limit) {
+            p1 += d * 0.125f;
+            p0 += d * 0.25f;
+            q0 -= d * 0.25f;
+            q1 -= d * 0.125f;
+        }
+    };
+    for (const RangeCode& c : codes) {
+        const std::uint32_t n = 1u << c.log;
+        const std::uint32_t x0 = s.MapX(c.x);
+        const std::uint32_t y0 = s.MapY(c.y);
+        const std::uint32_t x1 = std::min(s.MapX(c.x + n), w);
+        const std::uint32_t y1 = std::min(s.MapY(c.y + n), h);
+        if (x0 >= 2 && x0 + 1 < w) {
+            for (std::uint32_t y = y0; y < y1; ++y) {
+                float* row = p + std::size_t{y} * w + x0;
+                soften(row[-2], row[-1], row[0], row[1]);
+            }
+        }
+        if (y0 >= 2 && y0 + 1 < h) {
+            const std::ptrdiff_t stride = w;
+            for (std::uint32_t x = x0; x < x1; ++x) {
+                float* col = p + std::size_t{y0} * w + x;
+                soften(col[-2 * stride], col[-stride], col[0], col[stride]);
+            }
+        }
+    }
+}
+
+namespace {
+
+Raster Blank(const Placement& place) {
+    Raster r;
+    r.width = place.width();
+    r.height = place.height();
+    r.pixels.assign(std::size_t{r.width} * r.height, 128.0f);
+    return r;
+}
+
+}  // namespace
+
+Raster RenderPlane(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
+                   const Scale& scale) {
+    std::vector<float> box;
+    Raster previous;
+    for (int level = 2; level >= 0; --level) {
+        Scale s = scale;
+        s.denX <<= level;
+        s.denY <<= level;
+        const Placement place(layout, codes, s);
+        if (place.width() == 0 || place.height() == 0) {
+            continue;
+        }
+        Raster raster = Blank(place);
+        int iterations = kCoarseIterations;
+        if (previous.pixels.empty()) {
+            PaintMeans(place, raster, false);
+        } else {
+            // Flat blocks are fixed points already; the rest start from the
+            // coarser picture.
+            Upsample(previous, raster);
+            PaintMeans(place, raster, true);
+            iterations = kFineIterations;
+        }
+        for (int i = 0; i < iterations; ++i) {
+            Iterate(place, raster, box);
+        }
+        previous = std::move(raster);
+    }
+    return previous;
+}
+
+}  // namespace fif

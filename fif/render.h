@@ -1,0 +1,50 @@
+#pragma once
+
+// Draws a plane's attractor at any scale: every range and domain block is
+// placed at its own corners scaled and rounded, so the maps stay the same
+// maps at every size and iterating them there draws the picture there.
+
+#include <cstdint>
+#include <vector>
+
+#include "fif/plane_syntax.h"
+
+namespace fif {
+
+struct Raster {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<float> pixels;
+};
+
+// Plane coordinate v lands on round(v * num / den).
+struct Scale {
+    std::uint64_t numX = 1;
+    std::uint64_t denX = 1;
+    std::uint64_t numY = 1;
+    std::uint64_t denY = 1;
+
+    std::uint32_t MapX(std::uint64_t v) const {
+        return static_cast<std::uint32_t>((2 * v * numX + denX) / (2 * denX));
+    }
+    std::uint32_t MapY(std::uint64_t v) const {
+        return static_cast<std::uint32_t>((2 * v * numY + denY) / (2 * denY));
+    }
+};
+
+// Iterations at each scale: the picture is first drawn at a quarter and a
+// half of the asked scale, where an iteration costs a sixteenth and a
+// quarter, and each result starts the next.
+inline constexpr int kCoarseIterations = 8;
+inline constexpr int kFineIterations = 2;
+
+// The whole padded plane at scale.
+Raster RenderPlane(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
+                   const Scale& scale);
+
+// Softens the steps at range block edges of a raster drawn at scale; 0 does
+// nothing, kMaxDeblock the most.
+void DeblockPlane(Raster& raster, const std::vector<RangeCode>& codes, const Scale& scale,
+                  int strength);
+
+}  // namespace fif
