@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "win16/gdi/gdi_types.h"
+#include "win16/gdi/stretch.h"
 #include "win16/gdi/surface.h"
 
 namespace win16::gdi {
@@ -49,6 +50,8 @@ struct DeviceContext {
     HWND window = 0;
     COLORREF text_colour = RGB(0, 0, 0);
     COLORREF background_colour = RGB(255, 255, 255);
+    // How a shrinking StretchBlt combines the pixels it drops.
+    int stretch_mode = BLACKONWHITE;
 };
 
 BitmapObject* LookupBitmap(HBITMAP bitmap);
