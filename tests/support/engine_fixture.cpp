@@ -1,5 +1,11 @@
 #include "tests/support/engine_fixture.h"
 
+#include <QImage>
+#include <filesystem>
+
+#include "engine/hold_step.h"
+#include "engine/pending_picture.h"
+#include "engine/show_position.h"
 #include "settings/settings.h"
 #include "win16/gdi/gdi.h"
 
@@ -14,12 +20,32 @@ EngineSurface NewSurface(int width, int height) {
     return surface;
 }
 
+void ResetShowGlobals() {
+    ReleasePendingPicture();
+    PreviousEffect = 0;
+    EarlierEffect = 0;
+    HoldStart = 0;
+    ReadAheadDue = 0;
+    PictureCount = 0;
+    NextIndex = 1;
+    WaitSeconds = 0;
+    RandomEffects = 0;
+    BlackBackground = 1;
+}
+
 }  // namespace
+
+EngineTest::EngineTest() {
+    ResetShowGlobals();
+}
 
 EngineTest::~EngineTest() {
     FreeEngineSurface(Engine.SourceSurface);
     FreeEngineSurface(Engine.WorkSurface);
+    if (Engine.PicturePalette != 0)
+        DeleteObject(Engine.PicturePalette);
     Engine = EngineState{};
+    ResetShowGlobals();
 }
 
 void EngineTest::SetUpScreen(int width, int height, bool black_background) {
@@ -92,6 +118,26 @@ bool EngineTest::OnlyPictureOrBackground(const Frame& work) {
             return false;
     }
     return true;
+}
+
+std::string EngineTest::WritePicture(const std::string& name, int width, int height,
+                                     std::uint32_t colour) const {
+    const std::string directory = home_.Root() + "/pictures";
+    std::filesystem::create_directories(directory);
+    const std::string path = directory + "/" + name;
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor::fromRgb(colour));
+    EXPECT_TRUE(image.save(QString::fromStdString(path), "PNG")) << path;
+    return path;
+}
+
+void EngineTest::WriteShowList(const std::vector<std::string>& values, int next_index) {
+    std::string ini = "[ミルテア]\r\n総数=" + std::to_string(values.size()) + "\r\n";
+    for (std::size_t i = 0; i < values.size(); ++i)
+        ini += "組み合わせ" + std::to_string(i + 1) + "=" + values[i] + "\r\n";
+    WriteIni(ini);
+    PictureCount = std::int16_t(values.size());
+    NextIndex = std::int16_t(next_index);
 }
 
 }  // namespace test

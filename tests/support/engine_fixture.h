@@ -5,6 +5,8 @@
 // colour, as staging leaves them, ready for an effect's first PhaseIn tick.
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/engine_state.h"
@@ -16,6 +18,9 @@ using Frame = std::vector<std::uint32_t>;
 
 class EngineTest : public SettingsTest {
 protected:
+    // The show's globals as a fresh run has them: nothing pending, no hold
+    // begun, settings at their defaults.
+    EngineTest();
     ~EngineTest() override;
 
     // Makes both surfaces width x height; the picture's every pixel differs
@@ -36,6 +41,15 @@ protected:
     // are all background.
     static long long PicturePixelCount(const Frame& work);
     static bool OnlyPictureOrBackground(const Frame& work);
+
+    // A PNG picture of width x height in one colour (0x00RRGGBB), in a scratch
+    // directory; returns its path in UTF-8.
+    std::string WritePicture(const std::string& name, int width, int height,
+                             std::uint32_t colour) const;
+    // Stores a list of (UTF-8 value, as stored after "組み合わせN=") entries with
+    // its count, as the picture list dialog would, and sets the show's
+    // PictureCount and NextIndex as the show's start does.
+    void WriteShowList(const std::vector<std::string>& values, int next_index = 1);
 };
 
 }  // namespace test

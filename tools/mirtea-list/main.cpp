@@ -19,6 +19,7 @@
 #include "settings/program.h"
 #include "settings/resource_texts.h"
 #include "settings/settings.h"
+#include "tools/common/effect_argument.h"
 #include "win16/kernel/cp932.h"
 #include "win16/kernel/global_memory.h"
 #include "win16/kernel/profile.h"
@@ -80,26 +81,9 @@ int Effects() {
     return 0;
 }
 
-bool ParseEffect(const char* text, Effect& effect) {
-    char* end = nullptr;
-    long number = std::strtol(text, &end, 10);
-    if (end != text && *end == 0 && number >= 0 && number < EffectCount) {
-        effect = static_cast<Effect>(number);
-        return true;
-    }
-    std::string cp932;
-    if (!win16::Utf8ToCp932(text, cp932))
-        return false;
-    int found = FindEffect(cp932.c_str());
-    if (found < 0)
-        return false;
-    effect = static_cast<Effect>(found);
-    return true;
-}
-
 int Add(int argc, char** argv) {
     Effect effect = 0;
-    if (argc < 2 || !ParseEffect(argv[0], effect))
+    if (argc < 2 || !tools::ParseEffect(argv[0], effect))
         return Usage();
 
     PictureList list;
@@ -185,9 +169,7 @@ int Clear() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    ProgramInstance = win16::ProgramModule();
-    LoadString(ProgramInstance, resources::IDS_PRODUCT_NAME, ProductName, sizeof ProductName);
-    LoadResourceTexts();
+    tools::LoadProgramTexts();
 
     if (argc < 2)
         return Usage();
