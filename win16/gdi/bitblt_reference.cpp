@@ -9,33 +9,15 @@
 #include "win16/gdi/bitblt.h"
 #include "win16/gdi/gdi_object.h"
 #include "win16/gdi/pixel_conversion.h"
+#include "win16/gdi/raster_clip.h"
+#include "win16/gdi/raster_paths.h"
 #include "win16/gdi/rop3.h"
 
 using win16::gdi::DeviceContext;
 using win16::gdi::Surface;
 
-namespace {
-
-// The half-open range of offsets [first, last) along one axis at which both
-// the destination and, when read, the source lie inside their surfaces.
-struct Span {
-    long long first;
-    long long last;
-};
-
-Span Clip(long long length, long long at, long long size, bool with_source, long long source_at,
-          long long source_size) {
-    Span span{std::max(0LL, -at), std::min(length, size - at)};
-    if (with_source) {
-        span.first = std::max(span.first, -source_at);
-        span.last = std::min(span.last, source_size - source_at);
-    }
-    return span;
-}
-
-}  // namespace
-
-BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop) {
+BOOL win16::gdi::ReferenceBitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy,
+                                 DWORD rop) {
     const DeviceContext* destination = win16::gdi::LookupDeviceContext(dst);
     if (destination == nullptr)
         return FALSE;
@@ -54,8 +36,10 @@ BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD 
 
     Surface& to = win16::gdi::SurfaceOf(*destination);
     const Surface* from = source ? &win16::gdi::SurfaceOf(*source) : nullptr;
-    const Span columns = Clip(w, x, to.Width(), from != nullptr, sx, from ? from->Width() : 0);
-    const Span rows = Clip(h, y, to.Height(), from != nullptr, sy, from ? from->Height() : 0);
+    const win16::gdi::ClipSpan columns =
+        win16::gdi::ClipAxis(w, x, to.Width(), from != nullptr, sx, from ? from->Width() : 0);
+    const win16::gdi::ClipSpan rows =
+        win16::gdi::ClipAxis(h, y, to.Height(), from != nullptr, sy, from ? from->Height() : 0);
     if (columns.first >= columns.last || rows.first >= rows.last)
         return TRUE;
 

@@ -23,23 +23,25 @@ Surface::Surface(PixelFormat format, int width, int height)
 
 std::uint32_t Surface::Pixel(int x, int y) const {
     const std::size_t row = std::size_t(y) * std::size_t(width_bytes_);
+    const std::uint8_t* bytes = bytes_.Data();
     if (format_ == PixelFormat::Mono1)
-        return (bytes_[row + std::size_t(x) / 8] >> (7 - x % 8)) & 1u;
+        return (bytes[row + std::size_t(x) / 8] >> (7 - x % 8)) & 1u;
     std::uint32_t value;
-    std::memcpy(&value, &bytes_[row + std::size_t(x) * 4], sizeof value);
+    std::memcpy(&value, &bytes[row + std::size_t(x) * 4], sizeof value);
     return value & PixelMask(format_);
 }
 
 void Surface::SetPixel(int x, int y, std::uint32_t value) {
     const std::size_t row = std::size_t(y) * std::size_t(width_bytes_);
+    std::uint8_t* bytes = bytes_.Data();
     if (format_ == PixelFormat::Mono1) {
-        std::uint8_t& byte = bytes_[row + std::size_t(x) / 8];
+        std::uint8_t& byte = bytes[row + std::size_t(x) / 8];
         const std::uint8_t bit = std::uint8_t(0x80u >> (x % 8));
         byte = (value & 1u) ? std::uint8_t(byte | bit) : std::uint8_t(byte & ~bit);
         return;
     }
     value &= PixelMask(format_);
-    std::memcpy(&bytes_[row + std::size_t(x) * 4], &value, sizeof value);
+    std::memcpy(&bytes[row + std::size_t(x) * 4], &value, sizeof value);
 }
 
 }  // namespace win16::gdi

@@ -3,12 +3,14 @@
 // A rectangle of pixels owned by a bitmap. Colour surfaces hold 0x00RRGGBB in
 // one 32-bit word per pixel; monochrome surfaces hold one bit per pixel, the
 // leftmost pixel in the highest bit, rows padded to 16 bits as the bits given
-// to CreateBitmap are. A monochrome 1 is white, 0 black.
+// to CreateBitmap are. A monochrome 1 is white, 0 black. The top byte of a
+// colour word is always 0, which the fast raster paths rely on.
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <vector>
+
+#include "win16/gdi/raster_buffer.h"
 
 namespace win16::gdi {
 
@@ -40,15 +42,15 @@ public:
     std::uint32_t Pixel(int x, int y) const;
     void SetPixel(int x, int y, std::uint32_t value);
 
-    std::span<std::uint8_t> Bytes() { return bytes_; }
-    std::span<const std::uint8_t> Bytes() const { return bytes_; }
+    std::span<std::uint8_t> Bytes() { return {bytes_.Data(), bytes_.Size()}; }
+    std::span<const std::uint8_t> Bytes() const { return {bytes_.Data(), bytes_.Size()}; }
 
 private:
     PixelFormat format_;
     int width_;
     int height_;
     int width_bytes_;
-    std::vector<std::uint8_t> bytes_;
+    RasterBuffer bytes_;
 };
 
 // The bits a pixel value of the format holds.

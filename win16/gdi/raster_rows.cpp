@@ -1,0 +1,311 @@
+#include "win16/gdi/raster_rows.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace win16::gdi {
+namespace {
+
+constexpr std::uint32_t kColourBits = 0x00FFFFFFu;
+
+// Above this many bytes a fill bypasses the cache: the rows would not stay in
+// it anyway, and reading them in first would double the memory traffic.
+constexpr std::size_t kStreamingBytes = std::size_t{16} << 20;
+
+template <RowOp op, typename Word>
+Word ApplyWord(Word s, Word d) {
+    if constexpr (op == RowOp::Copy)
+        return s;
+    else if constexpr (op == RowOp::And)
+        return s & d;
+    else if constexpr (op == RowOp::Or)
+        return s | d;
+    else if constexpr (op == RowOp::Xor)
+        return s ^ d;
+    else
+        return Word(~s);
+}
+
+template <RowOp op>
+std::uint32_t ApplyColour(std::uint32_t s, std::uint32_t d) {
+    return ApplyWord<op>(s, d) & kColourBits;
+}
+
+#ifdef __SSE2__
+template <RowOp op>
+__m128i ApplyVector(__m128i s, __m128i d) {
+    if constexpr (op == RowOp::Copy)
+        return s;
+    else if constexpr (op == RowOp::And)
+        return _mm_and_si128(s, d);
+    else if constexpr (op == RowOp::Or)
+        return _mm_or_si128(s, d);
+    else if constexpr (op == RowOp::Xor)
+        return _mm_xor_si128(s, d);
+    else
+        return _mm_andnot_si128(s, _mm_set1_epi32(int(kColourBits)));
+}
+
+__m128i Load(const std::uint32_t* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+void Store(std::uint32_t* at, __m128i value) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), value);
+}
+#endif
+
+template <RowOp op>
+void CombineColour(std::uint32_t* dst, const std::uint32_t* src, std::size_t n) {
+    std::size_t i = 0;
+#ifdef __SSE2__
+    for (; i + 8 <= n; i += 8) {
+        Store(dst + i, ApplyVector<op>(Load(src + i), Load(dst + i)));
+        Store(dst + i + 4, ApplyVector<op>(Load(src + i + 4), Load(dst + i + 4)));
+    }
+#endif
+    for (; i < n; ++i)
+        dst[i] = ApplyColour<op>(src[i], dst[i]);
+}
+
+// Eight bits of a monochrome row from bit `at` on; all eight lie in the row.
+unsigned FetchByte(const std::uint8_t* bits, long long at) {
+    const std::uint8_t* byte = bits + (at >> 3);
+    const unsigned shift = unsigned(at & 7);
+    if (shift == 0)
+        return byte[0];
+    return ((unsigned(byte[0]) << shift) | (unsigned(byte[1]) >> (8 - shift))) & 0xFFu;
+}
+
+unsigned FetchBit(const std::uint8_t* bits, long long at) {
+    return (bits[at >> 3] >> (7 - (at & 7))) & 1u;
+}
+
+template <RowOp op>
+void Expand(std::uint32_t* dst, const std::uint8_t* bits, long long first, std::size_t n,
+            std::uint32_t zero, std::uint32_t one) {
+    std::size_t i = 0;
+#ifdef __SSE2__
+    // Each pixel's bit picks its lane's mask: (bit set) ? all ones : 0.
+    const __m128i left = _mm_set_epi32(0x10, 0x20, 0x40, 0x80);
+    const __m128i right = _mm_set_epi32(0x01, 0x02, 0x04, 0x08);
+    const __m128i zeros = _mm_set1_epi32(int(zero));
+    const __m128i flips = _mm_set1_epi32(int(zero ^ one));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i byte = _mm_set1_epi32(int(FetchByte(bits, first + (long long)i)));
+        const __m128i s0 = _mm_xor_si128(
+            zeros, _mm_and_si128(flips, _mm_cmpeq_epi32(_mm_and_si128(byte, left), left)));
+        const __m128i s1 = _mm_xor_si128(
+            zeros, _mm_and_si128(flips, _mm_cmpeq_epi32(_mm_and_si128(byte, right), right)));
+        if constexpr (op == RowOp::Copy) {
+            Store(dst + i, s0);
+            Store(dst + i + 4, s1);
+        } else {
+            Store(dst + i, ApplyVector<op>(s0, Load(dst + i)));
+            Store(dst + i + 4, ApplyVector<op>(s1, Load(dst + i + 4)));
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        const std::uint32_t s = FetchBit(bits, first + (long long)i) ? one : zero;
+        dst[i] = ApplyColour<op>(s, dst[i]);
+    }
+}
+
+// Big-endian words keep the leftmost pixel in the highest bit, as rows do.
+std::uint64_t LoadBig(const std::uint8_t* at, int count) {
+    std::uint64_t word = 0;
+    if (count == 8) {
+        std::memcpy(&word, at, sizeof word);
+        if constexpr (std::endian::native == std::endian::little)
+            word = __builtin_bswap64(word);
+        return word;
+    }
+    for (int k = 0; k < count; ++k)
+        word |= std::uint64_t{at[k]} << (56 - 8 * k);
+    return word;
+}
+
+void StoreBig(std::uint8_t* at, int count, std::uint64_t word) {
+    if (count == 8) {
+        if constexpr (std::endian::native == std::endian::little)
+            word = __builtin_bswap64(word);
+        std::memcpy(at, &word, sizeof word);
+        return;
+    }
+    for (int k = 0; k < count; ++k)
+        at[k] = std::uint8_t(word >> (56 - 8 * k));
+}
+
+// The 64 bits of a row of `bytes` bytes from bit `at` on, which may start
+// before the row or run past its end; bits outside the row read as 0.
+std::uint64_t Fetch64(const std::uint8_t* row, long long bytes, long long at) {
+    const long long byte = at >> 3;
+    const unsigned shift = unsigned(at & 7);
+    std::uint64_t word = 0;
+    unsigned next = 0;
+    if (byte >= 0 && byte + 9 <= bytes) {
+        word = LoadBig(row + byte, 8);
+        next = row[byte + 8];
+    } else {
+        const auto in_row = [&](long long k) {
+            return k >= 0 && k < bytes ? unsigned(row[k]) : 0u;
+        };
+        for (long long k = 0; k < 8; ++k)
+            word = word << 8 | in_row(byte + k);
+        next = in_row(byte + 8);
+    }
+    return shift == 0 ? word : (word << shift) | (next >> (8 - shift));
+}
+
+template <RowOp op>
+void CombineMono(std::uint8_t* dst, long long dst_bytes, long long dx, const std::uint8_t* src,
+                 long long src_bytes, long long sx, long long n, bool backward) {
+    // Whole destination words, each masked to the bits it shares with the
+    // range; a word's source bits are all read before it is written.
+    const long long first_byte = dx >> 3;
+    const long long chunks = (((dx + n - 1) >> 3) - first_byte) / 8 + 1;
+    for (long long c = 0; c < chunks; ++c) {
+        const long long byte = first_byte + 8 * (backward ? chunks - 1 - c : c);
+        const long long base = byte * 8;
+        const long long low = std::max(dx, base) - base;
+        const long long high = std::min(dx + n, base + 64) - base;
+        const std::uint64_t mask = high - low == 64
+                                       ? ~std::uint64_t{0}
+                                       : ((std::uint64_t{1} << (high - low)) - 1) << (64 - high);
+        const int count = int(std::min<long long>(8, dst_bytes - byte));
+        const std::uint64_t s = Fetch64(src, src_bytes, sx + (base - dx));
+        const std::uint64_t d = LoadBig(dst + byte, count);
+        StoreBig(dst + byte, count, (d & ~mask) | (ApplyWord<op>(s, d) & mask));
+    }
+}
+
+}  // namespace
+
+void CombineColourRow(RowOp op, std::uint32_t* dst, const std::uint32_t* src, std::size_t n) {
+    switch (op) {
+        case RowOp::Copy:
+            std::memmove(dst, src, n * sizeof *dst);
+            return;
+        case RowOp::And:
+            return CombineColour<RowOp::And>(dst, src, n);
+        case RowOp::Or:
+            return CombineColour<RowOp::Or>(dst, src, n);
+        case RowOp::Xor:
+            return CombineColour<RowOp::Xor>(dst, src, n);
+        case RowOp::NotCopy:
+            return CombineColour<RowOp::NotCopy>(dst, src, n);
+    }
+}
+
+void ExpandMonoRow(RowOp op, std::uint32_t* dst, const std::uint8_t* bits, long long first,
+                   std::size_t n, std::uint32_t zero, std::uint32_t one) {
+    switch (op) {
+        case RowOp::Copy:
+            return Expand<RowOp::Copy>(dst, bits, first, n, zero, one);
+        case RowOp::And:
+            return Expand<RowOp::And>(dst, bits, first, n, zero, one);
+        case RowOp::Or:
+            return Expand<RowOp::Or>(dst, bits, first, n, zero, one);
+        case RowOp::Xor:
+            return Expand<RowOp::Xor>(dst, bits, first, n, zero, one);
+        case RowOp::NotCopy:
+            return Expand<RowOp::NotCopy>(dst, bits, first, n, zero, one);
+    }
+}
+
+void CombineMonoRow(RowOp op, std::uint8_t* dst, long long dst_bytes, long long dx,
+                    const std::uint8_t* src, long long src_bytes, long long sx, long long n,
+                    bool backward) {
+    if (n <= 0)
+        return;
+    switch (op) {
+        case RowOp::Copy:
+            return CombineMono<RowOp::Copy>(dst, dst_bytes, dx, src, src_bytes, sx, n, backward);
+        case RowOp::And:
+            return CombineMono<RowOp::And>(dst, dst_bytes, dx, src, src_bytes, sx, n, backward);
+        case RowOp::Or:
+            return CombineMono<RowOp::Or>(dst, dst_bytes, dx, src, src_bytes, sx, n, backward);
+        case RowOp::Xor:
+            return CombineMono<RowOp::Xor>(dst, dst_bytes, dx, src, src_bytes, sx, n, backward);
+        case RowOp::NotCopy:
+            return CombineMono<RowOp::NotCopy>(dst, dst_bytes, dx, src, src_bytes, sx, n, backward);
+    }
+}
+
+void ReduceColourRow(std::uint8_t* bits, const std::uint32_t* src, std::size_t n,
+                     std::uint32_t background) {
+    for (std::size_t byte = 0; byte * 8 < n; ++byte) {
+        const std::size_t count = std::min<std::size_t>(8, n - byte * 8);
+        unsigned value = 0;
+        for (std::size_t k = 0; k < count; ++k)
+            value |= unsigned((src[byte * 8 + k] & kColourBits) == background) << (7 - k);
+        bits[byte] = std::uint8_t(value);
+    }
+}
+
+void FillColourRow(std::uint32_t* dst, std::size_t n, std::uint32_t value) {
+    std::size_t i = 0;
+#ifdef __SSE2__
+    while (i < n && (reinterpret_cast<std::uintptr_t>(dst + i) & 15) != 0)
+        dst[i++] = value;
+    const __m128i values = _mm_set1_epi32(int(value));
+    if ((n - i) * sizeof *dst >= kStreamingBytes) {
+        for (; i + 16 <= n; i += 16) {
+            auto* at = reinterpret_cast<__m128i*>(dst + i);
+            _mm_stream_si128(at, values);
+            _mm_stream_si128(at + 1, values);
+            _mm_stream_si128(at + 2, values);
+            _mm_stream_si128(at + 3, values);
+        }
+        _mm_sfence();
+    }
+    for (; i + 4 <= n; i += 4)
+        _mm_store_si128(reinterpret_cast<__m128i*>(dst + i), values);
+#endif
+    std::fill(dst + i, dst + n, value);
+}
+
+void FillColourPatternRow(std::uint32_t* dst, std::size_t n, const std::uint32_t pattern[8],
+                          unsigned phase) {
+    std::uint32_t run[8];
+    for (unsigned k = 0; k < 8; ++k)
+        run[k] = pattern[(phase + k) & 7];
+    std::size_t i = 0;
+#ifdef __SSE2__
+    const __m128i first = Load(run);
+    const __m128i second = Load(run + 4);
+    for (; i + 8 <= n; i += 8) {
+        Store(dst + i, first);
+        Store(dst + i + 4, second);
+    }
+#endif
+    for (; i < n; ++i)
+        dst[i] = run[i & 7];
+}
+
+void FillMonoRow(std::uint8_t* row, long long x0, long long x1, std::uint8_t pattern) {
+    if (x0 >= x1)
+        return;
+    const long long first = x0 >> 3;
+    const long long last = (x1 - 1) >> 3;
+    const unsigned head = 0xFFu >> (x0 & 7);
+    const unsigned tail = (0xFFu << (7 - ((x1 - 1) & 7))) & 0xFFu;
+    const auto blend = [&](long long at, unsigned mask) {
+        row[at] = std::uint8_t((row[at] & ~mask) | (pattern & mask));
+    };
+    if (first == last) {
+        blend(first, head & tail);
+        return;
+    }
+    blend(first, head);
+    std::memset(row + first + 1, pattern, std::size_t(last - first - 1));
+    blend(last, tail);
+}
+
+}  // namespace win16::gdi
