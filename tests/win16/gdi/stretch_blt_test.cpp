@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "tests/win16/gdi/gdi_fixture.h"
+#include "win16/gdi/stretch.h"
+#include "win16/gdi/stretch_internal.h"
+
+namespace {
+
+using gdi_test::Kind;
+using gdi_test::MemoryDc;
+
+std::vector<BYTE> BytesOf(const MemoryDc& dc) {
+    BITMAP info{};
+    GetObject(dc.bitmap, sizeof info, &info);
+    std::vector<BYTE> bytes(std::size_t(info.bmWidthBytes) * std::size_t(info.bmHeight));
+    GetBitmapBits(dc.bitmap, LONG(bytes.size()), bytes.data());
+    return bytes;
+}
+
+void Fill(const MemoryDc& dc, int width, int height, std::mt19937& random) {
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            SetPixel(dc.dc, x, y, random() & 0xFFFFFF);
+}
+
+// Column x of a one-row colour destination as the source column it shows,
+// source column c holding red c; -1 where nothing was written.
+std::vector<int> ShownColumns(const MemoryDc& dc, int width) {
+    std::vector<int> shown;
+    for (int x = 0; x < width; ++x) {
+        const COLORREF pixel = GetPixel(dc.dc, x, 0);
+        shown.push_back(pixel == RGB(0, 0, 255) ? -1 : int(GetRValue(pixel)));
+    }
+    return shown;
+}
+
+TEST(StretchBlt, ModeIsKeptPerContext) {
+    MemoryDc dc(Kind::Colour, 1, 1);
+    EXPECT_EQ(GetStretchBltMode(dc.dc), BLACKONWHITE);
+    EXPECT_EQ(SetStretchBltMode(dc.dc, COLORONCOLOR), BLACKONWHITE);
+    EXPECT_EQ(SetStretchBltMode(dc.dc, WHITEONBLACK), COLORONCOLOR);
+    EXPECT_EQ(SetStretchBltMode(dc.dc, 0), 0);
+    EXPECT_EQ(SetStretchBltMode(dc.dc, 5), 0);
+    EXPECT_EQ(GetStretchBltMode(dc.dc), WHITEONBLACK);
+    EXPECT_EQ(SetStretchBltMode(0, COLORONCOLOR), 0);
+    EXPECT_EQ(GetStretchBltMode(0), 0);
+}
+
+TEST(StretchBlt, EachDestinationPixelShowsTheSourcePixelUnderItsCentre) {
+    struct Case {
+        int x, w, sx, sw;
+        std::vector<int> shown;  // for destination columns 0..5
+    };
+    const Case cases[] = {
+        {0, 6, 0, 3, {0, 0, 1, 1, 2, 2}},      // doubled
+        {0, 6, 0, 4, {0, 1, 1, 2, 3, 3}},      // 1.5 times
+        {0, 2, 0, 3, {0, 2, -1, -1, -1, -1}},  // shrunk: centres at 0.75 and 2.25
+        {0, 3, 0, 6, {1, 3, 5, -1, -1, -1}},   // halved
+        {0, 6, 0, 6, {0, 1, 2, 3, 4, 5}},      // unscaled
+        {0, 6, 6, -6, {5, 4, 3, 2, 1, 0}},     // mirrored by the source
+        {6, -6, 0, 6, {5, 4, 3, 2, 1, 0}},     // mirrored by the destination
+        {6, -6, 6, -6, {0, 1, 2, 3, 4, 5}},    // mirrored twice
+        {6, -4, 0, 2, {-1, -1, 1, 1, 0, 0}},   // mirrored and doubled
+        {-2, 6, 0, 3, {1, 1, 2, 2, -1, -1}},   // out at the left
+        {0, 6, -1, 3, {-1, -1, 0, 0, 1, 1}},   // source out at the left
+        {0, 6, 5, 3, {5, 5, -1, -1, -1, -1}},  // source out at the right
+        {0, 4, 5, -3, {4, 3, 3, 2, -1, -1}},   // mirrored source back from 5
+    };
+    MemoryDc source(Kind::Colour, 6, 1);
+    for (int x = 0; x < 6; ++x)
+        SetPixel(source.dc, x, 0, RGB(x, 0, 0));
+    MemoryDc destination(Kind::Colour, 6, 1);
+    for (const bool fast : {false, true}) {
+        win16::gdi::SetStretchFastPaths(fast);
+        for (const Case& c : cases) {
+            for (int x = 0; x < 6; ++x)
+                SetPixel(destination.dc, x, 0, RGB(0, 0, 255));
+            ASSERT_TRUE(
+                StretchBlt(destination.dc, c.x, 0, c.w, 1, source.dc, c.sx, 0, c.sw, 1, SRCCOPY));
+            EXPECT_EQ(ShownColumns(destination, 6), c.shown)
+                << "fast " << fast << " x " << c.x << " w " << c.w << " sx " << c.sx << " sw "
+                << c.sw;
+        }
+    }
+    win16::gdi::SetStretchFastPaths(true);
+}
+
+TEST(StretchBlt, RowsFollowTheSameRuleAsColumns) {
+    // A 1 x 3 column stretched to 1 x 6, mirrored: rows show 2 2 1 1 0 0.
+    MemoryDc source(Kind::Colour, 1, 3);
+    for (int y = 0; y < 3; ++y)
+        SetPixel(source.dc, 0, y, RGB(y, 0, 0));
+    MemoryDc destination(Kind::Colour, 1, 6);
+    ASSERT_TRUE(StretchBlt(destination.dc, 0, 6, 1, -6, source.dc, 0, 0, 1, 3, SRCCOPY));
+    const int expected[] = {2, 2, 1, 1, 0, 0};
+    for (int y = 0; y < 6; ++y)
+        EXPECT_EQ(GetPixel(destination.dc, 0, y), RGB(expected[y], 0, 0)) << y;
+}
+
+TEST(StretchBlt, UnscaledTransfersMatchBitBlt) {
+    std::mt19937 random(7);
+    const DWORD rops[] = {SRCCOPY,    SRCPAINT,  SRCAND,    SRCINVERT,
+                          NOTSRCCOPY, MERGECOPY, PATINVERT, 0x00B8074A};
+    for (int iteration = 0; iteration < 200; ++iteration) {
+        const Kind from_kind = random() % 2 ? Kind::Colour : Kind::Mono;
+        const Kind to_kind = random() % 2 ? Kind::Colour : Kind::Mono;
+        MemoryDc source(from_kind, 9, 7);
+        MemoryDc by_bitblt(to_kind, 8, 6);
+        MemoryDc by_stretch(to_kind, 8, 6);
+        Fill(source, 9, 7, random);
+        Fill(by_bitblt, 8, 6, random);
+        ASSERT_TRUE(BitBlt(by_stretch.dc, 0, 0, 8, 6, by_bitblt.dc, 0, 0, SRCCOPY));
+        const HBRUSH brush = CreateSolidBrush(random() & 0xFFFFFF);
+        const HGDIOBJ old_a = SelectObject(by_bitblt.dc, brush);
+        const HGDIOBJ old_b = SelectObject(by_stretch.dc, brush);
+        for (const MemoryDc* dc : {&by_bitblt, &by_stretch}) {
+            SetTextColor(dc->dc, RGB(10, 20, 30));
+            SetBkColor(dc->dc, RGB(200, 100, 50));
+        }
+        SetBkColor(source.dc, GetPixel(source.dc, 1, 1));
+        const int x = int(random() % 14) - 4, y = int(random() % 12) - 4;
+        const int sx = int(random() % 14) - 4, sy = int(random() % 12) - 4;
+        const int w = int(random() % 12) + 1, h = int(random() % 10) + 1;
+        const DWORD rop = rops[random() % std::size(rops)];
+        ASSERT_TRUE(BitBlt(by_bitblt.dc, x, y, w, h, source.dc, sx, sy, rop));
+        ASSERT_TRUE(StretchBlt(by_stretch.dc, x, y, w, h, source.dc, sx, sy, w, h, rop));
+        EXPECT_EQ(BytesOf(by_bitblt), BytesOf(by_stretch)) << "iteration " << iteration;
+        SelectObject(by_bitblt.dc, old_a);
+        SelectObject(by_stretch.dc, old_b);
+        DeleteObject(brush);
+    }
+}
+
+// The mapped and copying paths against the per-pixel reference, on seeded
+// random transfers: any scale, mirrored, clipped, in every format and mode.
+TEST(StretchBlt, FastPathsMatchTheReference) {
+    std::mt19937 random(11);
+    const DWORD rops[] = {SRCCOPY,    SRCCOPY, SRCCOPY,   SRCAND,    SRCINVERT,
+                          NOTSRCCOPY, PATCOPY, DSTINVERT, 0x00E20746};
+    for (int iteration = 0; iteration < 400; ++iteration) {
+        const Kind from_kind = random() % 3 ? Kind::Colour : Kind::Mono;
+        const Kind to_kind = random() % 3 ? Kind::Colour : Kind::Mono;
+        const int sw_max = int(random() % 20) + 1, sh_max = int(random() % 20) + 1;
+        const int dw = int(random() % 20) + 1, dh = int(random() % 20) + 1;
+        MemoryDc source(from_kind, sw_max, sh_max);
+        MemoryDc reference(to_kind, dw, dh);
+        MemoryDc fast(to_kind, dw, dh);
+        Fill(source, sw_max, sh_max, random);
+        Fill(reference, dw, dh, random);
+        ASSERT_TRUE(BitBlt(fast.dc, 0, 0, dw, dh, reference.dc, 0, 0, SRCCOPY));
+        const int mode = int(random() % 3) + 1;
+        for (const MemoryDc* dc : {&reference, &fast})
+            SetStretchBltMode(dc->dc, mode);
+        auto coordinate = [&](int size) { return int(random() % unsigned(size + 8)) - 4; };
+        auto length = [&] { return (int(random() % 30) + 1) * (random() % 4 ? 1 : -1); };
+        const int x = coordinate(dw), y = coordinate(dh), w = length(), h = length();
+        const int sx = coordinate(sw_max), sy = coordinate(sh_max), sw = length(), sh = length();
+        const DWORD rop = rops[random() % std::size(rops)];
+        win16::gdi::SetStretchFastPaths(false);
+        ASSERT_TRUE(StretchBlt(reference.dc, x, y, w, h, source.dc, sx, sy, sw, sh, rop));
+        win16::gdi::SetStretchFastPaths(true);
+        ASSERT_TRUE(StretchBlt(fast.dc, x, y, w, h, source.dc, sx, sy, sw, sh, rop));
+        ASSERT_EQ(BytesOf(reference), BytesOf(fast))
+            << "iteration " << iteration << ": " << x << "," << y << " " << w << "x" << h
+            << " from " << sx << "," << sy << " " << sw << "x" << sh << " rop " << std::hex << rop;
+    }
+}
+
+TEST(StretchBlt, ShrinkingMonochromeCombinesWhatItDrops) {
+    // Four pixels into one: the sample (pixel 2) is the opposite of pixel 0.
+    struct Case {
+        int mode;
+        BYTE row;  // the four source pixels, leftmost in the highest bit
+        COLORREF expected;
+    };
+    const Case cases[] = {
+        {BLACKONWHITE, 0x70, RGB(0, 0, 0)},        // a black pixel survives
+        {WHITEONBLACK, 0x80, RGB(255, 255, 255)},  // a white pixel survives
+        {COLORONCOLOR, 0x70, RGB(255, 255, 255)},  // only the sample counts
+        {COLORONCOLOR, 0x80, RGB(0, 0, 0)},       {BLACKONWHITE, 0xF0, RGB(255, 255, 255)},
+    };
+    for (const Case& c : cases) {
+        const BYTE rows[4] = {c.row, 0, c.row, 0};
+        const HBITMAP bits = CreateBitmap(4, 2, 1, 1, rows);
+        const HDC source = CreateCompatibleDC(0);
+        const HGDIOBJ original = SelectObject(source, bits);
+        for (const Kind kind : {Kind::Mono, Kind::Colour}) {
+            MemoryDc destination(kind, 1, 1);
+            SetStretchBltMode(destination.dc, c.mode);
+            ASSERT_TRUE(StretchBlt(destination.dc, 0, 0, 1, 1, source, 0, 0, 4, 2, SRCCOPY));
+            if (kind == Kind::Colour)
+                EXPECT_EQ(GetPixel(destination.dc, 0, 0),
+                          c.expected == 0 ? RGB(0, 0, 0) : RGB(255, 255, 255))
+                    << "mode " << c.mode << " row " << int(c.row);
+            else
+                EXPECT_EQ(GetPixel(destination.dc, 0, 0), c.expected)
+                    << "mode " << c.mode << " row " << int(c.row);
+        }
+        SelectObject(source, original);
+        DeleteDC(source);
+        DeleteObject(bits);
+    }
+}
+
+TEST(StretchBlt, StretchingWithinOneSurfaceReadsTheSourceFirst) {
+    MemoryDc dc(Kind::Colour, 6, 1);
+    for (int x = 0; x < 6; ++x)
+        SetPixel(dc.dc, x, 0, RGB(x, 0, 0));
+    ASSERT_TRUE(StretchBlt(dc.dc, 0, 0, 6, 1, dc.dc, 0, 0, 3, 1, SRCCOPY));
+    const int expected[] = {0, 0, 1, 1, 2, 2};
+    for (int x = 0; x < 6; ++x)
+        EXPECT_EQ(GetPixel(dc.dc, x, 0), RGB(expected[x], 0, 0)) << x;
+}
+
+TEST(StretchBlt, OperationsWithoutSourceFillTheDestinationRectangle) {
+    MemoryDc dc(Kind::Colour, 4, 4);
+    ASSERT_TRUE(StretchBlt(dc.dc, 3, 1, -2, 2, 0, 0, 0, 0, 0, WHITENESS));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(GetPixel(dc.dc, x, y),
+                      x >= 1 && x < 3 && y >= 1 && y < 3 ? RGB(255, 255, 255) : RGB(0, 0, 0))
+                << x << "," << y;
+    EXPECT_FALSE(StretchBlt(dc.dc, 0, 0, 2, 2, 0, 0, 0, 1, 1, SRCCOPY));
+    EXPECT_FALSE(StretchBlt(0, 0, 0, 2, 2, dc.dc, 0, 0, 1, 1, SRCCOPY));
+    // Empty rectangles draw nothing and are no failure.
+    EXPECT_TRUE(StretchBlt(dc.dc, 0, 0, 0, 2, dc.dc, 0, 0, 1, 1, SRCCOPY));
+    EXPECT_TRUE(StretchBlt(dc.dc, 0, 0, 2, 2, dc.dc, 0, 0, 0, 1, SRCCOPY));
+}
+
+TEST(StretchBlt, ExtremeCoordinatesClipWithoutOverflow) {
+    MemoryDc source(Kind::Colour, 2, 2);
+    SetPixel(source.dc, 0, 0, RGB(9, 9, 9));
+    MemoryDc destination(Kind::Colour, 3, 3);
+    for (const bool fast : {false, true}) {
+        win16::gdi::SetStretchFastPaths(fast);
+        EXPECT_TRUE(StretchBlt(destination.dc, -2147483647, -2147483647, 2147483647, 2147483647,
+                               source.dc, 0, 0, 2147483647, 2147483647, SRCCOPY));
+        EXPECT_TRUE(StretchBlt(destination.dc, 2147483647, 0, -2147483647 - 1, 3, source.dc,
+                               -2147483647, 0, 2147483647, 2, SRCCOPY));
+    }
+    win16::gdi::SetStretchFastPaths(true);
+}
+
+}  // namespace
