@@ -1,33 +1,25 @@
 #include <QImage>
+#include <cstdint>
 
 #include "platform/companion.h"
 #include "platform/picture_palette.h"
 #include "platform/picture_reader.h"
 #include "win16/gdi/bitmap_import.h"
-#include "win16/gdi/objects.h"
 
 HBITMAP PxLoadBitmapFile(LPCSTR path, HPALETTE* palette) {
-    QImage image = platform::ReadPictureFile(path);
+    platform::Picture picture = platform::ReadPictureFile(path);
+    QImage& image = picture.image;
     if (image.isNull())
         return 0;
-    const HPALETTE picture_palette = platform::PaletteOfImage(image);
-    image.convertTo(QImage::Format_RGB32);
-    if (image.isNull()) {
-        if (picture_palette != 0)
-            DeleteObject(picture_palette);
+    // In place for the 32-bit formats; the JPEG reader's own is this one.
+    if (image.format() != QImage::Format_RGB32)
+        image.convertTo(QImage::Format_RGB32);
+    if (image.isNull())
         return 0;
-    }
     const HBITMAP bitmap = win16::gdi::CreateBitmapFromPixels(
         image.width(), image.height(), reinterpret_cast<const std::uint32_t*>(image.constBits()),
         std::size_t(image.bytesPerLine()) / 4);
-    if (bitmap == 0) {
-        if (picture_palette != 0)
-            DeleteObject(picture_palette);
-        return 0;
-    }
-    if (palette != nullptr)
-        *palette = picture_palette;
-    else if (picture_palette != 0)
-        DeleteObject(picture_palette);
+    if (bitmap != 0 && palette != nullptr)
+        *palette = platform::PaletteOfColours(picture.colours);
     return bitmap;
 }

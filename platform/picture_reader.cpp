@@ -1,11 +1,16 @@
 #include "platform/picture_reader.h"
 
+#include <sys/stat.h>
+
 #include <QByteArray>
 #include <QFile>
 #include <QImageIOHandler>
 #include <QImageReader>
 #include <QSize>
+#include <algorithm>
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "win16/gdi/surface.h"
 #include "win16/kernel/cp932.h"
@@ -14,9 +19,38 @@
 namespace platform {
 namespace {
 
-// The size the show fits w0 x h0 to on the screen, never larger: the same
-// arithmetic as the engine's, in 64 bits so no side is misread.
+// The raster formats the show takes. Vector formats stay out: drawing their
+// text needs a GUI application, which the show does not have.
+constexpr std::array<std::string_view, 17> kFormats = {"bmp", "png", "jpeg", "gif",  "tiff", "webp",
+                                                       "ppm", "pgm", "pbm",  "xpm",  "xbm",  "ico",
+                                                       "cur", "tga", "wbmp", "icns", "mng"};
+
+bool FormatTaken(const QByteArray& format) {
+    return std::find(kFormats.begin(), kFormats.end(),
+                     std::string_view(format.constData(), std::size_t(format.size()))) !=
+           kFormats.end();
+}
+
+// A regular file of a size worth reading: a directory, a device or a pipe
+// could block or never end.
+bool PlainFileOfSaneSize(const std::string& fs_path) {
+    struct stat info {};
+    return ::stat(fs_path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+           info.st_size <= kMaxFileBytes;
+}
+
+bool TransposesSides(QImageIOHandler::Transformations transformation) {
+    return transformation.testFlag(QImageIOHandler::TransformationRotate90);
+}
+
+bool Covers(QSize size, QSize fitted) {
+    return size.width() >= fitted.width() && size.height() >= fitted.height();
+}
+
+}  // namespace
+
 QSize FittedSize(long long w0, long long h0) {
+    // The same arithmetic as the engine's, in 64 bits so no side is misread.
     const long long screen_w = GetSystemMetrics(SM_CXSCREEN);
     const long long screen_h = GetSystemMetrics(SM_CYSCREEN);
     long long w = w0;
@@ -32,59 +66,72 @@ QSize FittedSize(long long w0, long long h0) {
     return QSize(int(std::max(1LL, w)), int(std::max(1LL, h)));
 }
 
-// The smallest of full, 1/2, 1/4 and 1/8 size (rounded up, as a JPEG decoder
-// scales in its transform) that still covers fitted.
 QSize ReducedSize(QSize full, QSize fitted) {
     QSize best = full;
     for (int shift = 1; shift <= 3; ++shift) {
         const QSize reduced((full.width() + (1 << shift) - 1) >> shift,
                             (full.height() + (1 << shift) - 1) >> shift);
-        if (reduced.width() < fitted.width() || reduced.height() < fitted.height())
+        if (!Covers(reduced, fitted))
             break;
         best = reduced;
     }
     return best;
 }
 
-bool TransposesSides(QImageIOHandler::Transformations transformation) {
-    return transformation.testFlag(QImageIOHandler::TransformationRotate90);
-}
-
-}  // namespace
-
-QImage ReadPictureFile(const char* cp932_path) {
+Picture ReadPictureFile(const char* cp932_path) {
     std::string fs_path;
     if (cp932_path == nullptr || *cp932_path == '\0' ||
-        !win16::PathToFileSystem(cp932_path, fs_path))
+        !win16::PathToFileSystem(cp932_path, fs_path) || !PlainFileOfSaneSize(fs_path))
         return {};
     QFile file(QFile::decodeName(QByteArray::fromStdString(fs_path)));
-    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
+    if (!file.open(QIODevice::ReadOnly))
         return {};
+
+    // Fractal pictures are recognised here, by their content and before any
+    // of Qt's readers is asked, so that one shows under any file name.
+
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
+    const QByteArray format = reader.format();
+    if (!FormatTaken(format))
+        return {};
+    // Qt's own allocation limit (256 MB by default) still refuses pixels a
+    // reader would need beyond that; the declared size check comes first so a
+    // forged header costs no time either.
     const QSize declared = reader.size();
-    if (!declared.isValid() ||
+    if (declared.isValid() &&
         static_cast<long long>(declared.width()) * declared.height() > kMaxDeclaredPixels)
         return {};
-    const bool transposed = TransposesSides(reader.transformation());
-    const QSize shown = transposed ? declared.transposed() : declared;
-    const QSize fitted = FittedSize(shown.width(), shown.height());
-    if (reader.supportsOption(QImageIOHandler::ScaledSize)) {
-        const QSize reduced = ReducedSize(shown, fitted);
+    // The JPEG reader scales by M/8 inside its transform. Whole powers of two
+    // are the fastest there (each halving step skips coefficients), faster than
+    // asking for the fitted size itself, which adds a filtering pass; the
+    // sides are given as stored, before the EXIF turn.
+    if (format == "jpeg" && declared.isValid()) {
+        const bool transposed = TransposesSides(reader.transformation());
+        const QSize shown = transposed ? declared.transposed() : declared;
+        const QSize reduced = ReducedSize(shown, FittedSize(shown.width(), shown.height()));
         if (reduced != shown)
             reader.setScaledSize(transposed ? reduced.transposed() : reduced);
     }
-    QImage image = reader.read();
-    if (image.isNull())
+    Picture picture;
+    picture.image = reader.read();
+    if (picture.image.isNull())
         return {};
-    // Readers that decode at full size only still hand the show no more than
-    // a surface may hold.
-    if (!win16::gdi::Surface::SizeAllowed(win16::gdi::PixelFormat::Xrgb32, image.width(),
-                                          image.height()))
-        image = image.scaled(FittedSize(image.width(), image.height()), Qt::IgnoreAspectRatio,
-                             Qt::SmoothTransformation);
-    return image;
+    if (picture.image.format() == QImage::Format_Indexed8)
+        picture.colours = picture.image.colorTable();
+    // Other readers decode at full size; the show gets them at the size it
+    // fits them to, which also keeps them within what a surface may hold.
+    const QSize size = picture.image.size();
+    const QSize fitted = FittedSize(size.width(), size.height());
+    const bool too_big_for_surface = !win16::gdi::Surface::SizeAllowed(
+        win16::gdi::PixelFormat::Xrgb32, size.width(), size.height());
+    if ((format != "jpeg" && size != fitted) || too_big_for_surface)
+        picture.image =
+            picture.image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (picture.image.isNull())
+        return {};
+    return picture;
 }
 
 }  // namespace platform

@@ -4,17 +4,42 @@
 // show needs.
 
 #include <QImage>
+#include <QList>
+#include <QRgb>
 
 namespace platform {
 
 // The largest picture, in pixels, whose header a file may declare; larger
-// ones are refused before any pixel is decoded.
-inline constexpr long long kMaxDeclaredPixels = 1LL << 30;
+// ones are refused before any pixel is decoded, so a forged header costs
+// neither memory nor time. 256 Mi pixels is beyond any camera.
+inline constexpr long long kMaxDeclaredPixels = 1LL << 28;
+// The largest file read at all; some readers take the whole file into memory.
+inline constexpr long long kMaxFileBytes = 1LL << 29;
+
+struct Picture {
+    QImage image;
+    // The colour table of an 8-bit picture, kept even when the picture had
+    // to be scaled to fit; empty for any other picture.
+    QList<QRgb> colours;
+};
 
 // The picture at a code page 932 path, told by its content, with its EXIF
 // orientation applied. A picture larger than the screen comes at a reduced
-// size that still covers what the show fits it to. A null image when the
-// file cannot be read or is no picture Qt decodes.
-QImage ReadPictureFile(const char* cp932_path);
+// size that still covers what the show fits it to, and never beyond what a
+// surface may hold. A null image when the file cannot be read or is no
+// picture Qt decodes.
+//
+// A file Qt decodes only in part (a JPEG cut short comes back with its lower
+// rows grey) still counts as a picture: the reader reports no error for it,
+// and showing most of a photo beats skipping it.
+Picture ReadPictureFile(const char* cp932_path);
+
+// The size the show fits a width x height picture to on the screen: no larger
+// than the picture, the aspect kept, both sides at least 1.
+QSize FittedSize(long long width, long long height);
+
+// The smallest of full, 1/2, 1/4 and 1/8 size (rounded up, as the JPEG
+// decoder scales in its transform) that still covers fitted.
+QSize ReducedSize(QSize full, QSize fitted);
 
 }  // namespace platform
