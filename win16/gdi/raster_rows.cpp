@@ -265,6 +265,13 @@ void FillColourRow(std::uint32_t* dst, std::size_t n, std::uint32_t value) {
         }
         _mm_sfence();
     }
+    for (; i + 16 <= n; i += 16) {
+        auto* at = reinterpret_cast<__m128i*>(dst + i);
+        _mm_store_si128(at, values);
+        _mm_store_si128(at + 1, values);
+        _mm_store_si128(at + 2, values);
+        _mm_store_si128(at + 3, values);
+    }
     for (; i + 4 <= n; i += 4)
         _mm_store_si128(reinterpret_cast<__m128i*>(dst + i), values);
 #endif

@@ -232,7 +232,7 @@ Outcome Draw(const Case& c, bool fast) {
 TEST(RasterPaths, FastPathsDrawWhatTheReferenceDraws) {
     // MIRTEA_RASTER_CASE=n replays the one case of iteration n.
     unsigned first = 0;
-    unsigned count = 4000;
+    unsigned count = 10000;
     if (const char* replay = std::getenv("MIRTEA_RASTER_CASE")) {
         first = unsigned(std::strtoul(replay, nullptr, 10));
         count = 1;
