@@ -16,7 +16,7 @@ inline constexpr std::array<std::uint8_t, 8> kMagic = {0x89, 'F', 'I', 'F', 0x0D
 inline constexpr std::uint8_t kVersion = 1;
 inline constexpr std::uint8_t kModelGrey = 1;
 inline constexpr std::uint8_t kModelYCbCr420 = 2;
-inline constexpr int kMinLog = 2;
+inline constexpr int kMinLog = 1;
 inline constexpr int kMaxLog = 6;
 inline constexpr int kMaxDeblock = 15;
 

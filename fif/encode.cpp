@@ -13,7 +13,7 @@
 namespace fif {
 namespace {
 
-constexpr PlaneParams kLumaParams{6, 2, 0};
+constexpr PlaneParams kLumaParams{6, 1, 0};
 constexpr PlaneParams kChromaParams{5, 2, 0};
 // Chroma error weighs less than luma error: the eye sees it less.
 constexpr float kChromaWeight = 1.5f;

@@ -40,11 +40,18 @@ inline void IsoMap(int iso, std::uint32_t i, std::uint32_t j, std::uint32_t n, s
 
 // The 4 x 4 mean-free shape of an n-square block, made unit length; false
 // for a block too flat to have a shape.
+// Blocks smaller than 4 x 4 have their samples repeated.
 bool Shape(const float* block, std::size_t stride, std::uint32_t n, float mean, float* shape) {
     const std::uint32_t cell = n / 4;
     float norm = 0;
     for (std::uint32_t cy = 0; cy < 4; ++cy) {
         for (std::uint32_t cx = 0; cx < 4; ++cx) {
+            if (cell == 0) {
+                const float v = block[(cy * n / 4) * stride + cx * n / 4] - mean;
+                shape[cy * 4 + cx] = v;
+                norm += v * v;
+                continue;
+            }
             float sum = 0;
             for (std::uint32_t y = 0; y < cell; ++y) {
                 const float* row = block + (cy * cell + y) * stride + cx * cell;
@@ -221,10 +228,8 @@ void PlaneSearch::SearchLevel(int log, const SearchOptions& options) {
                         const float s = static_cast<float>(q) / kScaleSteps;
                         const float error =
                             std::max(0.0f, energy - 2 * s * dot + s * s * d.norm) + meanError;
-                        const std::int64_t ox =
-                            (static_cast<std::int64_t>(d.x) - x) / static_cast<std::int64_t>(step);
-                        const std::int64_t oy =
-                            (static_cast<std::int64_t>(d.y) - y) / static_cast<std::int64_t>(step);
+                        const std::int64_t ox = static_cast<std::int64_t>(d.x / step) - x / step;
+                        const std::int64_t oy = static_cast<std::int64_t>(d.y / step) - y / step;
                         const float bits = kScaleBits + (isos > 1 ? kIsoBits : 0.0f) +
                                            OffsetBits(ox) + OffsetBits(oy);
                         const Candidate c{error,

@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kLevels = kMaxLog + 1;
 
-// Neighbour state is kept per 4 x 4 cell, the smallest block there is.
+// Neighbour state is kept per 2 x 2 cell, the smallest block there is.
 struct CellState {
     std::uint8_t log = 0;
     std::uint8_t mean = 0;
@@ -21,8 +21,8 @@ class PlaneCoder {
 public:
     PlaneCoder(const PlaneLayout& layout)
         : layout_(layout),
-          cellsWide_(layout.paddedWidth / 4),
-          cellsHigh_(layout.paddedHeight / 4),
+          cellsWide_(layout.paddedWidth / 2),
+          cellsHigh_(layout.paddedHeight / 2),
           cells_(std::size_t{cellsWide_} * cellsHigh_) {}
 
     // Encoding walks `codes` in order; decoding appends to it.
@@ -83,20 +83,20 @@ private:
     }
 
     const CellState& Cell(std::uint32_t x, std::uint32_t y) const {
-        return cells_[std::size_t{y / 4} * cellsWide_ + x / 4];
+        return cells_[std::size_t{y / 2} * cellsWide_ + x / 2];
     }
 
     int PredictMean(std::uint32_t x, std::uint32_t y, std::uint32_t n) const {
         int sum = 0;
         int count = 0;
         if (y > 0) {
-            for (std::uint32_t i = 0; i < n; i += 4) {
+            for (std::uint32_t i = 0; i < n; i += 2) {
                 sum += Cell(x + i, y - 1).mean;
                 ++count;
             }
         }
         if (x > 0) {
-            for (std::uint32_t j = 0; j < n; j += 4) {
+            for (std::uint32_t j = 0; j < n; j += 2) {
                 sum += Cell(x - 1, y + j).mean;
                 ++count;
             }
@@ -140,14 +140,17 @@ private:
             code.iso = static_cast<std::uint8_t>(iso_.Code(*io_, code.iso));
 
             const std::int64_t step = DomainStep(log);
-            const std::int64_t dx = offsetX_[log].Code(
-                *io_, static_cast<std::int32_t>((std::int64_t{code.domainX} - x) / step));
-            const std::int64_t dy = offsetY_[log].Code(
-                *io_, static_cast<std::int32_t>((std::int64_t{code.domainY} - y) / step));
-            const std::int64_t domainX = std::int64_t{x} + dx * step;
-            const std::int64_t domainY = std::int64_t{y} + dy * step;
-            if (domainX < 0 || domainY < 0 || domainX + 2 * n > layout_.paddedWidth ||
-                domainY + 2 * n > layout_.paddedHeight) {
+            const std::int64_t baseX = x / step;
+            const std::int64_t baseY = y / step;
+            const std::int64_t dx =
+                offsetX_[log].Code(*io_, static_cast<std::int32_t>(code.domainX / step - baseX));
+            const std::int64_t dy =
+                offsetY_[log].Code(*io_, static_cast<std::int32_t>(code.domainY / step - baseY));
+            const std::int64_t domainX = (baseX + dx) * step;
+            const std::int64_t domainY = (baseY + dy) * step;
+            // Only the decoder checks: a test may write a bad map on purpose.
+            if (decoding_ && (domainX < 0 || domainY < 0 || domainX + 2 * n > layout_.paddedWidth ||
+                              domainY + 2 * n > layout_.paddedHeight)) {
                 return false;
             }
             code.domainX = static_cast<std::uint32_t>(domainX);
@@ -158,15 +161,17 @@ private:
             code.domainX = 0;
             code.domainY = 0;
         }
-        if (io_->failed) {
+        // A payload read past its end stops here, not after a whole plane
+        // of made-up blocks.
+        if (io_->failed || io_->Overrun()) {
             return false;
         }
 
         const CellState state{static_cast<std::uint8_t>(log), code.mean,
                               static_cast<std::uint8_t>(hasDomain ? 0 : 1)};
-        for (std::uint32_t j = 0; j < n; j += 4) {
-            for (std::uint32_t i = 0; i < n; i += 4) {
-                cells_[std::size_t{(y + j) / 4} * cellsWide_ + (x + i) / 4] = state;
+        for (std::uint32_t j = 0; j < n; j += 2) {
+            for (std::uint32_t i = 0; i < n; i += 2) {
+                cells_[std::size_t{(y + j) / 2} * cellsWide_ + (x + i) / 2] = state;
             }
         }
         if (decoding_) {

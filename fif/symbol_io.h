@@ -22,6 +22,7 @@ struct EncodeIo {
         coder.EncodeDirect(value, count);
         return value;
     }
+    bool Overrun() const { return false; }
     bool failed = false;
 };
 
@@ -29,6 +30,7 @@ struct DecodeIo {
     RangeDecoder& coder;
     int Bit(BitModel& model, int) { return coder.Decode(model); }
     std::uint32_t Direct(std::uint32_t, int count) { return coder.DecodeDirect(count); }
+    bool Overrun() const { return !coder.Sound(); }
     bool failed = false;
 };
 
@@ -43,6 +45,7 @@ struct CostIo {
         cost += 256 * count;
         return value;
     }
+    bool Overrun() const { return false; }
     bool failed = false;
 };
 

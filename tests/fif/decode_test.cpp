@@ -1,0 +1,219 @@
+// The decoder against damaged files, and drawing at other sizes.
+
+#include <gtest/gtest.h>
+
+#include "fif/container.h"
+#include "fif/fif.h"
+#include "fif/plane_syntax.h"
+#include "tests/fif/test_pictures.h"
+
+namespace {
+
+using fif_test::FixChecksums;
+using fif_test::LumaPsnr;
+using fif_test::MakePicture;
+using fif_test::Put32;
+
+constexpr std::uint32_t kWidth = 96;
+constexpr std::uint32_t kHeight = 64;
+
+const std::vector<std::uint8_t>& Pixels() {
+    static const auto pixels = MakePicture(kWidth, kHeight, 3);
+    return pixels;
+}
+
+const std::vector<std::uint8_t>& Sample() {
+    static const auto bytes = fif::Encode(Pixels(), kWidth, kHeight, 3).bytes;
+    return bytes;
+}
+
+struct Damage {
+    const char* name;
+    void (*apply)(std::vector<std::uint8_t>&);
+    fif::Error expected;
+};
+
+const Damage kDamages[] = {
+    {"empty", [](auto& b) { b.clear(); }, fif::Error::kTruncated},
+    {"half magic", [](auto& b) { b.resize(4); }, fif::Error::kTruncated},
+    {"header cut", [](auto& b) { b.resize(30); }, fif::Error::kTruncated},
+    {"payload cut", [](auto& b) { b.resize(b.size() - 20); }, fif::Error::kTruncated},
+    {"checksum cut", [](auto& b) { b.pop_back(); }, fif::Error::kTruncated},
+    {"wrong magic", [](auto& b) { b[1] = 'G'; }, fif::Error::kBadMagic},
+    {"text mode damage", [](auto& b) { b[4] = 0x0A; }, fif::Error::kBadMagic},
+    {"newer version",
+     [](auto& b) {
+         b[8] = 2;
+         FixChecksums(b);
+     },
+     fif::Error::kUnsupportedVersion},
+    {"header byte flipped", [](auto& b) { b[13] ^= 0x40; }, fif::Error::kHeaderChecksum},
+    {"payload byte flipped", [](auto& b) { b[b.size() - 10] ^= 1; }, fif::Error::kPayloadChecksum},
+    {"zero width",
+     [](auto& b) {
+         Put32(b, 12, 0);
+         FixChecksums(b);
+     },
+     fif::Error::kBadHeader},
+    {"width above the cap",
+     [](auto& b) {
+         Put32(b, 12, 70000);
+         FixChecksums(b);
+     },
+     fif::Error::kTooLarge},
+    {"pixel count above the cap",
+     [](auto& b) {
+         Put32(b, 12, 65535);
+         Put32(b, 16, 65535);
+         FixChecksums(b);
+     },
+     fif::Error::kTooLarge},
+    {"unknown colour model",
+     [](auto& b) {
+         b[9] = 7;
+         FixChecksums(b);
+     },
+     fif::Error::kBadHeader},
+    {"block sizes reversed",
+     [](auto& b) {
+         b[28] = 2;
+         b[29] = 5;
+         FixChecksums(b);
+     },
+     fif::Error::kBadHeader},
+    {"payload length past the end",
+     [](auto& b) {
+         Put32(b, fif::HeaderBytes(3) - 8, 0x7FFFFFFF);
+         FixChecksums(b);
+     },
+     fif::Error::kTruncated},
+    {"payload garbled under a good checksum",
+     [](auto& b) {
+         for (std::size_t i = fif::HeaderBytes(3); i + 4 < b.size(); ++i) {
+             b[i] = static_cast<std::uint8_t>(i * 77);
+         }
+         FixChecksums(b);
+     },
+     fif::Error::kCorruptPayload},
+    {"picture larger than its payload",
+     [](auto& b) {
+         Put32(b, 12, 4000);
+         Put32(b, 16, 3000);
+         FixChecksums(b);
+     },
+     fif::Error::kCorruptPayload},
+};
+
+TEST(Decode, EveryDamageGivesItsError) {
+    ASSERT_FALSE(Sample().empty());
+    for (const Damage& d : kDamages) {
+        auto bytes = Sample();
+        d.apply(bytes);
+        const fif::DecodeResult r = fif::Decode(bytes);
+        EXPECT_EQ(r.error, d.expected) << d.name;
+        EXPECT_TRUE(r.rgb.empty()) << d.name;
+        EXPECT_NE(std::string(fif::ErrorText(r.error)), "") << d.name;
+    }
+}
+
+// A map whose domain leaves the plane can only come from a hand-made
+// payload: the encoder never writes one.
+TEST(Decode, RefusesADomainOutsideThePlane) {
+    const fif::PlaneParams params{3, 3, 0};
+    const fif::PlaneLayout layout = fif::MakeLayout(16, 16, params);
+    std::vector<fif::RangeCode> codes;
+    for (std::uint32_t y = 0; y < 16; y += 8) {
+        for (std::uint32_t x = 0; x < 16; x += 8) {
+            fif::RangeCode c;
+            c.x = x;
+            c.y = y;
+            c.log = 3;
+            c.mean = 100;
+            c.scale = 8;
+            // The 16-square domain at (4, 0) reaches column 20 of 16.
+            c.domainX = x == 8 && y == 8 ? 4 : 0;
+            codes.push_back(c);
+        }
+    }
+    fif::RangeEncoder coder;
+    ASSERT_TRUE(fif::WritePlane(coder, layout, codes));
+    const auto payload = coder.Finish();
+    fif::Header header;
+    header.width = 16;
+    header.height = 16;
+    header.plane[0] = params;
+    const auto bytes = fif::WriteFile(header, payload);
+    EXPECT_EQ(fif::Decode(bytes).error, fif::Error::kCorruptPayload);
+
+    codes[3].domainX = 0;
+    fif::RangeEncoder good;
+    ASSERT_TRUE(fif::WritePlane(good, layout, codes));
+    EXPECT_EQ(fif::Decode(fif::WriteFile(header, good.Finish())).error, fif::Error::kNone);
+}
+
+TEST(Decode, RefusesOutputSizesOutsideTheCaps) {
+    EXPECT_EQ(fif::Decode(Sample(), 0, 10).error, fif::Error::kBadOutputSize);
+    EXPECT_EQ(fif::Decode(Sample(), 70000, 10).error, fif::Error::kBadOutputSize);
+    EXPECT_EQ(fif::Decode(Sample(), 60000, 60000).error, fif::Error::kBadOutputSize);
+}
+
+TEST(Decode, SniffsTheMagicOnly) {
+    EXPECT_TRUE(fif::HasMagic(Sample()));
+    EXPECT_TRUE(fif::HasMagic(std::span(Sample()).first(8)));
+    EXPECT_FALSE(fif::HasMagic(std::span(Sample()).first(7)));
+    const std::vector<std::uint8_t> bitmap = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_FALSE(fif::HasMagic(bitmap));
+}
+
+// Drawn at another size, the picture must match the original brought to
+// that size by averaging or by repeating: close, though not equal.
+TEST(Decode, DrawsAtOtherSizes) {
+    const auto& pixels = Pixels();
+    struct Case {
+        std::uint32_t w, h;
+        double minPsnr;
+    };
+    for (const Case c : {Case{2 * kWidth, 2 * kHeight, 27}, Case{kWidth / 2, kHeight / 2, 27},
+                         Case{150, 41, 25}}) {
+        const fif::DecodeResult r = fif::Decode(Sample(), c.w, c.h);
+        ASSERT_EQ(r.error, fif::Error::kNone);
+        ASSERT_EQ(r.width, c.w);
+        ASSERT_EQ(r.height, c.h);
+        // The original resampled by box averaging over its own pixels.
+        std::vector<std::uint8_t> expected(std::size_t{c.w} * c.h * 3);
+        for (std::uint32_t y = 0; y < c.h; ++y) {
+            for (std::uint32_t x = 0; x < c.w; ++x) {
+                const std::uint32_t x0 = x * kWidth / c.w;
+                const std::uint32_t x1 = std::max(x0 + 1, (x + 1) * kWidth / c.w);
+                const std::uint32_t y0 = y * kHeight / c.h;
+                const std::uint32_t y1 = std::max(y0 + 1, (y + 1) * kHeight / c.h);
+                for (int k = 0; k < 3; ++k) {
+                    int sum = 0;
+                    for (std::uint32_t v = y0; v < y1; ++v) {
+                        for (std::uint32_t u = x0; u < x1; ++u) {
+                            sum += pixels[(std::size_t{v} * kWidth + u) * 3 + k];
+                        }
+                    }
+                    const int count = static_cast<int>((x1 - x0) * (y1 - y0));
+                    expected[(std::size_t{y} * c.w + x) * 3 + k] =
+                        static_cast<std::uint8_t>((sum + count / 2) / count);
+                }
+            }
+        }
+        EXPECT_GT(LumaPsnr(expected, 3, r.rgb), c.minPsnr) << c.w << "x" << c.h;
+    }
+}
+
+TEST(Decode, GreyDecodesToEqualChannels) {
+    const auto grey = MakePicture(40, 30, 1);
+    const auto encoded = fif::Encode(grey, 40, 30, 1);
+    ASSERT_EQ(encoded.error, fif::Error::kNone);
+    const auto r = fif::Decode(encoded.bytes, 80, 60);
+    ASSERT_EQ(r.error, fif::Error::kNone);
+    for (std::size_t i = 0; i < r.rgb.size(); i += 3) {
+        ASSERT_EQ(r.rgb[i], r.rgb[i + 1]);
+        ASSERT_EQ(r.rgb[i], r.rgb[i + 2]);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+// The range coder and its models must give back exactly what went in, for
+// skewed and even bits alike and for every size of value.
+
+#include <gtest/gtest.h>
+
+#include "fif/range_coder.h"
+#include "fif/symbol_io.h"
+
+namespace {
+
+TEST(RangeCoder, RoundTripsMixedSymbols) {
+    std::uint32_t seed = 99;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    std::vector<int> bits;
+    std::vector<std::int32_t> values;
+    for (int i = 0; i < 20000; ++i) {
+        bits.push_back(next() % 100 < 93);
+        const int width = static_cast<int>(next() % 22);
+        const std::int32_t v = static_cast<std::int32_t>(next() & ((1u << width) - 1));
+        values.push_back(next() % 2 ? v : -v);
+    }
+    fif::RangeEncoder encoder;
+    fif::EncodeIo out{encoder};
+    fif::BitModel bitModel;
+    fif::SignedModel valueModel;
+    fif::TreeModel<4> treeModel;
+    for (std::size_t i = 0; i < bits.size(); ++i) {
+        out.Bit(bitModel, bits[i]);
+        valueModel.Code(out, values[i]);
+        treeModel.Code(out, values[i] & 15);
+        out.Direct(static_cast<std::uint32_t>(values[i]) & 0x1FF, 9);
+    }
+    ASSERT_FALSE(out.failed);
+    const auto bytes = encoder.Finish();
+
+    fif::RangeDecoder decoder(bytes);
+    fif::DecodeIo in{decoder};
+    fif::BitModel bitModel2;
+    fif::SignedModel valueModel2;
+    fif::TreeModel<4> treeModel2;
+    for (std::size_t i = 0; i < bits.size(); ++i) {
+        ASSERT_EQ(in.Bit(bitModel2, 0), bits[i]) << i;
+        ASSERT_EQ(valueModel2.Code(in, 0), values[i]) << i;
+        ASSERT_EQ(treeModel2.Code(in, 0), values[i] & 15) << i;
+        ASSERT_EQ(in.Direct(0, 9), static_cast<std::uint32_t>(values[i]) & 0x1FF) << i;
+    }
+    EXPECT_FALSE(in.failed);
+    EXPECT_TRUE(decoder.Sound());
+}
+
+TEST(RangeCoder, NoticesReadingPastTheEnd) {
+    fif::RangeEncoder encoder;
+    fif::BitModel model;
+    encoder.Encode(model, 1);
+    const auto bytes = encoder.Finish();
+    fif::RangeDecoder decoder(bytes);
+    for (int i = 0; i < 200; ++i) {
+        decoder.DecodeDirect(1);
+    }
+    EXPECT_FALSE(decoder.Sound());
+
+    const std::vector<std::uint8_t> foreign = {0xFF, 1, 2, 3, 4};
+    EXPECT_FALSE(fif::RangeDecoder(foreign).Sound());
+}
+
+}  // namespace
