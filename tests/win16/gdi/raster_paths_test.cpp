@@ -109,6 +109,12 @@ Case MakeCase(unsigned iteration) {
     c.h = random.Between(-1, std::max(dh, sh) + 4);
     c.sx = random.Between(-8, sw + 2);
     c.sy = random.Between(-4, sh + 1);
+    if (c.same_surface && random.OneIn(2)) {
+        // A short sideways scroll, so each row overlaps itself.
+        c.sy = c.y;
+        c.x = c.sx + random.Between(-12, 12);
+        c.w = random.Between(1, dw);
+    }
     if (random.OneIn(3)) {
         // Whole surfaces, as the show blits them.
         c.x = c.y = c.sx = c.sy = 0;
