@@ -1,12 +1,10 @@
 // The reference block transfer: one pixel at a time, plainly, so faster
 // paths can be checked against it.
 
-#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <vector>
 
-#include "win16/gdi/bitblt.h"
 #include "win16/gdi/gdi_object.h"
 #include "win16/gdi/pixel_conversion.h"
 #include "win16/gdi/raster_clip.h"
