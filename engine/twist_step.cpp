@@ -1,0 +1,93 @@
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/effect_steps.h"
+#include "engine/engine_state.h"
+#include "engine/hold_step.h"
+
+namespace {
+
+// How far the quarters have slid out of the centre lines. It outlives a
+// picture, but each phase sets it up again on its first tick.
+struct TwistState {
+    std::int16_t SpanX = 0;    // width shown of the quarters that move sideways
+    std::int16_t SpanY = 0;    // height shown of the quarters that move up and down
+    std::int16_t CentreX = 0;  // the vertical centre line
+    std::int16_t CentreY = 0;  // the horizontal centre line
+};
+
+TwistState twist;
+
+void DrawQuarters() {
+    const int width = Engine.ScreenWidth;
+    const int height = Engine.ScreenHeight;
+    const int a = twist.SpanX;
+    const int b = twist.SpanY;
+    const int cx = twist.CentreX;
+    const int cy = twist.CentreY;
+    // On an odd width or height the right and bottom halves are a pixel wider
+    // or higher than the spans ever grow; once fully out, those quarters take
+    // their whole half so that they sit exactly in place.
+    const int right = a > 0 && a >= cx ? width - cx : a;
+    const int bottom = b > 0 && b >= cy ? height - cy : b;
+    // Top-left, leftward: its left columns, against the vertical line.
+    CopyFromSource(cx - a, 0, a, cy, 0, 0);
+    // Top-right, upward: its top rows, standing on the horizontal line.
+    CopyFromSource(cx, cy - b, width - cx, b, cx, 0);
+    // Bottom-right, rightward: its right columns, against the vertical line.
+    CopyFromSource(cx, cy, right, height - cy, width - right, cy);
+    // Bottom-left, downward: its bottom rows, hanging from the horizontal line.
+    CopyFromSource(0, cy, cx, bottom, 0, height - bottom);
+}
+
+}  // namespace
+
+// ねじれ: the four quarters slide out of the centre lines in a turning
+// pattern and slide back into them on the way out.
+int TwistStep() {
+    const int half_w = Engine.ScreenWidth / 2;
+    const int half_h = Engine.ScreenHeight / 2;
+    // A screen lower than 16 pixels has no half step; one pixel keeps the
+    // quarters moving.
+    const int step = std::max(Engine.StepUnit / 2, 1);
+    switch (Engine.Phase) {
+        case PhaseIn:
+            // n = 1 marks that this PhaseIn has set up.
+            if (Engine.StepCounter == 0) {
+                Engine.StepCounter = 1;
+                twist.SpanX = 0;
+                twist.SpanY = 0;
+                twist.CentreX = std::int16_t(half_w);
+                twist.CentreY = std::int16_t(half_h);
+            }
+            // The tick after the quarters are all out ends the phase. A
+            // portrait screen fills its height after its width.
+            if (twist.SpanX >= half_w && twist.SpanY >= half_h)
+                Engine.Phase = PhaseHold;
+            twist.SpanX = std::int16_t(std::min(twist.SpanX + step, half_w));
+            twist.SpanY = std::int16_t(std::min(twist.SpanY + step, half_h));
+            // The quarters only grow, each over where it stood before.
+            DrawQuarters();
+            break;
+        case PhaseOut:
+            // The centre lines stay those PhaseIn set up.
+            if (Engine.StepCounter != 0) {
+                Engine.StepCounter = 0;
+                twist.SpanX = std::int16_t(half_w);
+                twist.SpanY = std::int16_t(half_h);
+            }
+            if (twist.SpanX <= 0)
+                Engine.Phase = PhaseLoad;
+            twist.SpanX = std::int16_t(std::max(twist.SpanX - step, 0));
+            if (twist.SpanY > twist.SpanX)
+                twist.SpanY = twist.SpanX;
+            FillBackground(0, 0, Engine.ScreenWidth, Engine.ScreenHeight);
+            DrawQuarters();
+            break;
+        case PhaseHold:
+            FullCopy();
+            HoldStep();
+            break;
+    }
+    return 0;
+}
