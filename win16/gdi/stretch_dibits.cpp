@@ -82,6 +82,12 @@ void StretchMapped(const Transfer& t, const AxisMap& columns, const AxisMap& row
     }
 }
 
+void Copy24(const std::uint8_t* at, std::uint8_t* out) {
+    const std::uint32_t value =
+        std::uint32_t{at[0]} | (std::uint32_t{at[1]} << 8) | (std::uint32_t{at[2]} << 16);
+    std::memcpy(out, &value, 4);
+}
+
 // Source copied onto colour: rows showing the same source row as the one
 // above are copied from it; others are gathered through the column map,
 // straight from the bits for 24 and plain 32 bits per pixel, else from the
@@ -96,6 +102,21 @@ void StretchCopyColour(const DibReader& from, Surface& to, const AxisMap& column
     std::vector<int> local;
     const bool plain = from.PlainWords();
     const bool packed24 = from.BitCount() == 24;
+    // At 24 bits a pixel is read as a 32-bit word and masked, except where
+    // the word would run past the row: the pixels showing the last column,
+    // which lie at one end of the map.
+    std::vector<std::uint32_t> offsets;
+    std::size_t safe_first = 0, safe_last = 0;
+    if (packed24) {
+        offsets.resize(count);
+        for (std::size_t c = 0; c < count; ++c)
+            offsets[c] = std::uint32_t(map[c]) * 3;
+        safe_last = count;
+        while (safe_first < count && offsets[safe_first] + 4 > from.RowBytes())
+            ++safe_first;
+        while (safe_last > safe_first && offsets[safe_last - 1] + 4 > from.RowBytes())
+            --safe_last;
+    }
     if (!plain && !packed24) {
         decoded.resize(std::size_t(last - first));
         local.resize(count);
@@ -122,12 +143,16 @@ void StretchCopyColour(const DibReader& from, Surface& to, const AxisMap& column
                     std::memcpy(out + c * 4, &value, 4);
                 }
             } else if (packed24) {
-                for (std::size_t c = 0; c < count; ++c) {
-                    const std::uint8_t* at = in + std::size_t(map[c]) * 3;
-                    const std::uint32_t value = std::uint32_t{at[0]} | (std::uint32_t{at[1]} << 8) |
-                                                (std::uint32_t{at[2]} << 16);
+                for (std::size_t c = 0; c < safe_first; ++c)
+                    Copy24(in + offsets[c], out + c * 4);
+                for (std::size_t c = safe_first; c < safe_last; ++c) {
+                    std::uint32_t value;
+                    std::memcpy(&value, in + offsets[c], 4);
+                    value &= 0x00FFFFFF;
                     std::memcpy(out + c * 4, &value, 4);
                 }
+                for (std::size_t c = safe_last; c < count; ++c)
+                    Copy24(in + offsets[c], out + c * 4);
             } else {
                 from.DecodeRow(in, first, last - first, decoded.data());
                 for (std::size_t c = 0; c < count; ++c)

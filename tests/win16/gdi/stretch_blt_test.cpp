@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "tests/win16/gdi/gdi_fixture.h"
@@ -36,6 +38,20 @@ std::vector<int> ShownColumns(const MemoryDc& dc, int width) {
         shown.push_back(pixel == RGB(0, 0, 255) ? -1 : int(GetRValue(pixel)));
     }
     return shown;
+}
+
+// A side of a random rectangle that mostly overlaps [0, size) and now and
+// then hangs over an edge, given either way round.
+void RandomSide(std::mt19937& random, int size, int& at, int& length) {
+    const int first = int(random() % unsigned(size + 2)) - 2;
+    const int count = int(random() % unsigned(size + 4)) + 1;
+    if (random() % 3 == 0) {
+        at = first + count;
+        length = -count;
+    } else {
+        at = first;
+        length = count;
+    }
 }
 
 TEST(StretchBlt, ModeIsKeptPerContext) {
@@ -141,7 +157,7 @@ TEST(StretchBlt, FastPathsMatchTheReference) {
     std::mt19937 random(11);
     const DWORD rops[] = {SRCCOPY,    SRCCOPY, SRCCOPY,   SRCAND,    SRCINVERT,
                           NOTSRCCOPY, PATCOPY, DSTINVERT, 0x00E20746};
-    for (int iteration = 0; iteration < 400; ++iteration) {
+    for (int iteration = 0; iteration < 1000; ++iteration) {
         const Kind from_kind = random() % 3 ? Kind::Colour : Kind::Mono;
         const Kind to_kind = random() % 3 ? Kind::Colour : Kind::Mono;
         const int sw_max = int(random() % 20) + 1, sh_max = int(random() % 20) + 1;
@@ -155,10 +171,11 @@ TEST(StretchBlt, FastPathsMatchTheReference) {
         const int mode = int(random() % 3) + 1;
         for (const MemoryDc* dc : {&reference, &fast})
             SetStretchBltMode(dc->dc, mode);
-        auto coordinate = [&](int size) { return int(random() % unsigned(size + 8)) - 4; };
-        auto length = [&] { return (int(random() % 30) + 1) * (random() % 4 ? 1 : -1); };
-        const int x = coordinate(dw), y = coordinate(dh), w = length(), h = length();
-        const int sx = coordinate(sw_max), sy = coordinate(sh_max), sw = length(), sh = length();
+        int x, y, w, h, sx, sy, sw, sh;
+        RandomSide(random, dw, x, w);
+        RandomSide(random, dh, y, h);
+        RandomSide(random, sw_max, sx, sw);
+        RandomSide(random, sh_max, sy, sh);
         const DWORD rop = rops[random() % std::size(rops)];
         win16::gdi::SetStretchFastPaths(false);
         ASSERT_TRUE(StretchBlt(reference.dc, x, y, w, h, source.dc, sx, sy, sw, sh, rop));
@@ -171,38 +188,46 @@ TEST(StretchBlt, FastPathsMatchTheReference) {
 }
 
 TEST(StretchBlt, ShrinkingMonochromeCombinesWhatItDrops) {
-    // Four pixels into one: the sample (pixel 2) is the opposite of pixel 0.
+    // Rows of pixels, leftmost first, '0' black and '1' white, shrunk along
+    // x and, turned on their side, along y. Six into five: destination pixel
+    // k takes its share [6k/5, 6(k+1)/5) and its sample floor((2k+1)*6/10),
+    // which for k = 2 and 3 lies just past the share.
     struct Case {
         int mode;
-        BYTE row;  // the four source pixels, leftmost in the highest bit
-        COLORREF expected;
+        const char* source;
+        const char* expected;
     };
     const Case cases[] = {
-        {BLACKONWHITE, 0x70, RGB(0, 0, 0)},        // a black pixel survives
-        {WHITEONBLACK, 0x80, RGB(255, 255, 255)},  // a white pixel survives
-        {COLORONCOLOR, 0x70, RGB(255, 255, 255)},  // only the sample counts
-        {COLORONCOLOR, 0x80, RGB(0, 0, 0)},       {BLACKONWHITE, 0xF0, RGB(255, 255, 255)},
+        {BLACKONWHITE, "0111", "0"},       {WHITEONBLACK, "1000", "1"},
+        {COLORONCOLOR, "0111", "1"},       {COLORONCOLOR, "1000", "0"},
+        {BLACKONWHITE, "1111", "1"},       {BLACKONWHITE, "111011", "11001"},
+        {COLORONCOLOR, "111011", "11011"}, {WHITEONBLACK, "000100", "00110"},
+        {BLACKONWHITE, "01", "0"},         {BLACKONWHITE, "0111", "01"},
     };
     for (const Case& c : cases) {
-        const BYTE rows[4] = {c.row, 0, c.row, 0};
-        const HBITMAP bits = CreateBitmap(4, 2, 1, 1, rows);
-        const HDC source = CreateCompatibleDC(0);
-        const HGDIOBJ original = SelectObject(source, bits);
-        for (const Kind kind : {Kind::Mono, Kind::Colour}) {
-            MemoryDc destination(kind, 1, 1);
-            SetStretchBltMode(destination.dc, c.mode);
-            ASSERT_TRUE(StretchBlt(destination.dc, 0, 0, 1, 1, source, 0, 0, 4, 2, SRCCOPY));
-            if (kind == Kind::Colour)
-                EXPECT_EQ(GetPixel(destination.dc, 0, 0),
-                          c.expected == 0 ? RGB(0, 0, 0) : RGB(255, 255, 255))
-                    << "mode " << c.mode << " row " << int(c.row);
-            else
-                EXPECT_EQ(GetPixel(destination.dc, 0, 0), c.expected)
-                    << "mode " << c.mode << " row " << int(c.row);
+        const int from = int(std::strlen(c.source));
+        const int to = int(std::strlen(c.expected));
+        for (const bool vertical : {false, true}) {
+            MemoryDc source(Kind::Mono, vertical ? 1 : from, vertical ? from : 1);
+            for (int i = 0; i < from; ++i)
+                SetPixel(source.dc, vertical ? 0 : i, vertical ? i : 0,
+                         c.source[i] == '1' ? RGB(255, 255, 255) : RGB(0, 0, 0));
+            for (const Kind kind : {Kind::Mono, Kind::Colour}) {
+                MemoryDc destination(kind, vertical ? 1 : to, vertical ? to : 1);
+                SetStretchBltMode(destination.dc, c.mode);
+                ASSERT_TRUE(StretchBlt(destination.dc, 0, 0, vertical ? 1 : to, vertical ? to : 1,
+                                       source.dc, 0, 0, vertical ? 1 : from, vertical ? from : 1,
+                                       SRCCOPY));
+                std::string shown;
+                for (int i = 0; i < to; ++i)
+                    shown += GetPixel(destination.dc, vertical ? 0 : i, vertical ? i : 0) ==
+                                     RGB(255, 255, 255)
+                                 ? '1'
+                                 : '0';
+                EXPECT_EQ(shown, c.expected)
+                    << "mode " << c.mode << " source " << c.source << " vertical " << vertical;
+            }
         }
-        SelectObject(source, original);
-        DeleteDC(source);
-        DeleteObject(bits);
     }
 }
 

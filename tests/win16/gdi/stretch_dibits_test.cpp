@@ -140,6 +140,20 @@ std::string Describe(const Format& format, bool top_down) {
            (top_down ? " top-down" : " bottom-up");
 }
 
+// A side of a random rectangle that mostly overlaps [0, size) and now and
+// then hangs over an edge, given either way round.
+void RandomSide(std::mt19937& random, int size, int& at, int& length) {
+    const int first = int(random() % unsigned(size + 2)) - 2;
+    const int count = int(random() % unsigned(size + 4)) + 1;
+    if (random() % 3 == 0) {
+        at = first + count;
+        length = -count;
+    } else {
+        at = first;
+        length = count;
+    }
+}
+
 TEST(StretchDIBits, EveryFormatDrawsThePictureUprightInBothRowOrders) {
     for (const bool fast : {false, true}) {
         win16::gdi::SetStretchFastPaths(fast);
@@ -406,7 +420,7 @@ TEST(StretchDIBits, CheckedEntriesRefuseBitmapsThatDoNotFit) {
 TEST(StretchDIBits, FastPathsMatchTheReference) {
     std::mt19937 random(5);
     const DWORD rops[] = {SRCCOPY, SRCCOPY, SRCCOPY, SRCPAINT, SRCINVERT, PATCOPY, DSTINVERT};
-    for (int iteration = 0; iteration < 400; ++iteration) {
+    for (int iteration = 0; iteration < 1000; ++iteration) {
         const Format& format = kFormats[random() % std::size(kFormats)];
         const int width = int(random() % 12) + 1, height = int(random() % 12) + 1;
         const bool top_down = random() % 2;
@@ -440,10 +454,11 @@ TEST(StretchDIBits, FastPathsMatchTheReference) {
                 SetPixel(reference.dc, x, y, c);
                 SetPixel(fast.dc, x, y, c);
             }
-        auto coordinate = [&](int size) { return int(random() % unsigned(size + 8)) - 4; };
-        auto length = [&] { return (int(random() % 30) + 1) * (random() % 4 ? 1 : -1); };
-        const int x = coordinate(dw), y = coordinate(dh), w = length(), h = length();
-        const int sx = coordinate(width), sy = coordinate(height), sw = length(), sh = length();
+        int x, y, w, h, sx, sy, sw, sh;
+        RandomSide(random, dw, x, w);
+        RandomSide(random, dh, y, h);
+        RandomSide(random, width, sx, sw);
+        RandomSide(random, height, sy, sh);
         const DWORD rop = rops[random() % std::size(rops)];
         const auto* bitmap_info = reinterpret_cast<const BITMAPINFO*>(info.data());
         win16::gdi::SetStretchFastPaths(false);
