@@ -1,0 +1,212 @@
+#include "engine/stage_picture.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/engine_state.h"
+#include "engine/pending_picture.h"
+#include "engine/result_codes.h"
+#include "settings/settings.h"
+#include "win16/gdi/gdi.h"
+#include "win16/gdi/stretch.h"
+#include "win16/gdi/stretch_checked.h"
+#include "win16/kernel/global_memory.h"
+#include "win16/kernel/tick_count.h"
+
+namespace {
+
+// Where a packed DIB's parts lie, with its size read in full so that a
+// picture wider or taller than 32767 pixels is not misread.
+struct PackedDib {
+    const BITMAPINFO* info = nullptr;
+    std::size_t size = 0;
+    int width = 0;
+    int height = 0;
+};
+
+bool FindDibParts(const std::uint8_t* block, std::size_t size, PackedDib& dib) {
+    if (block == nullptr || size < sizeof(BITMAPINFOHEADER))
+        return false;
+    BITMAPINFOHEADER header;
+    std::memcpy(&header, block, sizeof header);
+    std::size_t entries = header.biClrUsed & 0xFFFF;
+    if (entries == 0 && header.biBitCount < 24)
+        entries = std::size_t{1} << (header.biBitCount & 0x1F);
+    const std::size_t offset = sizeof(BITMAPINFOHEADER) + 4 * entries;
+    const long long height = std::llabs(header.biHeight);
+    if (offset > size || header.biWidth <= 0 || height == 0 || height > 0x7FFFFFFF)
+        return false;
+    dib = PackedDib{.info = reinterpret_cast<const BITMAPINFO*>(block),
+                    .size = size,
+                    .width = header.biWidth,
+                    .height = int(height)};
+    return true;
+}
+
+void FillWholeSurface(HDC dc) {
+    const RECT whole{0, 0, Engine.ScreenWidth, Engine.ScreenHeight};
+    FillRect(dc, &whole, BackgroundBrush());
+}
+
+void SelectAndRealize(HDC dc) {
+    if (Engine.PicturePalette != 0) {
+        SelectPalette(dc, Engine.PicturePalette, FALSE);
+        RealizePalette(dc);
+    }
+}
+
+// The SourceSurface's screen-sized bitmap, selected into its context.
+bool CreateSourceBitmap(HDC screen) {
+    EngineSurface& source = Engine.SourceSurface;
+    source.bitmap = CreateCompatibleBitmap(screen, Engine.ScreenWidth, Engine.ScreenHeight);
+    if (source.bitmap == 0)
+        return false;
+    source.replaced = SelectObject(source.dc, source.bitmap);
+    return true;
+}
+
+struct Placement {
+    int x, y, w, h;
+};
+
+Placement PlaceOnScreen(int width, int height) {
+    int w = width;
+    int h = height;
+    FitToScreen(w, h);
+    return {(Engine.ScreenWidth - w) / 2, (Engine.ScreenHeight - h) / 2, w, h};
+}
+
+void SettleEffect(Effect& current_effect) {
+    EarlierEffect = PreviousEffect;
+    PreviousEffect = current_effect;
+    current_effect = Pending.effect;
+    if (RandomEffects != 0 || current_effect == EffectRandom) {
+        // Each draw reads the clock anew. A clock that has not moved since
+        // the last draw (a virtual one, or a fast machine) counts as moved on
+        // by a millisecond, so the loop ends however the clock is driven.
+        DWORD read = GetTickCount();
+        DWORD tick = read;
+        current_effect = Effect(tick % EffectCount);
+        while (current_effect == PreviousEffect || current_effect == EarlierEffect) {
+            const DWORD now = GetTickCount();
+            tick = now != read ? now : tick + 1;
+            read = now;
+            current_effect = Effect(tick % EffectCount);
+        }
+    }
+}
+
+}  // namespace
+
+void FitToScreen(int& w, int& h) {
+    const long long w0 = w;
+    const long long h0 = h;
+    const long long screen_w = Engine.ScreenWidth;
+    const long long screen_h = Engine.ScreenHeight;
+    long long fitted_w = w0;
+    long long fitted_h = h0;
+    if (w0 > screen_w) {
+        fitted_h = screen_w * h0 / w0;
+        fitted_w = screen_w;
+    }
+    if (fitted_h > screen_h) {
+        fitted_w = screen_h * w0 / h0;
+        fitted_h = screen_h;
+    }
+    w = int(fitted_w);
+    h = int(fitted_h);
+}
+
+int DrawFractalPicture(HDC screen) {
+    const HGLOBAL block = Pending.handle;
+    const auto* base = static_cast<const std::uint8_t*>(GlobalLock(block));
+    PackedDib dib;
+    if (!FindDibParts(base, GlobalSize(block), dib))
+        return ResultNoSurface;
+    if (!CreateSourceBitmap(screen))
+        return ResultNoSurface;
+    const HDC dc = Engine.SourceSurface.dc;
+    SelectAndRealize(dc);
+    const Placement at = PlaceOnScreen(dib.width, dib.height);
+    FillWholeSurface(dc);
+    SetStretchBltMode(dc, COLORONCOLOR);
+    win16::gdi::StretchPackedDib(dc, at.x, at.y, at.w, at.h, 0, 0, dib.width, dib.height, dib.info,
+                                 dib.size, DIB_RGB_COLORS, SRCCOPY);
+    GlobalUnlock(block);
+    GlobalFree(block);
+    Pending.handle = 0;
+    return ResultOk;
+}
+
+int DrawBitmapPicture(HDC screen) {
+    const HBITMAP picture = Pending.handle;
+    BITMAP info{};
+    GetObject(picture, sizeof info, &info);
+    int result = ResultOk;
+    const HDC temporary = CreateCompatibleDC(screen);
+    HGDIOBJ replaced = 0;
+    if (temporary == 0) {
+        result = ResultNoSurface;
+    } else {
+        replaced = SelectObject(temporary, picture);
+        if (!CreateSourceBitmap(screen)) {
+            result = ResultNoSurface;
+        } else {
+            const HDC dc = Engine.SourceSurface.dc;
+            SelectAndRealize(dc);
+            SelectAndRealize(temporary);
+            const Placement at = PlaceOnScreen(info.bmWidth, info.bmHeight);
+            FillWholeSurface(dc);
+            SetStretchBltMode(dc, COLORONCOLOR);
+            StretchBlt(dc, at.x, at.y, at.w, at.h, temporary, 0, 0, info.bmWidth, info.bmHeight,
+                       SRCCOPY);
+        }
+    }
+    if (temporary != 0) {
+        if (replaced != 0)
+            SelectObject(temporary, replaced);
+        DeleteDC(temporary);
+    }
+    DeleteObject(picture);
+    Pending.handle = 0;
+    return result;
+}
+
+int StagePicture(HWND /*window*/, HDC screen, Effect& current_effect) {
+    if (Pending.handle == 0)
+        return ResultNothingToStage;
+    FreeEngineSurface(Engine.SourceSurface);
+    FreeEngineSurface(Engine.WorkSurface);
+    if (Engine.PicturePalette != 0) {
+        DeleteObject(Engine.PicturePalette);
+        Engine.PicturePalette = 0;
+    }
+
+    Engine.SourceSurface.dc = CreateCompatibleDC(screen);
+    if (Engine.SourceSurface.dc == 0)
+        return ResultNoSurface;
+    Engine.PicturePalette = Pending.palette;
+    Pending.palette = 0;
+    const int drawn = Pending.kind == 1 ? DrawFractalPicture(screen) : DrawBitmapPicture(screen);
+    if (drawn != ResultOk)
+        return drawn;
+
+    EngineSurface& work = Engine.WorkSurface;
+    work.bitmap =
+        CreateCompatibleBitmap(Engine.SourceSurface.dc, Engine.ScreenWidth, Engine.ScreenHeight);
+    work.dc = CreateCompatibleDC(Engine.SourceSurface.dc);
+    if (work.bitmap == 0 || work.dc == 0) {
+        if (work.bitmap != 0)
+            DeleteObject(work.bitmap);
+        if (work.dc != 0)
+            DeleteDC(work.dc);
+        work = EngineSurface{};
+        return ResultNoSurface;
+    }
+    work.replaced = SelectObject(work.dc, work.bitmap);
+    SelectAndRealize(work.dc);
+    FillWholeSurface(work.dc);
+    SelectAndRealize(screen);
+    SettleEffect(current_effect);
+    return ResultOk;
+}
