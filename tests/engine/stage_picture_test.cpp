@@ -14,8 +14,8 @@
 #include "tests/support/engine_fixture.h"
 #include "win16/gdi/dib.h"
 #include "win16/gdi/gdi.h"
-#include "win16/kernel/handle_table.h"
 #include "win16/kernel/global_memory.h"
+#include "win16/kernel/handle_table.h"
 #include "win16/user/window_dc.h"
 
 namespace {
