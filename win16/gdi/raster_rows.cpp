@@ -16,6 +16,7 @@ constexpr std::uint32_t kColourBits = 0x00FFFFFFu;
 // Above this many bytes a fill bypasses the cache: the rows would not stay in
 // it anyway, and reading them in first would double the memory traffic.
 constexpr std::size_t kStreamingBytes = std::size_t{16} << 20;
+constexpr std::size_t kStreamingCopyBytes = std::size_t{4} << 20;
 
 template <RowOp op, typename Word>
 Word ApplyWord(Word s, Word d) {
@@ -59,6 +60,38 @@ void Store(std::uint32_t* at, __m128i value) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(at), value);
 }
 #endif
+
+// A large copy between separate buffers streams past the cache, which only
+// one of the two would fit in anyway; it beats the library copy there.
+void CopyColour(std::uint32_t* dst, const std::uint32_t* src, std::size_t n) {
+    const std::size_t bytes = n * sizeof *dst;
+    const auto* to = reinterpret_cast<std::uint8_t*>(dst);
+    const auto* from = reinterpret_cast<const std::uint8_t*>(src);
+    const bool apart = to + bytes <= from || from + bytes <= to;
+#ifdef __SSE2__
+    if (apart && bytes >= kStreamingCopyBytes) {
+        std::size_t i = 0;
+        for (; (reinterpret_cast<std::uintptr_t>(dst + i) & 15) != 0; ++i)
+            dst[i] = src[i];
+        for (; i + 16 <= n; i += 16) {
+            auto* at = reinterpret_cast<__m128i*>(dst + i);
+            const __m128i a = Load(src + i);
+            const __m128i b = Load(src + i + 4);
+            const __m128i c = Load(src + i + 8);
+            const __m128i d = Load(src + i + 12);
+            _mm_stream_si128(at, a);
+            _mm_stream_si128(at + 1, b);
+            _mm_stream_si128(at + 2, c);
+            _mm_stream_si128(at + 3, d);
+        }
+        _mm_sfence();
+        std::memcpy(dst + i, src + i, (n - i) * sizeof *dst);
+        return;
+    }
+#endif
+    (void)apart;
+    std::memmove(dst, src, bytes);
+}
 
 template <RowOp op>
 void CombineColour(std::uint32_t* dst, const std::uint32_t* src, std::size_t n) {
@@ -190,8 +223,7 @@ void CombineMono(std::uint8_t* dst, long long dst_bytes, long long dx, const std
 void CombineColourRow(RowOp op, std::uint32_t* dst, const std::uint32_t* src, std::size_t n) {
     switch (op) {
         case RowOp::Copy:
-            std::memmove(dst, src, n * sizeof *dst);
-            return;
+            return CopyColour(dst, src, n);
         case RowOp::And:
             return CombineColour<RowOp::And>(dst, src, n);
         case RowOp::Or:

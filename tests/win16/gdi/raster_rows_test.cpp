@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -121,6 +122,25 @@ TEST(RasterRows, ColourRowsReduceToBitsOfTheBackground) {
             ASSERT_EQ(Bit(bits, (long long)i), i < n && i % 3 == 0 ? 1u : 0u)
                 << "n " << n << " bit " << i;
     }
+}
+
+TEST(RasterRows, LargeColourCopiesKeepEveryPixelApartOrOverlapping) {
+    // Past a few megabytes copies take another road; start off the 16-byte
+    // grid and end off it.
+    constexpr std::size_t kPixels = (std::size_t{4} << 20) / 4 + 5;
+    std::vector<std::uint32_t> from(kPixels);
+    for (std::size_t i = 0; i < kPixels; ++i)
+        from[i] = std::uint32_t(i * 2654435761u) & 0xFFFFFF;
+    std::vector<std::uint32_t> to(kPixels + 2, 0);
+    win16::gdi::CombineColourRow(RowOp::Copy, to.data() + 1, from.data(), kPixels);
+    EXPECT_TRUE(std::equal(from.begin(), from.end(), to.begin() + 1));
+    EXPECT_EQ(to.front(), 0u);
+    EXPECT_EQ(to.back(), 0u);
+    // Within one buffer, shifted by three pixels.
+    std::vector<std::uint32_t> shifted(to.begin() + 1, to.end() - 1);
+    shifted.resize(kPixels + 3);
+    win16::gdi::CombineColourRow(RowOp::Copy, shifted.data() + 3, shifted.data(), kPixels);
+    EXPECT_TRUE(std::equal(from.begin(), from.end(), shifted.begin() + 3));
 }
 
 TEST(RasterRows, FillsTouchOnlyTheirRange) {
