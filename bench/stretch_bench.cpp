@@ -1,5 +1,5 @@
 // Scaled transfers of a 6000 x 4000 picture onto full screens, from a device
-// bitmap and from 32 and 24 bit device-independent bitmaps. Each run also
+// bitmap and from 32, 24 and 8 bit device-independent bitmaps. Each run also
 // times a plain copy of the destination's bytes, so the counter "ratio" says
 // how many such copies one transfer costs on this machine.
 
@@ -35,21 +35,26 @@ const std::vector<std::uint32_t>& SourcePixels() {
     return pixels;
 }
 
-// A bottom-up bitmap of the source pixels at 32 or 24 bits.
-std::vector<BYTE> Dib(int bits, BITMAPINFO& info) {
+// A bottom-up bitmap of the source pixels at 8, 24 or 32 bits: header and
+// table in info, rows returned. At 8 bits the table is a grey ramp.
+std::vector<BYTE> Dib(int bits, std::vector<BYTE>& info) {
     const std::size_t row_bytes = std::size_t((kSourceWidth * bits + 31) / 32 * 4);
     std::vector<BYTE> rows(row_bytes * kSourceHeight);
     const std::vector<std::uint32_t>& pixels = SourcePixels();
+    const std::size_t bytes = std::size_t(bits / 8);
     for (int y = 0; y < kSourceHeight; ++y) {
         BYTE* row = rows.data() + row_bytes * std::size_t(kSourceHeight - 1 - y);
         for (int x = 0; x < kSourceWidth; ++x) {
             const std::uint32_t pixel = pixels[std::size_t(y) * kSourceWidth + std::size_t(x)];
-            std::memcpy(row + std::size_t(x) * std::size_t(bits / 8), &pixel,
-                        std::size_t(bits / 8));
+            std::memcpy(row + std::size_t(x) * bytes, &pixel, bytes);
         }
     }
-    info = {};
-    info.bmiHeader = {40, kSourceWidth, kSourceHeight, 1, WORD(bits), BI_RGB, 0, 0, 0, 0, 0};
+    info.assign(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD), 0);
+    const BITMAPINFOHEADER header{
+        40, kSourceWidth, kSourceHeight, 1, WORD(bits), BI_RGB, 0, 0, 0, 0, 0};
+    std::memcpy(info.data(), &header, sizeof header);
+    for (int i = 0; i < 256; ++i)
+        std::memset(info.data() + sizeof header + 4 * std::size_t(i), i, 3);
     return rows;
 }
 
@@ -113,12 +118,13 @@ void BM_StretchBlt(benchmark::State& state) {
 
 void BM_StretchDIBits(benchmark::State& state) {
     const int width = int(state.range(0)), height = int(state.range(1));
-    BITMAPINFO info;
+    std::vector<BYTE> info;
     const std::vector<BYTE> rows = Dib(int(state.range(2)), info);
     Screen screen(width, height);
     Measure(state, width, height, [&] {
         StretchDIBits(screen.dc, 0, 0, width, height, 0, 0, kSourceWidth, kSourceHeight,
-                      rows.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+                      rows.data(), reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS,
+                      SRCCOPY);
     });
 }
 
@@ -132,6 +138,7 @@ BENCHMARK(BM_StretchDIBits)
     ->Args({1920, 1080, 32})
     ->Args({3840, 2160, 24})
     ->Args({1920, 1080, 24})
+    ->Args({3840, 2160, 8})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -47,6 +47,8 @@ public:
         return bits_ + std::size_t(stored) * row_bytes_;
     }
     std::uint32_t Pixel(const std::uint8_t* row, int x) const;
+    // The colour pixel of each index, for up to 8 bits per pixel.
+    const std::array<std::uint32_t, 256>& Table() const { return table_; }
     // Pixels [first, first + count) of row into out.
     void DecodeRow(const std::uint8_t* row, int first, int count, std::uint32_t* out) const;
 

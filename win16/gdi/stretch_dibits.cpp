@@ -90,8 +90,8 @@ void Copy24(const std::uint8_t* at, std::uint8_t* out) {
 
 // Source copied onto colour: rows showing the same source row as the one
 // above are copied from it; others are gathered through the column map,
-// straight from the bits for 24 and plain 32 bits per pixel, else from the
-// needed part of the row decoded once.
+// straight from the bits for 8, 24 and plain 32 bits per pixel, else from
+// the needed part of the row decoded once.
 void StretchCopyColour(const DibReader& from, Surface& to, const AxisMap& columns,
                        const AxisMap& rows) {
     const std::size_t count = std::size_t(columns.Count());
@@ -102,6 +102,7 @@ void StretchCopyColour(const DibReader& from, Surface& to, const AxisMap& column
     std::vector<int> local;
     const bool plain = from.PlainWords();
     const bool packed24 = from.BitCount() == 24;
+    const bool indexed8 = from.BitCount() == 8;
     // At 24 bits a pixel is read as a 32-bit word and masked, except where
     // the word would run past the row: the pixels showing the last column,
     // which lie at one end of the map.
@@ -117,7 +118,7 @@ void StretchCopyColour(const DibReader& from, Surface& to, const AxisMap& column
         while (safe_last > safe_first && offsets[safe_last - 1] + 4 > from.RowBytes())
             --safe_last;
     }
-    if (!plain && !packed24) {
+    if (!plain && !packed24 && !indexed8) {
         decoded.resize(std::size_t(last - first));
         local.resize(count);
         for (std::size_t c = 0; c < count; ++c)
@@ -153,6 +154,10 @@ void StretchCopyColour(const DibReader& from, Surface& to, const AxisMap& column
                 }
                 for (std::size_t c = safe_last; c < count; ++c)
                     Copy24(in + offsets[c], out + c * 4);
+            } else if (indexed8) {
+                const std::uint32_t* table = from.Table().data();
+                for (std::size_t c = 0; c < count; ++c)
+                    std::memcpy(out + c * 4, &table[in[map[c]]], 4);
             } else {
                 from.DecodeRow(in, first, last - first, decoded.data());
                 for (std::size_t c = 0; c < count; ++c)
