@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/picture_bmp_check.h"
 #include "win16/gdi/surface.h"
 #include "win16/kernel/cp932.h"
 #include "win16/user/system_metrics.h"
@@ -78,7 +79,7 @@ QSize ReducedSize(QSize full, QSize fitted) {
     return best;
 }
 
-Picture ReadPictureFile(const char* cp932_path) {
+Picture ReadPictureFile(const char* cp932_path, const PixelTarget& target) {
     std::string fs_path;
     if (cp932_path == nullptr || *cp932_path == '\0' ||
         !win16::PathToFileSystem(cp932_path, fs_path) || !PlainFileOfSaneSize(fs_path))
@@ -94,7 +95,7 @@ Picture ReadPictureFile(const char* cp932_path) {
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
     const QByteArray format = reader.format();
-    if (!FormatTaken(format))
+    if (!FormatTaken(format) || (format == "bmp" && !BmpSetsEveryPixel(file)))
         return {};
     // Qt's own allocation limit (256 MB by default) still refuses pixels a
     // reader would need beyond that; the declared size check comes first so a
@@ -107,16 +108,20 @@ Picture ReadPictureFile(const char* cp932_path) {
     // are the fastest there (each halving step skips coefficients), faster than
     // asking for the fitted size itself, which adds a filtering pass; the
     // sides are given as stored, before the EXIF turn.
+    // The JPEG reader keeps an image of the size and format it is about to
+    // make, so a caller's memory can take the rows without a copy.
+    Picture picture;
     if (format == "jpeg" && declared.isValid()) {
-        const bool transposed = TransposesSides(reader.transformation());
+        const QImageIOHandler::Transformations transformation = reader.transformation();
+        const bool transposed = TransposesSides(transformation);
         const QSize shown = transposed ? declared.transposed() : declared;
         const QSize reduced = ReducedSize(shown, FittedSize(shown.width(), shown.height()));
         if (reduced != shown)
             reader.setScaledSize(transposed ? reduced.transposed() : reduced);
+        if (target && transformation == QImageIOHandler::TransformationNone)
+            picture.image = target(reduced);
     }
-    Picture picture;
-    picture.image = reader.read();
-    if (picture.image.isNull())
+    if (!reader.read(&picture.image) || picture.image.isNull())
         return {};
     if (picture.image.format() == QImage::Format_Indexed8)
         picture.colours = picture.image.colorTable();

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QList>
 #include <QRgb>
+#include <QSize>
+#include <functional>
 
 namespace platform {
 
@@ -32,7 +34,14 @@ struct Picture {
 // A file Qt decodes only in part (a JPEG cut short comes back with its lower
 // rows grey) still counts as a picture: the reader reports no error for it,
 // and showing most of a photo beats skipping it.
-Picture ReadPictureFile(const char* cp932_path);
+//
+// A reader that can write its rows straight into memory of the caller's is
+// offered target: called with the size a 32-bit picture will come at, it
+// returns a Format_RGB32 image over that memory, or a null image. Whether the
+// rows went there shows in the result's bits; often they do not (a grey or
+// turned JPEG, any other format), and the caller copies them as usual.
+using PixelTarget = std::function<QImage(QSize size)>;
+Picture ReadPictureFile(const char* cp932_path, const PixelTarget& target = {});
 
 // The size the show fits a width x height picture to on the screen: no larger
 // than the picture, the aspect kept, both sides at least 1.

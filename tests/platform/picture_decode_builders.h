@@ -4,6 +4,7 @@
 // GIF, EXIF orientation) and for headers that lie about their size.
 
 #include <QImage>
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -92,6 +93,51 @@ inline Bytes Bmp(const QImage& image, int bpp, const std::vector<QRgb>& colours 
         b += row;
     }
     return b;
+}
+
+// An 8-bit run-length BMP of image in colours: one run per pixel of a row's
+// stretch of one colour.
+inline Bytes BmpRle8(const QImage& image, const std::vector<QRgb>& colours) {
+    const int w = image.width();
+    const int h = image.height();
+    Bytes data;
+    for (int y = h - 1; y >= 0; --y) {
+        for (int x = 0; x < w;) {
+            const QRgb c = image.pixel(x, y);
+            int run = 1;
+            while (x + run < w && run < 255 && image.pixel(x + run, y) == c)
+                ++run;
+            const auto index = std::find(colours.begin(), colours.end(), c) - colours.begin();
+            data += char(run);
+            data += char(index);
+            x += run;
+        }
+        data += Bytes("\0\0", 2);
+    }
+    data += Bytes("\0\1", 2);
+    const std::uint32_t offset = 14 + 40 + std::uint32_t(colours.size()) * 4;
+    Bytes b = "BM";
+    Le32(b, offset + std::uint32_t(data.size()));
+    Le32(b, 0);
+    Le32(b, offset);
+    Le32(b, 40);
+    Le32(b, std::uint32_t(w));
+    Le32(b, std::uint32_t(h));
+    Le16(b, 1);
+    Le16(b, 8);
+    Le32(b, 1);
+    Le32(b, std::uint32_t(data.size()));
+    Le32(b, 2835);
+    Le32(b, 2835);
+    Le32(b, std::uint32_t(colours.size()));
+    Le32(b, 0);
+    for (const QRgb c : colours) {
+        b += char(qBlue(c));
+        b += char(qGreen(c));
+        b += char(qRed(c));
+        b += '\0';
+    }
+    return b + data;
 }
 
 // A GIF with a four-colour table, one frame per entry of frames (each the

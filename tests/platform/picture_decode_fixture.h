@@ -87,9 +87,26 @@ inline void CheckAndFreeDib(HGLOBAL block, Decoded& out, const std::string& what
     EXPECT_EQ(std::uint64_t(size), sizeof header + table * sizeof(RGBQUAD) + row_bytes * rows)
         << what;
     out.dib_bits = header.biBitCount;
-    if (out.picture) {
-        EXPECT_EQ(header.biWidth, out.width) << what;
-        EXPECT_EQ(rows, std::uint64_t(out.height)) << what;
+    // The DIB shows the same pixels as the bitmap.
+    if (out.picture && header.biWidth == out.width && rows == std::uint64_t(out.height) &&
+        size == sizeof header + table * sizeof(RGBQUAD) + row_bytes * rows) {
+        const auto* quads = base + sizeof header;
+        const auto* bits = quads + table * sizeof(RGBQUAD);
+        std::size_t differ = 0;
+        for (int y = 0; y < out.height; ++y) {
+            const std::uint8_t* row =
+                bits + row_bytes * std::uint64_t(header.biHeight < 0 ? y : out.height - 1 - y);
+            for (int x = 0; x < out.width; ++x) {
+                const std::uint8_t* p = header.biBitCount == 8 ? quads + 4 * row[x] : row + 4 * x;
+                const std::uint32_t rgb =
+                    std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0];
+                differ += rgb != out.At(x, y);
+            }
+        }
+        EXPECT_EQ(differ, 0u) << what << ": DIB pixels that differ from the bitmap's";
+    } else if (out.picture) {
+        ADD_FAILURE() << what << ": the DIB is " << header.biWidth << "x" << header.biHeight
+                      << ", the bitmap " << out.width << "x" << out.height;
     }
     GlobalUnlock(block);
     EXPECT_EQ(GlobalFree(block), 0) << what;

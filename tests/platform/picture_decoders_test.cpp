@@ -89,7 +89,15 @@ protected:
                 {"q.jpg", Saved(quarters, "jpeg", 90)},
                 {"q.gif", test::Gif(64, 48, {Indices()}, kFour)},
                 {"q.tif", Saved(quarters, "tiff")},
-                {"q.webp", Saved(quarters, "webp", 90)}};
+                {"q.webp", Saved(quarters, "webp", 90)},
+                {"rle8.bmp", test::BmpRle8(quarters, kFour)},
+                {"q.ico", Saved(quarters, "ico")},
+                {"q.ppm", Saved(quarters, "ppm")},
+                {"q.pgm", Saved(quarters, "pgm")},
+                {"q.pbm", Saved(quarters, "pbm")},
+                {"q.xpm", Saved(quarters, "xpm")},
+                {"q.xbm", Saved(quarters, "xbm")},
+                {"q.wbmp", Saved(quarters, "wbmp")}};
     }
     static std::vector<int> Indices() {
         std::vector<int> indices;
@@ -111,11 +119,18 @@ TEST_F(PictureDecodersTest, EveryFormatDecodesWithItsColours) {
         std::size_t palette;  // entries handed along; 0 for none
     };
     const std::map<std::string, Expect> expected = {
-        {"1.bmp", {mono, 0, 0}},        {"4.bmp", {kFour, 0, 4}},  {"8.bmp", {kFour, 0, 4}},
-        {"24.bmp", {kFour, 0, 0}},      {"32.bmp", {kFour, 0, 0}}, {"rgb.png", {kFour, 0, 0}},
-        {"indexed.png", {kFour, 0, 4}}, {"q.jpg", {kFour, 40, 0}}, {"q.gif", {kFour, 0, 0}},
-        {"q.tif", {kFour, 0, 0}},       {"q.webp", {kFour, 60, 0}}};
+        {"1.bmp", {mono, 0, 0}},        {"4.bmp", {kFour, 0, 4}},   {"8.bmp", {kFour, 0, 4}},
+        {"24.bmp", {kFour, 0, 0}},      {"32.bmp", {kFour, 0, 0}},  {"rgb.png", {kFour, 0, 0}},
+        {"indexed.png", {kFour, 0, 4}}, {"q.jpg", {kFour, 40, 0}},  {"q.gif", {kFour, 0, 0}},
+        {"q.tif", {kFour, 0, 0}},       {"q.webp", {kFour, 60, 0}}, {"rle8.bmp", {kFour, 0, 4}},
+        {"q.ico", {kFour, 0, 0}},       {"q.ppm", {kFour, 0, 0}}};
     for (const auto& [name, bytes] : Fixtures()) {
+        if (!expected.contains(name)) {
+            // Grey and two-tone formats: the size is what tells.
+            const Decoded d = DecodeBoth(Write(name, bytes));
+            EXPECT_TRUE(d.picture && d.width == 64 && d.height == 48) << name;
+            continue;
+        }
         const Expect& e = expected.at(name);
         const Decoded d = DecodeBoth(Write(name, bytes));
         ASSERT_TRUE(d.picture) << name;
@@ -208,6 +223,24 @@ TEST_F(PictureDecodersTest, DamagedFilesNeverCrash) {
         for (std::size_t i = 0; i < variants.size(); ++i)
             DecodeBoth(Write("damaged-" + name, variants[i]));
     }
+}
+
+// Qt hands back the pixels a BMP leaves out as whatever memory held; such a
+// file is refused rather than shown with noise.
+TEST_F(PictureDecodersTest, BmpsThatLeavePixelsUnsetGiveZero) {
+    const QImage quarters = Quarters(64, 48);
+    const Bytes full = test::Bmp(quarters, 24);
+    const Bytes rle = test::BmpRle8(quarters, kFour);
+    Bytes skipping = rle;
+    // The first row's second run becomes a skip of 32 pixels to the right.
+    const std::size_t runs = skipping.size() - 48 * 6 - 2;
+    skipping.replace(runs + 2, 2, Bytes("\0\2", 2));
+    skipping.insert(runs + 4, Bytes("\x20\0", 2));
+    EXPECT_TRUE(DecodeBoth(Write("full.bmp", full)).picture);
+    EXPECT_FALSE(DecodeBoth(Write("short.bmp", full.substr(0, full.size() - 1))).picture);
+    EXPECT_TRUE(DecodeBoth(Write("rle.bmp", rle)).picture);
+    EXPECT_FALSE(DecodeBoth(Write("rle-short.bmp", rle.substr(0, rle.size() - 40))).picture);
+    EXPECT_FALSE(DecodeBoth(Write("rle-skip.bmp", skipping)).picture);
 }
 
 // A JPEG cut short comes back whole, its missing rows grey: Qt reports no

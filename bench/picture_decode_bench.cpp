@@ -1,0 +1,111 @@
+// Decoding a 24-megapixel photo (6000 x 4000, quality 90): Qt's plain
+// full-size decode against both picture decoders on a 3840 x 2160 and a
+// 1920 x 1080 screen. Each case reports its median and, as peak_rss_MiB, how
+// far the process's peak resident size rose while it ran; run one case per
+// process (--benchmark_filter) for a clean figure, as the peak only rises.
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
+
+#include "platform/companion.h"
+#include "win16/gdi/objects.h"
+#include "win16/kernel/global_memory.h"
+#include "win16/user/system_metrics.h"
+
+namespace {
+
+constexpr const char* kPhoto = "/tmp/mirtea-bench-photo-6000x4000-q90.jpg";
+
+// Smooth shading, hard edges and sensor-like noise, so the file is as
+// costly to decode as a camera's (about 7.5 MB).
+void MakePhotoOnce() {
+    if (QFile::exists(kPhoto))
+        return;
+    const int w = 6000;
+    const int h = 4000;
+    QImage image(w, h, QImage::Format_RGB32);
+    std::mt19937 random(1);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const double fy = double(y) / h;
+        for (int x = 0; x < w; ++x) {
+            const double fx = double(x) / w;
+            const int noise = int(random() % 24) - 12;
+            const int r = int(128 + 90 * std::sin(fx * 9 + fy * 3) + 20 * std::sin(x * 0.05));
+            const int g =
+                int(110 + 80 * std::cos(fx * 4 - fy * 7) + ((x / 300 + y / 200) % 2 ? 25 : -25));
+            const int b = int(140 + 70 * std::sin(fx * fy * 20 + std::sin(y * 0.02)));
+            row[x] = qRgb(std::clamp(r + noise, 0, 255), std::clamp(g + noise, 0, 255),
+                          std::clamp(b + noise, 0, 255));
+        }
+    }
+    image.save(kPhoto, "JPEG", 90);
+}
+
+long PeakRssKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+template <typename Decode>
+void Run(benchmark::State& state, Decode decode) {
+    MakePhotoOnce();
+    win16::SetScreenSize(int(state.range(0)), int(state.range(1)));
+    const long before = PeakRssKiB();
+    for (auto _ : state)
+        decode(state);
+    state.counters["peak_rss_MiB"] = double(PeakRssKiB() - before) / 1024.0;
+    win16::SetScreenSize(640, 480);
+}
+
+void BM_PictureDecodePlainQt(benchmark::State& state) {
+    Run(state, [](benchmark::State& s) {
+        QImage image = QImageReader(kPhoto).read();
+        if (image.isNull())
+            s.SkipWithError("the photo did not decode");
+        benchmark::DoNotOptimize(image.constBits());
+    });
+}
+
+void BM_PictureDecodeLoadBitmapFile(benchmark::State& state) {
+    Run(state, [](benchmark::State& s) {
+        const HBITMAP bitmap = PxLoadBitmapFile(kPhoto, nullptr);
+        if (bitmap == 0)
+            s.SkipWithError("no bitmap");
+        DeleteObject(bitmap);
+    });
+}
+
+void BM_PictureDecodeDecodeFractal(benchmark::State& state) {
+    Run(state, [](benchmark::State& s) {
+        const HGLOBAL block = PxDecodeFractal(kPhoto, nullptr, 0);
+        if (block == 0)
+            s.SkipWithError("no DIB");
+        GlobalFree(block);
+    });
+}
+
+void Screens(benchmark::internal::Benchmark* b) {
+    b->Args({3840, 2160})->Args({1920, 1080});
+    b->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_PictureDecodePlainQt)
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PictureDecodeLoadBitmapFile)->Apply(Screens);
+BENCHMARK(BM_PictureDecodeDecodeFractal)->Apply(Screens);
+
+}  // namespace
