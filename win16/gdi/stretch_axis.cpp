@@ -7,12 +7,6 @@ namespace {
 
 bool fast_paths = true;
 
-// floor(numerator / denominator) for a non-negative numerator and a positive
-// denominator; the product of two lengths needs more than 64 bits.
-long long Quotient(__int128 numerator, __int128 denominator) {
-    return static_cast<long long>(numerator / denominator);
-}
-
 }  // namespace
 
 StretchAxis StretchAxis::Make(int at, int size, int source_at, int source_size) {
@@ -26,12 +20,14 @@ StretchAxis StretchAxis::Make(int at, int size, int source_at, int source_size) 
     return axis;
 }
 
+// Both lengths are at most 2^31, so (2k + 1) * source_length stays below
+// 2^63 and k * source_length below 2^62.
 long long StretchAxis::SourceOffset(long long i) const {
-    return Quotient(__int128(2 * Index(i) + 1) * source_length, __int128(2) * length);
+    return (2 * Index(i) + 1) * source_length / (2 * length);
 }
 
 long long StretchAxis::Share(long long k) const {
-    return Quotient(__int128(k) * source_length, length);
+    return k * source_length / length;
 }
 
 long long StretchAxis::BlockFirst(long long i) const {

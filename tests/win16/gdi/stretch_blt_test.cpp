@@ -256,16 +256,34 @@ TEST(StretchBlt, OperationsWithoutSourceFillTheDestinationRectangle) {
     EXPECT_TRUE(StretchBlt(dc.dc, 0, 0, 2, 2, dc.dc, 0, 0, 0, 1, SRCCOPY));
 }
 
-TEST(StretchBlt, ExtremeCoordinatesClipWithoutOverflow) {
-    MemoryDc source(Kind::Colour, 2, 2);
-    SetPixel(source.dc, 0, 0, RGB(9, 9, 9));
-    MemoryDc destination(Kind::Colour, 3, 3);
+TEST(StretchBlt, TheLongestRectanglesMapWithoutOverflow) {
+    // Rectangles of 2^31 - 1 pixels whose last two columns are on the
+    // surfaces: the products in the axis rule come near 2^63.
+    constexpr int kLong = 2147483647;
+    struct Case {
+        int x, w, sx, sw;
+        int shown[2];
+    };
+    const Case cases[] = {
+        {2 - kLong, kLong, 2 - kLong, kLong, {0, 1}},  // unscaled
+        {2, -kLong, 0, kLong, {1, 0}},                 // mirrored, the source from 0
+        {2, -kLong - 1, 0, kLong, {1, 0}},             // the least int as a size
+        {2 - kLong, kLong, 0, 2, {1, 1}},              // all of it onto two pixels
+    };
+    MemoryDc source(Kind::Colour, 2, 1);
+    SetPixel(source.dc, 0, 0, RGB(0, 0, 0));
+    SetPixel(source.dc, 1, 0, RGB(1, 0, 0));
+    MemoryDc destination(Kind::Colour, 3, 1);
     for (const bool fast : {false, true}) {
         win16::gdi::SetStretchFastPaths(fast);
-        EXPECT_TRUE(StretchBlt(destination.dc, -2147483647, -2147483647, 2147483647, 2147483647,
-                               source.dc, 0, 0, 2147483647, 2147483647, SRCCOPY));
-        EXPECT_TRUE(StretchBlt(destination.dc, 2147483647, 0, -2147483647 - 1, 3, source.dc,
-                               -2147483647, 0, 2147483647, 2, SRCCOPY));
+        for (const Case& c : cases) {
+            for (int x = 0; x < 3; ++x)
+                SetPixel(destination.dc, x, 0, RGB(0, 0, 255));
+            ASSERT_TRUE(
+                StretchBlt(destination.dc, c.x, 0, c.w, 1, source.dc, c.sx, 0, c.sw, 1, SRCCOPY));
+            EXPECT_EQ(ShownColumns(destination, 3), (std::vector<int>{c.shown[0], c.shown[1], -1}))
+                << "fast " << fast << " x " << c.x << " sx " << c.sx;
+        }
     }
     win16::gdi::SetStretchFastPaths(true);
 }
