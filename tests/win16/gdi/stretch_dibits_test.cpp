@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -412,6 +413,26 @@ TEST(StretchDIBits, CheckedEntriesRefuseBitmapsThatDoNotFit) {
                   kHeight)
             << what;
         EXPECT_EQ(GetPixel(dc.dc, 2, 1), Expected(format, 2, 1)) << what;
+    }
+}
+
+// Blocks from outside, spoilt at random in their first 64 bytes and cut at a
+// random length, each in a buffer of exactly that size so a read past it is
+// caught by the sanitizer build. They draw whole or not at all.
+TEST(StretchDIBits, SpoiltPackedBlocksNeverReadPastThemselves) {
+    std::mt19937 random(3);
+    for (int iteration = 0; iteration < 3000; ++iteration) {
+        std::vector<BYTE> packed = PackedPicture(kFormats[random() % std::size(kFormats)], false);
+        const int spoils = int(random() % 4);
+        for (int i = 0; i < spoils; ++i)
+            packed[random() % std::min<std::size_t>(packed.size(), 64)] = BYTE(random());
+        const std::size_t size = random() % 4 ? packed.size() : random() % (packed.size() + 1);
+        std::unique_ptr<BYTE[]> block(new BYTE[size == 0 ? 1 : size]);
+        std::memcpy(block.get(), packed.data(), size);
+        MemoryDc dc(Kind::Colour, 4, 3);
+        const int drawn = win16::gdi::StretchPackedDib(dc.dc, 0, 0, 4, 3, 0, 0, 3, 2, block.get(),
+                                                       size, DIB_RGB_COLORS, SRCCOPY);
+        EXPECT_TRUE(drawn == 0 || drawn == 2) << "iteration " << iteration;
     }
 }
 
