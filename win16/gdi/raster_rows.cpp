@@ -282,6 +282,11 @@ void ReduceColourRow(std::uint8_t* bits, const std::uint32_t* src, std::size_t n
 }
 
 void FillColourRow(std::uint32_t* dst, std::size_t n, std::uint32_t value) {
+    // Black is one repeated byte, which the library fill writes fastest.
+    if (value == 0) {
+        std::memset(dst, 0, n * sizeof *dst);
+        return;
+    }
     std::size_t i = 0;
 #ifdef __SSE2__
     while (i < n && (reinterpret_cast<std::uintptr_t>(dst + i) & 15) != 0)
