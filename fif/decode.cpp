@@ -11,21 +11,50 @@
 namespace fif {
 namespace {
 
-// Bilinear read of a chroma raster drawn at half the output's density.
-float ChromaAt(const Raster& r, std::uint32_t x, std::uint32_t y) {
-    const float fx = std::max(0.0f, 0.5f * x - 0.25f);
-    const float fy = std::max(0.0f, 0.5f * y - 0.25f);
-    const std::uint32_t x0 = std::min(static_cast<std::uint32_t>(fx), r.width - 1);
-    const std::uint32_t y0 = std::min(static_cast<std::uint32_t>(fy), r.height - 1);
-    const std::uint32_t x1 = std::min(x0 + 1, r.width - 1);
-    const std::uint32_t y1 = std::min(y0 + 1, r.height - 1);
-    const float wx = fx - x0;
-    const float wy = fy - y0;
-    const float* a = &r.pixels[std::size_t{y0} * r.width];
-    const float* b = &r.pixels[std::size_t{y1} * r.width];
-    const float top = a[x0] + wx * (a[x1] - a[x0]);
-    const float bottom = b[x0] + wx * (b[x1] - b[x0]);
-    return top + wy * (bottom - top);
+// Chroma rasters are drawn at half the output's density; each output row
+// blends two raster rows, then two columns.
+void ToRgbRows(const std::array<Raster, 3>& rasters, std::uint32_t width, std::uint32_t height,
+               std::vector<std::uint8_t>& rgb) {
+    const Raster& luma = rasters[0];
+    const Raster& cb = rasters[1];
+    const Raster& cr = rasters[2];
+    const LinearTaps columns = MakeTaps(cb.width, 2 * cb.width);
+    const LinearTaps rows = MakeTaps(cb.height, 2 * cb.height);
+    std::vector<float> cbRow(cb.width);
+    std::vector<float> crRow(cr.width);
+    std::vector<float> u(width);
+    std::vector<float> v(width);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const std::uint32_t ry = std::min(y, 2 * cb.height - 1);
+        const float wy = rows.weight[ry];
+        const float* cb0 = &cb.pixels[std::size_t{rows.first[ry]} * cb.width];
+        const float* cb1 = &cb.pixels[std::size_t{rows.second[ry]} * cb.width];
+        const float* cr0 = &cr.pixels[std::size_t{rows.first[ry]} * cr.width];
+        const float* cr1 = &cr.pixels[std::size_t{rows.second[ry]} * cr.width];
+        for (std::uint32_t x = 0; x < cb.width; ++x) {
+            cbRow[x] = cb0[x] + wy * (cb1[x] - cb0[x]);
+            crRow[x] = cr0[x] + wy * (cr1[x] - cr0[x]);
+        }
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::uint32_t rx = std::min(x, 2 * cb.width - 1);
+            const std::uint32_t a = columns.first[rx];
+            const std::uint32_t b = columns.second[rx];
+            const float wx = columns.weight[rx];
+            u[x] = cbRow[a] + wx * (cbRow[b] - cbRow[a]) - 128.0f;
+            v[x] = crRow[a] + wx * (crRow[b] - crRow[a]) - 128.0f;
+        }
+        // Kept free of branches so that it runs several pixels at a time.
+        const float* l = &luma.pixels[std::size_t{y} * luma.width];
+        std::uint8_t* out = &rgb[std::size_t{y} * width * 3];
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const float r = l[x] + 1.402f * v[x];
+            const float g = l[x] - 0.344136f * u[x] - 0.714136f * v[x];
+            const float b = l[x] + 1.772f * u[x];
+            out[3 * x] = static_cast<std::uint8_t>(std::clamp(r, 0.0f, 255.0f) + 0.5f);
+            out[3 * x + 1] = static_cast<std::uint8_t>(std::clamp(g, 0.0f, 255.0f) + 0.5f);
+            out[3 * x + 2] = static_cast<std::uint8_t>(std::clamp(b, 0.0f, 255.0f) + 0.5f);
+        }
+    }
 }
 
 }  // namespace
@@ -142,19 +171,19 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes, std::uint32_t outWidth,
             }
             codes[p] = {};
         }
+        // Each raster covers at least the output: the padding only adds.
         result.rgb.resize(std::size_t{outWidth} * outHeight * 3);
-        const Raster& luma = rasters[0];
-        for (std::uint32_t y = 0; y < outHeight; ++y) {
-            const float* row = &luma.pixels[std::size_t{std::min(y, luma.height - 1)} * luma.width];
-            std::uint8_t* out = &result.rgb[std::size_t{y} * outWidth * 3];
-            for (std::uint32_t x = 0; x < outWidth; ++x, out += 3) {
-                const float v = row[std::min(x, luma.width - 1)];
-                if (header.planes == 1) {
-                    out[0] = out[1] = out[2] = ToByte(v);
-                } else {
-                    ToRgb(v, ChromaAt(rasters[1], x, y), ChromaAt(rasters[2], x, y), out);
+        if (header.planes == 1) {
+            const Raster& luma = rasters[0];
+            for (std::uint32_t y = 0; y < outHeight; ++y) {
+                const float* row = &luma.pixels[std::size_t{y} * luma.width];
+                std::uint8_t* out = &result.rgb[std::size_t{y} * outWidth * 3];
+                for (std::uint32_t x = 0; x < outWidth; ++x, out += 3) {
+                    out[0] = out[1] = out[2] = ToByte(row[x]);
                 }
             }
+        } else {
+            ToRgbRows(rasters, outWidth, outHeight, result.rgb);
         }
     } catch (const std::bad_alloc&) {
         result.rgb.clear();

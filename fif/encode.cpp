@@ -16,7 +16,7 @@ namespace {
 constexpr PlaneParams kLumaParams{6, 1, 0};
 constexpr PlaneParams kChromaParams{5, 2, 0};
 // Chroma error weighs less than luma error: the eye sees it less.
-constexpr float kChromaWeight = 1.5f;
+constexpr float kChromaWeight = 4.0f;
 constexpr std::array<int, 8> kDeblockTrials = {0, 1, 2, 3, 4, 6, 9, 13};
 
 float LambdaForQuality(int quality) {

@@ -12,6 +12,8 @@ namespace {
 
 constexpr int kNeighbours = 6;
 constexpr int kMaxLeaves = 3;
+// Lattice steps around a range whose domains are all tried.
+constexpr std::int64_t kLocalReach = 4;
 // Rough bit costs of the syntax, for choosing before anything is coded.
 constexpr float kMeanBits = 4.0f;
 constexpr float kSplitBits = 1.0f;
@@ -120,13 +122,17 @@ void PlaneSearch::SearchLevel(int log, const SearchOptions& options) {
     };
     std::vector<Domain> domains;
     std::vector<float> shapes;
+    std::uint32_t across = 0;
+    std::uint32_t down = 0;
+    std::vector<Domain> all;
+    std::vector<std::uint8_t> keep;
     if (2 * n <= pw && 2 * n <= ph) {
-        const std::uint32_t across = (pw - 2 * n) / step + 1;
-        const std::uint32_t down = (ph - 2 * n) / step + 1;
+        across = (pw - 2 * n) / step + 1;
+        down = (ph - 2 * n) / step + 1;
         const std::size_t total = std::size_t{across} * down;
-        std::vector<Domain> all(total);
+        all.resize(total);
         std::vector<float> allShapes(total * kShapeDims);
-        std::vector<std::uint8_t> keep(total);
+        keep.resize(total);
         ParallelFor(total, options.threads, 1024, [&](std::size_t begin, std::size_t end) {
             for (std::size_t k = begin; k < end; ++k) {
                 const std::uint32_t x = static_cast<std::uint32_t>(k % across) * step;
@@ -193,6 +199,80 @@ void PlaneSearch::SearchLevel(int log, const SearchOptions& options) {
                 !Shape(block, pw, n, mean, shape)) {
                 continue;
             }
+            auto consider = [&](const Domain& d, int iso) {
+                const float* dom = &half_[std::size_t{d.y / 2} * hw + d.x / 2];
+                float dot = 0;
+                if (iso == 0) {
+                    for (std::uint32_t j = 0; j < n; ++j) {
+                        const float* row = dom + j * hw;
+                        const float* c = &centred[j * n];
+                        for (std::uint32_t i = 0; i < n; ++i) {
+                            dot += c[i] * row[i];
+                        }
+                    }
+                } else {
+                    for (std::uint32_t j = 0; j < n; ++j) {
+                        for (std::uint32_t i = 0; i < n; ++i) {
+                            std::uint32_t a, b;
+                            IsoMap(iso, i, j, n, a, b);
+                            dot += centred[j * n + i] * dom[b * hw + a];
+                        }
+                    }
+                }
+                const int q =
+                    std::clamp(static_cast<int>(std::lround(dot / d.norm * kScaleSteps)),
+                               -kMaxScale, kMaxScale);
+                if (q == 0) {
+                    return;
+                }
+                const float s = static_cast<float>(q) / kScaleSteps;
+                const float error =
+                    std::max(0.0f, energy - 2 * s * dot + s * s * d.norm) + meanError;
+                const std::int64_t ox = static_cast<std::int64_t>(d.x / step) - x / step;
+                const std::int64_t oy = static_cast<std::int64_t>(d.y / step) - y / step;
+                const float bits = kScaleBits + (isos > 1 ? kIsoBits : 0.0f) + OffsetBits(ox) +
+                                   OffsetBits(oy);
+                const float cost = error + options.lambda * bits;
+                // Keep the kKeep cheapest at the search's trade, in order.
+                int at = out.count;
+                while (at > 0 && cost < out.candidates[at - 1].error +
+                                            options.lambda * out.candidates[at - 1].bits) {
+                    --at;
+                }
+                if (at >= kKeep) {
+                    return;
+                }
+                for (const Candidate& c : out.candidates) {
+                    if (&c - out.candidates.data() >= out.count) {
+                        break;
+                    }
+                    if (c.domainX == d.x && c.domainY == d.y && c.iso == iso) {
+                        return;
+                    }
+                }
+                const int last = std::min<int>(out.count, kKeep - 1);
+                for (int t = last; t > at; --t) {
+                    out.candidates[t] = out.candidates[t - 1];
+                }
+                out.candidates[at] = {error, bits, d.x, d.y, static_cast<std::int8_t>(q),
+                                      static_cast<std::uint8_t>(iso)};
+                out.count = static_cast<std::uint8_t>(std::min<int>(out.count + 1, kKeep));
+            };
+            // Domains near the range cost few bits to name and are often
+            // alike along an edge: try them all.
+            const std::int64_t baseX = x / step;
+            const std::int64_t baseY = y / step;
+            for (std::int64_t ky = std::max<std::int64_t>(0, baseY - kLocalReach);
+                 ky <= std::min<std::int64_t>(std::int64_t{down} - 1, baseY + kLocalReach); ++ky) {
+                for (std::int64_t kx = std::max<std::int64_t>(0, baseX - kLocalReach);
+                     kx <= std::min<std::int64_t>(std::int64_t{across} - 1, baseX + kLocalReach);
+                     ++kx) {
+                    const std::size_t at = static_cast<std::size_t>(ky) * across + kx;
+                    if (all[at].norm > 1.0f) {
+                        consider(all[at], 0);
+                    }
+                }
+            }
             for (int iso = 0; iso < isos; ++iso) {
                 for (std::uint32_t j = 0; j < 4; ++j) {
                     for (std::uint32_t i = 0; i < 4; ++i) {
@@ -209,51 +289,7 @@ void PlaneSearch::SearchLevel(int log, const SearchOptions& options) {
                     }
                     tree.Search(query, kNeighbours, kMaxLeaves, found);
                     for (const auto& hit : found) {
-                        const Domain& d = domains[hit.second];
-                        const float* dom = &half_[std::size_t{d.y / 2} * hw + d.x / 2];
-                        float dot = 0;
-                        for (std::uint32_t j = 0; j < n; ++j) {
-                            for (std::uint32_t i = 0; i < n; ++i) {
-                                std::uint32_t a, b;
-                                IsoMap(iso, i, j, n, a, b);
-                                dot += centred[j * n + i] * dom[b * hw + a];
-                            }
-                        }
-                        const int q =
-                            std::clamp(static_cast<int>(std::lround(dot / d.norm * kScaleSteps)),
-                                       -kMaxScale, kMaxScale);
-                        if (q == 0) {
-                            continue;
-                        }
-                        const float s = static_cast<float>(q) / kScaleSteps;
-                        const float error =
-                            std::max(0.0f, energy - 2 * s * dot + s * s * d.norm) + meanError;
-                        const std::int64_t ox = static_cast<std::int64_t>(d.x / step) - x / step;
-                        const std::int64_t oy = static_cast<std::int64_t>(d.y / step) - y / step;
-                        const float bits = kScaleBits + (isos > 1 ? kIsoBits : 0.0f) +
-                                           OffsetBits(ox) + OffsetBits(oy);
-                        const Candidate c{error,
-                                          bits,
-                                          d.x,
-                                          d.y,
-                                          static_cast<std::int8_t>(q),
-                                          static_cast<std::uint8_t>(iso)};
-                        const float cost = error + options.lambda * bits;
-                        // Keep the kKeep cheapest at the search's trade, in order.
-                        int at = out.count;
-                        while (at > 0 && cost < out.candidates[at - 1].error +
-                                                    options.lambda * out.candidates[at - 1].bits) {
-                            --at;
-                        }
-                        if (at >= kKeep) {
-                            continue;
-                        }
-                        const int last = std::min<int>(out.count, kKeep - 1);
-                        for (int t = last; t > at; --t) {
-                            out.candidates[t] = out.candidates[t - 1];
-                        }
-                        out.candidates[at] = c;
-                        out.count = static_cast<std::uint8_t>(std::min<int>(out.count + 1, kKeep));
+                        consider(domains[hit.second], iso);
                     }
                 }
             }

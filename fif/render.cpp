@@ -112,23 +112,32 @@ void PaintMeans(const Placement& place, Raster& raster, bool flatOnly) {
     }
 }
 
-void Iterate(const Placement& place, Raster& raster, std::vector<float>& box) {
+// One application of the maps. A domain's mean hardly depends on the scale
+// it is drawn at, so the last pass can take the means the coarser scale
+// measured (measure false) and spare a read of every domain.
+void Iterate(const Placement& place, Raster& raster, std::vector<float>& box,
+             std::vector<float>& domainMeans, bool measure) {
     BoxFilter(raster, box);
     const std::uint32_t* tables = place.tables().data();
-    for (const PlacedRange& r : place.ranges()) {
+    domainMeans.resize(place.ranges().size());
+    for (std::size_t k = 0; k < place.ranges().size(); ++k) {
+        const PlacedRange& r = place.ranges()[k];
         if (r.scale == 0 || r.w == 0 || r.h == 0) {
             continue;
         }
         const std::uint32_t* cols = tables + r.table;
         const std::uint32_t* rows = cols + r.w;
-        float sum = 0;
-        for (std::uint32_t j = 0; j < r.h; ++j) {
-            const float* b = box.data() + rows[j];
-            for (std::uint32_t i = 0; i < r.w; ++i) {
-                sum += b[cols[i]];
+        if (measure) {
+            float sum = 0;
+            for (std::uint32_t j = 0; j < r.h; ++j) {
+                const float* b = box.data() + rows[j];
+                for (std::uint32_t i = 0; i < r.w; ++i) {
+                    sum += b[cols[i]];
+                }
             }
+            domainMeans[k] = sum / static_cast<float>(r.w * r.h);
         }
-        const float offset = r.mean - r.scale * sum / static_cast<float>(r.w * r.h);
+        const float offset = r.mean - r.scale * domainMeans[k];
         for (std::uint32_t j = 0; j < r.h; ++j) {
             const float* b = box.data() + rows[j];
             float* o = &raster.pixels[std::size_t{r.y0 + j} * raster.width + r.x0];
@@ -139,27 +148,44 @@ void Iterate(const Placement& place, Raster& raster, std::vector<float>& box) {
     }
 }
 
+// Repeats samples: then the 2 x 2 box filter of the finer picture gives back
+// the coarser one, so the first iteration at the finer scale reads domains
+// exactly as the coarser attractor has them.
 void Upsample(const Raster& from, Raster& to) {
+    std::vector<std::uint32_t> columns(to.width);
+    for (std::uint32_t x = 0; x < to.width; ++x) {
+        columns[x] = std::min(
+            static_cast<std::uint32_t>((2 * std::uint64_t{x} + 1) * from.width / (2 * to.width)),
+            from.width - 1);
+    }
     for (std::uint32_t y = 0; y < to.height; ++y) {
-        const float fy = std::max(0.0f, (y + 0.5f) * from.height / to.height - 0.5f);
-        const std::uint32_t y0 = std::min(static_cast<std::uint32_t>(fy), from.height - 1);
-        const std::uint32_t y1 = std::min(y0 + 1, from.height - 1);
-        const float wy = fy - y0;
+        const std::uint32_t fy = std::min(
+            static_cast<std::uint32_t>((2 * std::uint64_t{y} + 1) * from.height / (2 * to.height)),
+            from.height - 1);
+        const float* a = &from.pixels[std::size_t{fy} * from.width];
+        float* o = &to.pixels[std::size_t{y} * to.width];
         for (std::uint32_t x = 0; x < to.width; ++x) {
-            const float fx = std::max(0.0f, (x + 0.5f) * from.width / to.width - 0.5f);
-            const std::uint32_t x0 = std::min(static_cast<std::uint32_t>(fx), from.width - 1);
-            const std::uint32_t x1 = std::min(x0 + 1, from.width - 1);
-            const float wx = fx - x0;
-            const float* a = &from.pixels[std::size_t{y0} * from.width];
-            const float* b = &from.pixels[std::size_t{y1} * from.width];
-            const float top = a[x0] + wx * (a[x1] - a[x0]);
-            const float bottom = b[x0] + wx * (b[x1] - b[x0]);
-            to.pixels[std::size_t{y} * to.width + x] = top + wy * (bottom - top);
+            o[x] = a[columns[x]];
         }
     }
 }
 
 }  // namespace
+
+LinearTaps MakeTaps(std::uint32_t from, std::uint32_t to) {
+    LinearTaps taps;
+    taps.first.resize(to);
+    taps.second.resize(to);
+    taps.weight.resize(to);
+    for (std::uint32_t k = 0; k < to; ++k) {
+        const double f = std::max(0.0, (k + 0.5) * from / to - 0.5);
+        const std::uint32_t a = std::min(static_cast<std::uint32_t>(f), from - 1);
+        taps.first[k] = a;
+        taps.second[k] = std::min(a + 1, from - 1);
+        taps.weight[k] = static_cast<float>(f - a);
+    }
+    return taps;
+}
 
 // A step large enough is an edge of the picture itself and stays.
 void DeblockPlane(Raster& raster, const std::vector<RangeCode>& codes, const Scale& s,
@@ -217,6 +243,7 @@ Raster Blank(const Placement& place) {
 Raster RenderPlane(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
                    const Scale& scale) {
     std::vector<float> box;
+    std::vector<float> domainMeans;
     Raster previous;
     for (int level = 2; level >= 0; --level) {
         Scale s = scale;
@@ -227,7 +254,6 @@ Raster RenderPlane(const PlaneLayout& layout, const std::vector<RangeCode>& code
             continue;
         }
         Raster raster = Blank(place);
-        int iterations = kCoarseIterations;
         if (previous.pixels.empty()) {
             PaintMeans(place, raster, false);
         } else {
@@ -235,10 +261,13 @@ Raster RenderPlane(const PlaneLayout& layout, const std::vector<RangeCode>& code
             // coarser picture.
             Upsample(previous, raster);
             PaintMeans(place, raster, true);
-            iterations = kFineIterations;
         }
+        // A picture too small to halve twice starts late and gets the
+        // coarse levels' iterations too.
+        const int iterations = level == 2 || previous.pixels.empty() ? kIterations[2] : kIterations[level];
         for (int i = 0; i < iterations; ++i) {
-            Iterate(place, raster, box);
+            const bool measure = level > 0 || previous.pixels.empty() || i > 0;
+            Iterate(place, raster, box, domainMeans, measure);
         }
         previous = std::move(raster);
     }

@@ -32,11 +32,19 @@ struct Scale {
     }
 };
 
-// Iterations at each scale: the picture is first drawn at a quarter and a
+// Linear interpolation from `from` samples to `to` samples, centres aligned:
+// output k blends first[k] and second[k] with weight on the second.
+struct LinearTaps {
+    std::vector<std::uint32_t> first;
+    std::vector<std::uint32_t> second;
+    std::vector<float> weight;
+};
+LinearTaps MakeTaps(std::uint32_t from, std::uint32_t to);
+
+// Iterations at each scale: the picture is first drawn at a quarter and at
 // half of the asked scale, where an iteration costs a sixteenth and a
-// quarter, and each result starts the next.
-inline constexpr int kCoarseIterations = 8;
-inline constexpr int kFineIterations = 2;
+// quarter, and each result starts the next. Indexed by the halvings.
+inline constexpr int kIterations[3] = {1, 2, 8};
 
 // The whole padded plane at scale.
 Raster RenderPlane(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
