@@ -32,8 +32,8 @@ bool ReadPpm(const char* path, Picture& p) {
     }
     in.get();
     p.rgb.resize(std::size_t{p.width} * p.height * 3);
-    return static_cast<bool>(in.read(reinterpret_cast<char*>(p.rgb.data()),
-                                     static_cast<std::streamsize>(p.rgb.size())));
+    return static_cast<bool>(
+        in.read(reinterpret_cast<char*>(p.rgb.data()), static_cast<std::streamsize>(p.rgb.size())));
 }
 
 // Shading, edges and grain, so the search has real work to do.
@@ -54,7 +54,9 @@ Picture MakePicture() {
             for (int c = 0; c < 3; ++c) {
                 const double w = v + (c - 1) * 20 * std::cos(fy + c);
                 p.rgb[(std::size_t{y} * p.width + x) * 3 + c] =
-                    static_cast<std::uint8_t>(w < 0 ? 0 : w > 255 ? 255 : w);
+                    static_cast<std::uint8_t>(w < 0     ? 0
+                                              : w > 255 ? 255
+                                                        : w);
             }
         }
     }
@@ -92,8 +94,8 @@ void BM_FifEncode(benchmark::State& state) {
         auto result = fif::Encode(p.rgb, p.width, p.height, 3, options);
         benchmark::DoNotOptimize(result.bytes.data());
     }
-    state.counters["Mpixel/s"] = benchmark::Counter(
-        static_cast<double>(p.width) * p.height / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["Mpixel/s"] = benchmark::Counter(static_cast<double>(p.width) * p.height / 1e6,
+                                                    benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_FifEncode)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -12,8 +12,12 @@ namespace {
 
 constexpr int kNeighbours = 6;
 constexpr int kMaxLeaves = 3;
-// Lattice steps around a range whose domains are all tried.
-constexpr std::int64_t kLocalReach = 4;
+// Lattice steps around a range whose domains are all tried, for blocks up
+// to 4 x 4 and for larger ones, and how many of the latter that look alike
+// are tried exactly.
+constexpr std::int64_t kLocalReachSmall = 8;
+constexpr std::int64_t kLocalReachLarge = 16;
+constexpr std::size_t kLikely = 8;
 // Rough bit costs of the syntax, for choosing before anything is coded.
 constexpr float kMeanBits = 4.0f;
 constexpr float kSplitBits = 1.0f;
@@ -125,13 +129,14 @@ void PlaneSearch::SearchLevel(int log, const SearchOptions& options) {
     std::uint32_t across = 0;
     std::uint32_t down = 0;
     std::vector<Domain> all;
+    std::vector<float> allShapes;
     std::vector<std::uint8_t> keep;
     if (2 * n <= pw && 2 * n <= ph) {
         across = (pw - 2 * n) / step + 1;
         down = (ph - 2 * n) / step + 1;
         const std::size_t total = std::size_t{across} * down;
         all.resize(total);
-        std::vector<float> allShapes(total * kShapeDims);
+        allShapes.assign(total * kShapeDims, 0.0f);
         keep.resize(total);
         ParallelFor(total, options.threads, 1024, [&](std::size_t begin, std::size_t end) {
             for (std::size_t k = begin; k < end; ++k) {
@@ -168,6 +173,7 @@ void PlaneSearch::SearchLevel(int log, const SearchOptions& options) {
 
     ParallelFor(level.blocks.size(), options.threads, 64, [&](std::size_t begin, std::size_t end) {
         std::vector<std::pair<float, std::uint32_t>> found;
+        std::vector<std::pair<float, std::uint32_t>> likely;
         std::vector<float> centred(std::size_t{n} * n);
         float shape[kShapeDims];
         float query[kShapeDims];
@@ -219,9 +225,8 @@ void PlaneSearch::SearchLevel(int log, const SearchOptions& options) {
                         }
                     }
                 }
-                const int q =
-                    std::clamp(static_cast<int>(std::lround(dot / d.norm * kScaleSteps)),
-                               -kMaxScale, kMaxScale);
+                const int q = std::clamp(static_cast<int>(std::lround(dot / d.norm * kScaleSteps)),
+                                         -kMaxScale, kMaxScale);
                 if (q == 0) {
                     return;
                 }
@@ -230,8 +235,8 @@ void PlaneSearch::SearchLevel(int log, const SearchOptions& options) {
                     std::max(0.0f, energy - 2 * s * dot + s * s * d.norm) + meanError;
                 const std::int64_t ox = static_cast<std::int64_t>(d.x / step) - x / step;
                 const std::int64_t oy = static_cast<std::int64_t>(d.y / step) - y / step;
-                const float bits = kScaleBits + (isos > 1 ? kIsoBits : 0.0f) + OffsetBits(ox) +
-                                   OffsetBits(oy);
+                const float bits =
+                    kScaleBits + (isos > 1 ? kIsoBits : 0.0f) + OffsetBits(ox) + OffsetBits(oy);
                 const float cost = error + options.lambda * bits;
                 // Keep the kKeep cheapest at the search's trade, in order.
                 int at = out.count;
@@ -254,24 +259,52 @@ void PlaneSearch::SearchLevel(int log, const SearchOptions& options) {
                 for (int t = last; t > at; --t) {
                     out.candidates[t] = out.candidates[t - 1];
                 }
-                out.candidates[at] = {error, bits, d.x, d.y, static_cast<std::int8_t>(q),
+                out.candidates[at] = {error,
+                                      bits,
+                                      d.x,
+                                      d.y,
+                                      static_cast<std::int8_t>(q),
                                       static_cast<std::uint8_t>(iso)};
                 out.count = static_cast<std::uint8_t>(std::min<int>(out.count + 1, kKeep));
             };
             // Domains near the range cost few bits to name and are often
-            // alike along an edge: try them all.
+            // alike along an edge: try them all, small blocks exactly, larger
+            // ones first by their shapes and then the likeliest exactly.
             const std::int64_t baseX = x / step;
             const std::int64_t baseY = y / step;
-            for (std::int64_t ky = std::max<std::int64_t>(0, baseY - kLocalReach);
-                 ky <= std::min<std::int64_t>(std::int64_t{down} - 1, baseY + kLocalReach); ++ky) {
-                for (std::int64_t kx = std::max<std::int64_t>(0, baseX - kLocalReach);
-                     kx <= std::min<std::int64_t>(std::int64_t{across} - 1, baseX + kLocalReach);
-                     ++kx) {
+            const std::int64_t reach = n <= 4 ? kLocalReachSmall : kLocalReachLarge;
+            likely.clear();
+            for (std::int64_t ky = std::max<std::int64_t>(0, baseY - reach);
+                 ky <= std::min<std::int64_t>(std::int64_t{down} - 1, baseY + reach); ++ky) {
+                for (std::int64_t kx = std::max<std::int64_t>(0, baseX - reach);
+                     kx <= std::min<std::int64_t>(std::int64_t{across} - 1, baseX + reach); ++kx) {
                     const std::size_t at = static_cast<std::size_t>(ky) * across + kx;
-                    if (all[at].norm > 1.0f) {
-                        consider(all[at], 0);
+                    if (n <= 4) {
+                        if (all[at].norm > 1.0f) {
+                            consider(all[at], 0);
+                        }
+                        continue;
                     }
+                    if (!keep[at]) {
+                        continue;
+                    }
+                    const float* ds = &allShapes[at * kShapeDims];
+                    float c = 0;
+                    for (int t = 0; t < kShapeDims; ++t) {
+                        c += shape[t] * ds[t];
+                    }
+                    const float cost =
+                        energy * (1 - c * c) +
+                        options.lambda * (OffsetBits(kx - baseX) + OffsetBits(ky - baseY));
+                    likely.push_back({cost, static_cast<std::uint32_t>(at)});
                 }
+            }
+            if (likely.size() > kLikely) {
+                std::partial_sort(likely.begin(), likely.begin() + kLikely, likely.end());
+                likely.resize(kLikely);
+            }
+            for (const auto& entry : likely) {
+                consider(all[entry.second], 0);
             }
             for (int iso = 0; iso < isos; ++iso) {
                 for (std::uint32_t j = 0; j < 4; ++j) {

@@ -264,7 +264,8 @@ Raster RenderPlane(const PlaneLayout& layout, const std::vector<RangeCode>& code
         }
         // A picture too small to halve twice starts late and gets the
         // coarse levels' iterations too.
-        const int iterations = level == 2 || previous.pixels.empty() ? kIterations[2] : kIterations[level];
+        const int iterations =
+            level == 2 || previous.pixels.empty() ? kIterations[2] : kIterations[level];
         for (int i = 0; i < iterations; ++i) {
             const bool measure = level > 0 || previous.pixels.empty() || i > 0;
             Iterate(place, raster, box, domainMeans, measure);
