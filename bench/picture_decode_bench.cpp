@@ -1,8 +1,9 @@
 // Decoding a 24-megapixel photo (6000 x 4000, quality 90): Qt's plain
 // full-size decode against both picture decoders on a 3840 x 2160 and a
 // 1920 x 1080 screen. Each case reports its median and, as peak_rss_MiB, how
-// far the process's peak resident size rose while it ran; run one case per
-// process (--benchmark_filter) for a clean figure, as the peak only rises.
+// far the process's peak resident size has risen above what it was when the
+// first case began; run one case per process (--benchmark_filter) for that
+// case's own figure, as the peak only rises.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -59,8 +60,8 @@ long PeakRssKiB() {
 template <typename Decode>
 void Run(benchmark::State& state, Decode decode) {
     MakePhotoOnce();
+    static const long before = PeakRssKiB();
     win16::SetScreenSize(int(state.range(0)), int(state.range(1)));
-    const long before = PeakRssKiB();
     for (auto _ : state)
         decode(state);
     state.counters["peak_rss_MiB"] = double(PeakRssKiB() - before) / 1024.0;

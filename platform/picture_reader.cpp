@@ -40,6 +40,10 @@ bool PlainFileOfSaneSize(const std::string& fs_path) {
            info.st_size <= kMaxFileBytes;
 }
 
+// Below 50 the JPEG reader takes its fast integer transform and plain colour
+// upsampling.
+constexpr int kFastJpegQuality = 49;
+
 bool TransposesSides(QImageIOHandler::Transformations transformation) {
     return transformation.testFlag(QImageIOHandler::TransformationRotate90);
 }
@@ -104,10 +108,12 @@ Picture ReadPictureFile(const char* cp932_path, const PixelTarget& target) {
     if (declared.isValid() &&
         static_cast<long long>(declared.width()) * declared.height() > kMaxDeclaredPixels)
         return {};
-    // The JPEG reader scales by M/8 inside its transform. Whole powers of two
-    // are the fastest there (each halving step skips coefficients), faster than
-    // asking for the fitted size itself, which adds a filtering pass; the
-    // sides are given as stored, before the EXIF turn.
+    // The JPEG reader scales by M/8 inside its transform, then filters to the
+    // size asked for when that differs. On a 24-megapixel photo a power of two
+    // is as fast as or faster than the fitted size itself (decoded at the next
+    // M/8, then filtered) or the nearest M/8, and its ratio is exact in
+    // floating point, so the reader picks that scale and, when the sides
+    // divide, adds no pass of its own. The sides go as stored, before the turn.
     // The JPEG reader keeps an image of the size and format it is about to
     // make, so a caller's memory can take the rows without a copy.
     Picture picture;
@@ -116,8 +122,13 @@ Picture ReadPictureFile(const char* cp932_path, const PixelTarget& target) {
         const bool transposed = TransposesSides(transformation);
         const QSize shown = transposed ? declared.transposed() : declared;
         const QSize reduced = ReducedSize(shown, FittedSize(shown.width(), shown.height()));
-        if (reduced != shown)
+        if (reduced != shown) {
             reader.setScaledSize(transposed ? reduced.transposed() : reduced);
+            // A reduced picture is scaled again to its fitted size, which
+            // hides what the reader's faster transform and plainer colour
+            // upsampling give up; together they save about a fifth.
+            reader.setQuality(kFastJpegQuality);
+        }
         if (target && transformation == QImageIOHandler::TransformationNone)
             picture.image = target(reduced);
     }
