@@ -10,6 +10,8 @@ namespace {
 constexpr std::uint32_t kRgb = 0;
 constexpr std::uint32_t kRle8 = 1;
 constexpr std::uint32_t kRle4 = 2;
+// Keeps the size arithmetic below far from overflowing.
+constexpr std::int64_t kMaxSide = std::int64_t{1} << 24;
 
 std::uint32_t Le(const QByteArray& b, qsizetype at, int bytes) {
     std::uint32_t v = 0;
@@ -74,6 +76,9 @@ bool BmpSetsEveryPixel(QIODevice& device) {
     }
     width = std::abs(width);
     height = std::abs(height);
+    // No real picture comes near these; Qt would refuse it anyway.
+    if (bits > 32 || width > kMaxSide || height > kMaxSide)
+        return false;
     if (compression == kRle8 || compression == kRle4) {
         const QByteArray file = device.peek(device.size());
         return offset < std::uint64_t(file.size()) &&

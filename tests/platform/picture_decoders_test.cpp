@@ -241,6 +241,8 @@ TEST_F(PictureDecodersTest, BmpsThatLeavePixelsUnsetGiveZero) {
     EXPECT_TRUE(DecodeBoth(Write("rle.bmp", rle)).picture);
     EXPECT_FALSE(DecodeBoth(Write("rle-short.bmp", rle.substr(0, rle.size() - 40))).picture);
     EXPECT_FALSE(DecodeBoth(Write("rle-skip.bmp", skipping)).picture);
+    // A header of nothing but 'F's: sides and bit count far beyond any picture.
+    EXPECT_FALSE(DecodeBoth(Write("absurd.bmp", "BM" + Bytes(54, 'F'))).picture);
 }
 
 // A JPEG cut short comes back whole, its missing rows grey: Qt reports no
