@@ -80,6 +80,13 @@ AxisMap MapAxis(const StretchAxis& axis, int size, bool with_source, int source_
     return map;
 }
 
+std::vector<std::uint32_t> WordOffsets(const std::vector<int>& map) {
+    std::vector<std::uint32_t> offsets(map.size());
+    for (std::size_t i = 0; i < map.size(); ++i)
+        offsets[i] = std::uint32_t(map[i]) * 4;
+    return offsets;
+}
+
 void SetStretchFastPaths(bool enabled) {
     fast_paths = enabled;
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 #include <optional>
+#include <vector>
 
 #include "win16/gdi/gdi_object.h"
 #include "win16/gdi/pixel_conversion.h"
@@ -114,7 +115,7 @@ void StretchMapped(const Transfer& t, const AxisMap& columns, const AxisMap& row
 void StretchCopyColour(const Surface& from, Surface& to, const AxisMap& columns,
                        const AxisMap& rows) {
     const std::size_t count = std::size_t(columns.Count());
-    const int* map = columns.source.data();
+    const std::vector<std::uint32_t> offsets = win16::gdi::WordOffsets(columns.source);
     const std::uint8_t* source_bytes = from.Bytes().data();
     std::uint8_t* bytes = to.Bytes().data();
     const std::size_t source_stride = std::size_t(from.WidthBytes());
@@ -128,9 +129,8 @@ void StretchCopyColour(const Surface& from, Surface& to, const AxisMap& columns,
         if (sy == previous_row) {
             std::memcpy(out, previous, count * 4);
         } else {
-            const std::uint8_t* in = source_bytes + std::size_t(sy) * source_stride;
-            for (std::size_t c = 0; c < count; ++c)
-                std::memcpy(out + c * 4, in + std::size_t(map[c]) * 4, 4);
+            win16::gdi::GatherWords(source_bytes + std::size_t(sy) * source_stride, offsets.data(),
+                                    count, 0xFFFFFFFF, out);
         }
         previous = out;
         previous_row = sy;

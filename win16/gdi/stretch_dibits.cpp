@@ -108,6 +108,8 @@ void StretchCopyColour(const DibReader& from, Surface& to, const AxisMap& column
     // which lie at one end of the map.
     std::vector<std::uint32_t> offsets;
     std::size_t safe_first = 0, safe_last = 0;
+    if (plain)
+        offsets = win16::gdi::WordOffsets(columns.source);
     if (packed24) {
         offsets.resize(count);
         for (std::size_t c = 0; c < count; ++c)
@@ -137,21 +139,12 @@ void StretchCopyColour(const DibReader& from, Surface& to, const AxisMap& column
         } else {
             const std::uint8_t* in = from.Row(sy);
             if (plain) {
-                for (std::size_t c = 0; c < count; ++c) {
-                    std::uint32_t value;
-                    std::memcpy(&value, in + std::size_t(map[c]) * 4, 4);
-                    value &= 0x00FFFFFF;
-                    std::memcpy(out + c * 4, &value, 4);
-                }
+                win16::gdi::GatherWords(in, offsets.data(), count, 0x00FFFFFF, out);
             } else if (packed24) {
                 for (std::size_t c = 0; c < safe_first; ++c)
                     Copy24(in + offsets[c], out + c * 4);
-                for (std::size_t c = safe_first; c < safe_last; ++c) {
-                    std::uint32_t value;
-                    std::memcpy(&value, in + offsets[c], 4);
-                    value &= 0x00FFFFFF;
-                    std::memcpy(out + c * 4, &value, 4);
-                }
+                win16::gdi::GatherWords(in, offsets.data() + safe_first, safe_last - safe_first,
+                                        0x00FFFFFF, out + safe_first * 4);
                 for (std::size_t c = safe_last; c < count; ++c)
                     Copy24(in + offsets[c], out + c * 4);
             } else if (indexed8) {
