@@ -165,8 +165,9 @@ EncodeResult Encode(std::span<const std::uint8_t> pixels, std::uint32_t width, s
         auto code = [&](float lambda, std::vector<std::uint8_t>& payload) {
             RangeEncoder coder;
             for (int p = 0; p < planes.count; ++p) {
-                codes[p] = searches[p]->Choose(lambda * (p == 0 ? 1.0f : kChromaWeight));
-                if (!WritePlane(coder, layouts[p], codes[p])) {
+                const float weighted = lambda * (p == 0 ? 1.0f : kChromaWeight);
+                codes[p] = searches[p]->Choose(weighted);
+                if (!WritePlane(coder, layouts[p], codes[p], weighted)) {
                     return false;
                 }
             }

@@ -18,6 +18,9 @@ constexpr int kMaxLeaves = 3;
 constexpr std::int64_t kLocalReachSmall = 8;
 constexpr std::int64_t kLocalReachLarge = 16;
 constexpr std::size_t kLikely = 8;
+// Scales the encoder uses: below the largest the file may hold, so that the
+// few iterations of a drawing at any size come close to the attractor.
+constexpr int kSearchMaxScale = kMaxScale;
 // Rough bit costs of the syntax, for choosing before anything is coded.
 constexpr float kMeanBits = 4.0f;
 constexpr float kSplitBits = 1.0f;
@@ -199,6 +202,7 @@ void PlaneSearch::SearchLevel(int log, const SearchOptions& options) {
             Block& out = level.blocks[k];
             const float m = std::clamp(std::round(mean), 0.0f, 255.0f);
             out.mean = static_cast<std::uint8_t>(m);
+            out.exactMean = mean;
             const float meanError = static_cast<float>(n * n) * (mean - m) * (mean - m);
             out.flatError = energy + meanError;
             if (domains.empty() || energy < options.lambda * minDomainBits ||
@@ -226,7 +230,7 @@ void PlaneSearch::SearchLevel(int log, const SearchOptions& options) {
                     }
                 }
                 const int q = std::clamp(static_cast<int>(std::lround(dot / d.norm * kScaleSteps)),
-                                         -kMaxScale, kMaxScale);
+                                         -kSearchMaxScale, kSearchMaxScale);
                 if (q == 0) {
                     return;
                 }
@@ -357,6 +361,7 @@ float PlaneSearch::Best(std::uint32_t x, std::uint32_t y, int log, float lambda,
         leaf.y = y;
         leaf.log = static_cast<std::uint8_t>(log);
         leaf.mean = b.mean;
+        leaf.target = b.exactMean;
         const float splitBits = log > layout_.minLog ? kSplitBits : 0.0f;
         leafCost = b.flatError + lambda * (kMeanBits + kFlatBits + splitBits);
         for (int i = 0; i < b.count; ++i) {

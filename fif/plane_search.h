@@ -48,6 +48,7 @@ private:
 
     struct Block {
         float flatError = 0;
+        float exactMean = 0;
         std::uint8_t mean = 0;
         std::uint8_t count = 0;
         std::array<Candidate, kKeep> candidates;

@@ -1,6 +1,7 @@
 #include "fif/plane_syntax.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "fif/symbol_io.h"
 
@@ -26,8 +27,9 @@ public:
           cells_(std::size_t{cellsWide_} * cellsHigh_) {}
 
     // Encoding walks `codes` in order; decoding appends to it.
-    bool Code(Io& io, std::vector<RangeCode>& codes, bool decoding) {
+    bool Code(Io& io, std::vector<RangeCode>& codes, bool decoding, float lambda = 0) {
         io_ = &io;
+        lambda_ = lambda;
         codes_ = &codes;
         decoding_ = decoding;
         next_ = 0;
@@ -86,22 +88,69 @@ private:
         return cells_[std::size_t{y / 2} * cellsWide_ + x / 2];
     }
 
-    int PredictMean(std::uint32_t x, std::uint32_t y, std::uint32_t n) const {
-        int sum = 0;
+    // The mean of a block from the blocks above (a), left (l) and above
+    // left (c): the median of a, l and a + l - c, which follows a slope and
+    // stops at an edge. The context tells flat surroundings from busy ones.
+    struct Prediction {
+        int mean;
+        int context;
+    };
+
+    Prediction PredictMean(std::uint32_t x, std::uint32_t y, std::uint32_t n) const {
+        int above = 0;
+        int left = 0;
         int count = 0;
         if (y > 0) {
             for (std::uint32_t i = 0; i < n; i += 2) {
-                sum += Cell(x + i, y - 1).mean;
+                above += Cell(x + i, y - 1).mean;
                 ++count;
             }
+            above = (above + count / 2) / count;
         }
+        count = 0;
         if (x > 0) {
             for (std::uint32_t j = 0; j < n; j += 2) {
-                sum += Cell(x - 1, y + j).mean;
+                left += Cell(x - 1, y + j).mean;
                 ++count;
             }
+            left = (left + count / 2) / count;
         }
-        return count ? (sum + count / 2) / count : 128;
+        if (x == 0 && y == 0) {
+            return {128, 0};
+        }
+        if (x == 0) {
+            return {above, 1};
+        }
+        if (y == 0) {
+            return {left, 1};
+        }
+        const int corner = Cell(x - 1, y - 1).mean;
+        const int activity = std::abs(above - corner) + std::abs(left - corner);
+        const int context = activity < 3 ? 0 : activity < 12 ? 1 : 2;
+        const int plane = above + left - corner;
+        return {std::max(std::min(above, left), std::min(std::max(above, left), plane)), context};
+    }
+
+    // The coded mean adds n^2 (target - mean)^2 to the error whatever the
+    // map, so it can be chosen alone: the one nearest the target unless one
+    // nearer the prediction saves more bits than it costs.
+    int ChooseMean(float target, std::uint32_t n, int predicted, SignedModel& model) const {
+        const int nearest = std::clamp(static_cast<int>(std::lround(target)), 0, 255);
+        int best = nearest;
+        float bestCost = 0;
+        const int lo = std::max(0, std::min(nearest, predicted) - 1);
+        const int hi = std::min(255, std::max(nearest, predicted) + 1);
+        for (int m = std::max(lo, nearest - 8); m <= std::min(hi, nearest + 8); ++m) {
+            CostIo cost;
+            model.Code(cost, m - predicted);
+            const float d = target - static_cast<float>(m);
+            const float total = static_cast<float>(n * n) * d * d + lambda_ * cost.cost / 256.0f;
+            if (m == std::max(lo, nearest - 8) || total < bestCost) {
+                best = m;
+                bestCost = total;
+            }
+        }
+        return best;
     }
 
     bool Leaf(std::uint32_t x, std::uint32_t y, int log) {
@@ -111,7 +160,7 @@ private:
             if (next_ >= codes_->size()) {
                 return false;
             }
-            code = (*codes_)[next_++];
+            code = (*codes_)[next_];
             if (code.x != x || code.y != y || code.log != log) {
                 return false;
             }
@@ -120,8 +169,13 @@ private:
         code.y = y;
         code.log = static_cast<std::uint8_t>(log);
 
-        const int predicted = PredictMean(x, y, n);
-        const int mean = predicted + mean_[log].Code(*io_, code.mean - predicted);
+        const Prediction prediction = PredictMean(x, y, n);
+        const int predicted = prediction.mean;
+        SignedModel& meanModel = mean_[log][prediction.context];
+        if (!decoding_ && code.target >= 0) {
+            code.mean = static_cast<std::uint8_t>(ChooseMean(code.target, n, predicted, meanModel));
+        }
+        const int mean = predicted + meanModel.Code(*io_, code.mean - predicted);
         if (mean < 0 || mean > 255) {
             return false;
         }
@@ -176,6 +230,8 @@ private:
         }
         if (decoding_) {
             codes_->push_back(code);
+        } else {
+            (*codes_)[next_++].mean = code.mean;
         }
         return true;
     }
@@ -187,10 +243,11 @@ private:
     Io* io_ = nullptr;
     std::vector<RangeCode>* codes_ = nullptr;
     bool decoding_ = false;
+    float lambda_ = 0;
     std::size_t next_ = 0;
 
     BitModel split_[kLevels][3];
-    SignedModel mean_[kLevels];
+    SignedModel mean_[kLevels][3];
     BitModel hasDomain_[kLevels][2];
     BitModel scaleSign_[kLevels];
     TreeModel<4> scaleMagnitude_[kLevels];
@@ -213,12 +270,11 @@ PlaneLayout MakeLayout(std::uint32_t width, std::uint32_t height, const PlanePar
     return layout;
 }
 
-bool WritePlane(RangeEncoder& coder, const PlaneLayout& layout,
-                const std::vector<RangeCode>& codes) {
+bool WritePlane(RangeEncoder& coder, const PlaneLayout& layout, std::vector<RangeCode>& codes,
+                float lambda) {
     EncodeIo io{coder};
     PlaneCoder<EncodeIo> plane(layout);
-    auto copy = codes;
-    return plane.Code(io, copy, false);
+    return plane.Code(io, codes, false, lambda);
 }
 
 bool ReadPlane(RangeDecoder& coder, const PlaneLayout& layout, std::vector<RangeCode>& codes) {

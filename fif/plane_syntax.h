@@ -36,6 +36,9 @@ struct RangeCode {
     std::uint8_t iso = 0;       // Bit 0 mirrors x, bit 1 mirrors y, bit 2 transposes.
     std::uint32_t domainX = 0;  // Top left of the 2^(log+1) square domain.
     std::uint32_t domainY = 0;
+    // The encoder's exact block mean, from which it picks `mean`; never read
+    // from or written to a file.
+    float target = -1;
 };
 
 // Domains of a range of side 2^log lie on a lattice of this step.
@@ -44,8 +47,9 @@ inline std::uint32_t DomainStep(int log) {
 }
 
 // False when codes are not a whole partition of the plane in coding order.
+// Codes with a target get the mean that costs least at the trade lambda.
 [[nodiscard]] bool WritePlane(RangeEncoder& coder, const PlaneLayout& layout,
-                              const std::vector<RangeCode>& codes);
+                              std::vector<RangeCode>& codes, float lambda = 0);
 // False when the payload cannot be this plane's.
 [[nodiscard]] bool ReadPlane(RangeDecoder& coder, const PlaneLayout& layout,
                              std::vector<RangeCode>& codes);

@@ -112,6 +112,8 @@ void PaintMeans(const Placement& place, Raster& raster, bool flatOnly) {
     }
 }
 
+constexpr float kUnmeasured = -1.0f;
+
 // One application of the maps. A domain's mean hardly depends on the scale
 // it is drawn at, so the last pass can take the means the coarser scale
 // measured (measure false) and spare a read of every domain.
@@ -119,7 +121,8 @@ void Iterate(const Placement& place, Raster& raster, std::vector<float>& box,
              std::vector<float>& domainMeans, bool measure) {
     BoxFilter(raster, box);
     const std::uint32_t* tables = place.tables().data();
-    domainMeans.resize(place.ranges().size());
+    // A range too small to show at the coarser scale was not measured there.
+    domainMeans.resize(place.ranges().size(), kUnmeasured);
     for (std::size_t k = 0; k < place.ranges().size(); ++k) {
         const PlacedRange& r = place.ranges()[k];
         if (r.scale == 0 || r.w == 0 || r.h == 0) {
@@ -127,7 +130,7 @@ void Iterate(const Placement& place, Raster& raster, std::vector<float>& box,
         }
         const std::uint32_t* cols = tables + r.table;
         const std::uint32_t* rows = cols + r.w;
-        if (measure) {
+        if (measure || domainMeans[k] == kUnmeasured) {
             float sum = 0;
             for (std::uint32_t j = 0; j < r.h; ++j) {
                 const float* b = box.data() + rows[j];
@@ -212,6 +215,10 @@ void DeblockPlane(Raster& raster, const std::vector<RangeCode>& codes, const Sca
         const std::uint32_t y0 = s.MapY(c.y);
         const std::uint32_t x1 = std::min(s.MapX(c.x + n), w);
         const std::uint32_t y1 = std::min(s.MapY(c.y + n), h);
+        // Blocks drawn narrower than the filter are detail, not blocking.
+        if (x1 < x0 + 4 || y1 < y0 + 4) {
+            continue;
+        }
         if (x0 >= 2 && x0 + 1 < w) {
             for (std::uint32_t y = y0; y < y1; ++y) {
                 float* row = p + std::size_t{y} * w + x0;
