@@ -1,11 +1,22 @@
 #include "fif/kd_tree.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace fif {
 namespace {
 
 constexpr std::uint32_t kLeafSize = 8;
+// Subtrees above this depth may be built on threads of their own.
+constexpr int kMaxParallelDepth = 4;
+
+std::uint32_t NodeCount(std::uint32_t points) {
+    if (points <= kLeafSize) {
+        return 1;
+    }
+    const std::uint32_t half = points / 2;
+    return 1 + NodeCount(half) + NodeCount(points - half);
+}
 
 float Distance(const float* a, const float* b) {
     float d = 0;
@@ -18,7 +29,10 @@ float Distance(const float* a, const float* b) {
 
 }  // namespace
 
-KdTree::KdTree(std::vector<float> points) {
+KdTree::KdTree(std::vector<float> points, int threads) {
+    while ((2 << parallelDepth_) <= threads && parallelDepth_ < kMaxParallelDepth) {
+        ++parallelDepth_;
+    }
     const std::uint32_t count = static_cast<std::uint32_t>(points.size() / kShapeDims);
     index_.resize(count);
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -26,8 +40,8 @@ KdTree::KdTree(std::vector<float> points) {
     }
     points_ = std::move(points);
     if (count) {
-        nodes_.reserve(2 * count / kLeafSize + 2);
-        Build(0, count);
+        nodes_.resize(NodeCount(count));
+        Build(0, 0, count, 0);
     }
     // Leaf order keeps each leaf's points side by side.
     std::vector<float> ordered(points_.size());
@@ -38,11 +52,12 @@ KdTree::KdTree(std::vector<float> points) {
     points_ = std::move(ordered);
 }
 
-std::uint32_t KdTree::Build(std::uint32_t begin, std::uint32_t end) {
-    const std::uint32_t id = static_cast<std::uint32_t>(nodes_.size());
-    nodes_.push_back({begin, end, -1, 0, 0, 0});
+// Nodes are laid out depth first, so a subtree's place follows from the
+// sizes alone and two subtrees can be built at once.
+void KdTree::Build(std::uint32_t id, std::uint32_t begin, std::uint32_t end, int depth) {
+    nodes_[id] = {begin, end, -1, 0, 0, 0};
     if (end - begin <= kLeafSize) {
-        return id;
+        return;
     }
     float lo[kShapeDims];
     float hi[kShapeDims];
@@ -68,13 +83,20 @@ std::uint32_t KdTree::Build(std::uint32_t begin, std::uint32_t end) {
                                 points_[std::size_t{b} * kShapeDims + dim];
                      });
     const float split = points_[std::size_t{index_[mid]} * kShapeDims + dim];
-    const std::uint32_t left = Build(begin, mid);
-    const std::uint32_t right = Build(mid, end);
+    const std::uint32_t left = id + 1;
+    const std::uint32_t right = left + NodeCount(mid - begin);
     nodes_[id].dim = dim;
     nodes_[id].split = split;
     nodes_[id].left = left;
     nodes_[id].right = right;
-    return id;
+    if (depth < parallelDepth_) {
+        std::thread other([=, this] { Build(left, begin, mid, depth + 1); });
+        Build(right, mid, end, depth + 1);
+        other.join();
+    } else {
+        Build(left, begin, mid, depth + 1);
+        Build(right, mid, end, depth + 1);
+    }
 }
 
 void KdTree::Search(const float* query, int k, int maxLeaves,

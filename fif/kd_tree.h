@@ -15,7 +15,8 @@ inline constexpr int kShapeDims = 16;
 class KdTree {
 public:
     // points: kShapeDims floats per point.
-    explicit KdTree(std::vector<float> points);
+    // The top of the tree is built on up to `threads` threads.
+    KdTree(std::vector<float> points, int threads);
 
     // Up to k nearest points to query as (squared distance, point index),
     // nearest first, looking into at most maxLeaves leaves.
@@ -34,7 +35,9 @@ private:
         std::uint32_t right;
     };
 
-    std::uint32_t Build(std::uint32_t begin, std::uint32_t end);
+    void Build(std::uint32_t id, std::uint32_t begin, std::uint32_t end, int depth);
+
+    int parallelDepth_ = 0;
     void Visit(std::uint32_t node, const float* query, int k, int& leaves,
                std::vector<std::pair<float, std::uint32_t>>& best) const;
 

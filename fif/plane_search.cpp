@@ -29,10 +29,17 @@ constexpr float kScaleBits = 4.5f;
 constexpr float kIsoBits = 2.5f;
 
 float OffsetBits(std::int64_t offset) {
-    if (offset == 0) {
-        return 1.0f;
-    }
-    return 2.5f + 1.6f * std::log2(static_cast<float>(std::llabs(offset)));
+    static const auto table = [] {
+        std::array<float, 256> t{};
+        t[0] = 1.0f;
+        for (int i = 1; i < 256; ++i) {
+            t[i] = 2.5f + 1.6f * std::log2(static_cast<float>(i));
+        }
+        return t;
+    }();
+    const std::uint64_t magnitude = static_cast<std::uint64_t>(std::llabs(offset));
+    return magnitude < table.size() ? table[magnitude]
+                                    : 2.5f + 1.6f * std::log2(static_cast<float>(magnitude));
 }
 
 // Sample (a, b) of the domain that range sample (i, j) of an n-square reads.
@@ -170,7 +177,7 @@ void PlaneSearch::SearchLevel(int log, const SearchOptions& options) {
             }
         }
     }
-    const KdTree tree(std::move(shapes));
+    const KdTree tree(std::move(shapes), options.threads);
     const int isos = options.isometries ? 8 : 1;
     const float minDomainBits = kScaleBits + 2.0f;
 
