@@ -1,0 +1,181 @@
+// Sound playback through SDL's audio subsystem. The whole wave is converted
+// to the device's format once, when it starts, so the audio callback only
+// copies and scales samples; the callback runs on SDL's thread, and every
+// change to what it reads is made with the device locked.
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/companion.h"
+#include "platform/sound_mix.h"
+#include "platform/sound_output.h"
+#include "win16/kernel/cp932.h"
+
+namespace {
+
+// A wave longer than this once converted (about twelve minutes of 48 kHz
+// stereo) is refused rather than held in memory.
+constexpr std::size_t kMaxConvertedBytes = std::size_t{256} << 20;
+
+struct Playback {
+    SDL_AudioDeviceID device = 0;
+    // Interleaved samples in the device's format and channel count.
+    std::vector<float> samples;
+    std::size_t position = 0;
+    bool repeat = true;
+    float gain = 1.0f;
+    int level = platform::kFullLevel;
+};
+
+Playback& ThePlayback() {
+    static Playback playback;
+    return playback;
+}
+
+// Back to no sound, keeping the level for the next one.
+void Forget(Playback& playback) {
+    const int level = playback.level;
+    playback = Playback{};
+    playback.level = level;
+}
+
+void FeedDevice(void* userdata, Uint8* stream, int length) {
+    auto* playback = static_cast<Playback*>(userdata);
+    platform::MixLooped(playback->samples, playback->position, playback->repeat, playback->gain,
+                        {reinterpret_cast<float*>(stream), std::size_t(length) / sizeof(float)});
+}
+
+void Refuse(const std::string& path, const char* why) {
+    std::fprintf(stderr, "mirtea: no sound from %s: %s\n", path.c_str(), why);
+}
+
+// The wave in want's format, or false, with the reason in SDL's error.
+bool Convert(const SDL_AudioSpec& have, const Uint8* data, Uint32 length, const SDL_AudioSpec& want,
+             std::vector<float>& out) {
+    const std::size_t frame_bytes = std::size_t(SDL_AUDIO_BITSIZE(have.format) / 8) * have.channels;
+    if (frame_bytes == 0 || have.freq <= 0) {
+        SDL_SetError("the wave has no sample size or rate");
+        return false;
+    }
+    const double frames = double(length / frame_bytes) * want.freq / have.freq;
+    if (frames * want.channels * sizeof(float) > double(kMaxConvertedBytes)) {
+        SDL_SetError("the wave is too long");
+        return false;
+    }
+    SDL_AudioStream* stream = SDL_NewAudioStream(have.format, have.channels, have.freq, want.format,
+                                                 want.channels, want.freq);
+    if (stream == nullptr)
+        return false;
+    bool done =
+        SDL_AudioStreamPut(stream, data, int(length)) == 0 && SDL_AudioStreamFlush(stream) == 0;
+    if (done) {
+        out.resize(std::size_t(SDL_AudioStreamAvailable(stream)) / sizeof(float));
+        const int bytes = int(out.size() * sizeof(float));
+        done = SDL_AudioStreamGet(stream, out.data(), bytes) == bytes;
+    }
+    SDL_FreeAudioStream(stream);
+    if (done && out.empty()) {
+        SDL_SetError("the wave holds no sound");
+        done = false;
+    }
+    return done;
+}
+
+// Opens the device and starts the sound; false, with SDL's error set and
+// nothing left open, when it cannot.
+bool Start(Playback& playback, const std::string& path, bool repeat) {
+    SDL_AudioSpec have{};
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (SDL_LoadWAV(path.c_str(), &have, &data, &length) == nullptr)
+        return false;
+    SDL_AudioSpec want{};
+    want.freq = have.freq;
+    want.format = AUDIO_F32SYS;
+    want.channels = have.channels;
+    want.samples = 2048;
+    want.callback = FeedDevice;
+    want.userdata = &playback;
+    SDL_AudioSpec obtained{};
+    // SDL converts the sample format itself; rate and channels follow the
+    // device, and the wave is converted to them below.
+    playback.device =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &obtained,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    bool started = playback.device != 0;
+    if (started) {
+        // The device is still paused: the callback reads nothing yet.
+        started = Convert(have, data, length, obtained, playback.samples);
+    }
+    SDL_FreeWAV(data);
+    if (!started) {
+        if (playback.device != 0)
+            SDL_CloseAudioDevice(playback.device);
+        Forget(playback);
+        return false;
+    }
+    playback.position = 0;
+    playback.repeat = repeat;
+    playback.gain = platform::GainOfLevel(playback.level);
+    SDL_PauseAudioDevice(playback.device, 0);
+    return true;
+}
+
+}  // namespace
+
+namespace platform {
+
+void SetOutputLevel(int level) {
+    Playback& playback = ThePlayback();
+    playback.level = std::clamp(level, 0, kFullLevel);
+    if (playback.device == 0)
+        return;
+    SDL_LockAudioDevice(playback.device);
+    playback.gain = GainOfLevel(playback.level);
+    SDL_UnlockAudioDevice(playback.device);
+}
+
+int OutputLevel() {
+    return ThePlayback().level;
+}
+
+bool SoundPlaying() {
+    return ThePlayback().device != 0;
+}
+
+}  // namespace platform
+
+// token is what PxVolumeSet gave; the sound plays at the level set then or
+// later. repeat 0 plays the sound once, any other value loops it.
+void PxSoundPlay(WORD /*token*/, LPCSTR path, WORD repeat) {
+    PxSoundStop();
+    if (path == nullptr || PxWaveAvailable() == FALSE)
+        return;
+    std::string fs_path;
+    if (!win16::PathToFileSystem(path, fs_path)) {
+        Refuse(path, "the name is not code page 932 text");
+        return;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Refuse(fs_path, SDL_GetError());
+        return;
+    }
+    if (!Start(ThePlayback(), fs_path, repeat != 0)) {
+        Refuse(fs_path, SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+void PxSoundStop() {
+    Playback& playback = ThePlayback();
+    if (playback.device == 0)
+        return;
+    // Closing waits for a callback under way, so the samples can go after.
+    SDL_CloseAudioDevice(playback.device);
+    Forget(playback);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
