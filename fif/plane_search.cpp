@@ -22,9 +22,12 @@ constexpr std::size_t kLikely = 8;
 // few iterations of a drawing at any size come close to the attractor.
 constexpr int kSearchMaxScale = kMaxScale;
 // Rough bit costs of the syntax, for choosing before anything is coded.
-constexpr float kMeanBits = 4.0f;
+// Means cost more in small blocks, whose neighbours predict them less well.
+constexpr float kMeanBits[kMaxLog + 1] = {6.0f, 6.0f, 5.5f, 5.0f, 4.5f, 4.0f, 4.0f};
 constexpr float kSplitBits = 1.0f;
-constexpr float kFlatBits = 0.5f;
+// Saying whether a block has a domain: most have one.
+constexpr float kFlatBits = 1.5f;
+constexpr float kDomainFlagBits = 0.5f;
 constexpr float kScaleBits = 4.5f;
 constexpr float kIsoBits = 2.5f;
 
@@ -178,13 +181,13 @@ void PlaneSearch::SearchLevel(int log, const SearchOptions& options) {
         }
     }
     const KdTree tree(std::move(shapes), options.threads);
-    const int isos = options.isometries ? 8 : 1;
+    const int isos = options.isometries || n >= 8 ? 8 : 1;
     const float minDomainBits = kScaleBits + 2.0f;
 
     ParallelFor(level.blocks.size(), options.threads, 64, [&](std::size_t begin, std::size_t end) {
         std::vector<std::pair<float, std::uint32_t>> found;
         std::vector<std::pair<float, std::uint32_t>> likely;
-        std::vector<float> centred(std::size_t{n} * n);
+        std::vector<float> centred(std::size_t{n} * n * isos);
         float shape[kShapeDims];
         float query[kShapeDims];
         for (std::size_t k = begin; k < end; ++k) {
@@ -216,24 +219,27 @@ void PlaneSearch::SearchLevel(int log, const SearchOptions& options) {
                 !Shape(block, pw, n, mean, shape)) {
                 continue;
             }
+            // The range turned by each isometry's inverse, so that every
+            // match is a plain dot product with the domain as it lies.
+            for (int iso = 1; iso < isos; ++iso) {
+                float* turned = &centred[static_cast<std::size_t>(iso) * n * n];
+                for (std::uint32_t j = 0; j < n; ++j) {
+                    for (std::uint32_t i = 0; i < n; ++i) {
+                        std::uint32_t a, b;
+                        IsoMap(iso, i, j, n, a, b);
+                        turned[b * n + a] = centred[j * n + i];
+                    }
+                }
+            }
             auto consider = [&](const Domain& d, int iso) {
                 const float* dom = &half_[std::size_t{d.y / 2} * hw + d.x / 2];
+                const float* range = &centred[static_cast<std::size_t>(iso) * n * n];
                 float dot = 0;
-                if (iso == 0) {
-                    for (std::uint32_t j = 0; j < n; ++j) {
-                        const float* row = dom + j * hw;
-                        const float* c = &centred[j * n];
-                        for (std::uint32_t i = 0; i < n; ++i) {
-                            dot += c[i] * row[i];
-                        }
-                    }
-                } else {
-                    for (std::uint32_t j = 0; j < n; ++j) {
-                        for (std::uint32_t i = 0; i < n; ++i) {
-                            std::uint32_t a, b;
-                            IsoMap(iso, i, j, n, a, b);
-                            dot += centred[j * n + i] * dom[b * hw + a];
-                        }
+                for (std::uint32_t j = 0; j < n; ++j) {
+                    const float* row = dom + j * hw;
+                    const float* c = range + j * n;
+                    for (std::uint32_t i = 0; i < n; ++i) {
+                        dot += c[i] * row[i];
                     }
                 }
                 const int q = std::clamp(static_cast<int>(std::lround(dot / d.norm * kScaleSteps)),
@@ -370,10 +376,11 @@ float PlaneSearch::Best(std::uint32_t x, std::uint32_t y, int log, float lambda,
         leaf.mean = b.mean;
         leaf.target = b.exactMean;
         const float splitBits = log > layout_.minLog ? kSplitBits : 0.0f;
-        leafCost = b.flatError + lambda * (kMeanBits + kFlatBits + splitBits);
+        leafCost = b.flatError + lambda * (kMeanBits[log] + kFlatBits + splitBits);
         for (int i = 0; i < b.count; ++i) {
             const Candidate& c = b.candidates[i];
-            const float cost = c.error + lambda * (kMeanBits + kFlatBits + splitBits + c.bits);
+            const float cost =
+                c.error + lambda * (kMeanBits[log] + kDomainFlagBits + splitBits + c.bits);
             if (cost < leafCost) {
                 leafCost = cost;
                 leaf.scale = c.scale;
