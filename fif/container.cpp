@@ -81,6 +81,11 @@ Error ParseHeader(std::span<const std::uint8_t> bytes, Header& header, std::size
             return Error::kBadHeader;
         }
     }
+    // Both chroma planes share one partition grid, so they draw to one size.
+    if (planes == 3 && (header.plane[1].maxLog != header.plane[2].maxLog ||
+                        header.plane[1].minLog != header.plane[2].minLog)) {
+        return Error::kBadHeader;
+    }
     header.payloadBytes = Read32(p + size - 8);
     headerBytes = size;
     return Error::kNone;

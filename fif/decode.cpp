@@ -182,8 +182,12 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes, std::uint32_t outWidth,
                     out[0] = out[1] = out[2] = ToByte(row[x]);
                 }
             }
-        } else {
+        } else if (rasters[1].width == rasters[2].width && rasters[1].height == rasters[2].height) {
             ToRgbRows(rasters, outWidth, outHeight, result.rgb);
+        } else {
+            result.rgb.clear();
+            result.error = Error::kBadHeader;
+            return result;
         }
     } catch (const std::bad_alloc&) {
         result.rgb.clear();

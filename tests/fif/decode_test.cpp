@@ -81,6 +81,12 @@ const Damage kDamages[] = {
          FixChecksums(b);
      },
      fif::Error::kBadHeader},
+    {"chroma planes of unequal blocks",
+     [](auto& b) {
+         b[37] = 1;
+         FixChecksums(b);
+     },
+     fif::Error::kBadHeader},
     {"payload length past the end",
      [](auto& b) {
          Put32(b, fif::HeaderBytes(3) - 8, 0x7FFFFFFF);
