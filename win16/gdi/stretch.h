@@ -23,8 +23,8 @@ BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
 
 // The same from a packed device-independent bitmap: info and bits as Windows
 // lays them out (1, 4, 8, 16, 24 or 32 bits per pixel, BI_RGB, and
-// BI_BITFIELDS for 16 and 32), bottom-up or top-down. Returns the number of
-// scan lines drawn, 0 on failure. The caller vouches that bits holds every
+// BI_BITFIELDS for 16 and 32), bottom-up or top-down. Returns the height of
+// the source rectangle, clipped or not, 0 on failure. The caller vouches that bits holds every
 // row the header declares.
 int StretchDIBits(HDC dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh,
                   const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
