@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "platform/companion.h"
+#include "platform/show_session.h"
+#include "tests/platform/show_window.h"
+#include "win16/gdi/gdi.h"
+#include "win16/user/window_dc.h"
+
+namespace {
+
+using show_test::Background;
+using show_test::Window;
+
+// Paints the window red, as a picture the show left behind would be.
+void PaintRed(HWND window) {
+    HDC dc = GetDC(window);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    const RECT all{0, 0, 4000, 4000};
+    FillRect(dc, &all, red);
+    DeleteObject(red);
+    ReleaseDC(window, dc);
+}
+
+class FallbackTest : public testing::Test {
+protected:
+    void TearDown() override { PxShowEnd(); }
+};
+
+TEST_F(FallbackTest, OnlyAnEmptyListGetsWordsAtFirst) {
+    const struct {
+        int result;
+        bool black;
+        bool words;
+    } rows[] = {{1, true, true},
+                {1, false, true},
+                {0, true, false},
+                {1007, false, false},
+                {1010, true, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.result << (row.black ? " black" : " white"));
+        Window window(320, 240);
+        PaintRed(window.Handle());
+        PxFallbackBegin(window.Handle(), row.result, row.black);
+        const int other = window.CountOther(Background(row.black));
+        if (row.words) {
+            EXPECT_GT(other, 100);
+            EXPECT_LT(other, 320 * 240 / 10);
+        } else {
+            EXPECT_EQ(other, 0);
+        }
+    }
+}
+
+// Each step touches a few small squares; the lights come up, stay dim, keep
+// off the hint and leave the background its colour.
+TEST_F(FallbackTest, StepsChangeLittleAndLeaveTheRestAlone) {
+    constexpr int kWidth = 640;
+    constexpr int kHeight = 480;
+    for (const auto& [result, black] : {std::pair{1, true}, std::pair{1008, false}}) {
+        SCOPED_TRACE(result);
+        Window window(kWidth, kHeight);
+        PxFallbackBegin(window.Handle(), result, black);
+        const std::uint32_t back = Background(black);
+        const std::vector<std::uint32_t> begun = window.Snapshot();
+        std::vector<std::uint32_t> before = begun;
+        std::vector<bool> ever_lit(begun.size(), false);
+        int most_changed = 0;
+        for (int tick = 0; tick < 300; ++tick) {
+            PxFallbackStep(window.Handle());
+            const std::vector<std::uint32_t> after = window.Snapshot();
+            int changed = 0;
+            for (std::size_t i = 0; i < after.size(); ++i) {
+                changed += after[i] != before[i];
+                if (after[i] != back)
+                    ever_lit[i] = true;
+                if (begun[i] != back) {
+                    ASSERT_EQ(after[i], begun[i]) << "the hint was drawn over at tick " << tick;
+                }
+            }
+            most_changed = std::max(most_changed, changed);
+            before = after;
+        }
+        EXPECT_GT(most_changed, 0);
+        EXPECT_LT(most_changed, kWidth * kHeight / 100);
+        int lit = 0;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            if (begun[i] != back || before[i] == back)
+                continue;
+            ++lit;
+            const std::uint32_t pixel = before[i];
+            const int brightest = std::max({pixel >> 16, (pixel >> 8) & 0xFF, pixel & 0xFF});
+            const int darkest = std::min({pixel >> 16, (pixel >> 8) & 0xFF, pixel & 0xFF});
+            if (black)
+                EXPECT_LE(brightest, 100) << i;
+            else
+                EXPECT_GE(darkest, 160) << i;
+        }
+        EXPECT_GT(lit, 0);
+        // The corners are never reached: a light keeps its whole disc inside.
+        EXPECT_FALSE(ever_lit.front());
+        EXPECT_FALSE(ever_lit.back());
+    }
+}
+
+TEST_F(FallbackTest, StepsForOtherOrDestroyedWindowsDoNothing) {
+    Window shown(200, 150);
+    Window other(200, 150);
+    PaintRed(other.Handle());
+    PxFallbackBegin(shown.Handle(), 1, TRUE);
+    for (int tick = 0; tick < 150; ++tick)
+        PxFallbackStep(other.Handle());
+    EXPECT_EQ(other.CountOther(0xFF0000u), 0);
+    EXPECT_EQ(platform::FallbackWindow(), shown.Handle());
+    const HWND gone = shown.Handle();
+    shown.Destroy();
+    PxFallbackStep(gone);
+    EXPECT_EQ(platform::FallbackWindow(), HWND(0));
+    PxFallbackStep(0);
+    PxFallbackBegin(0, 1, TRUE);
+    EXPECT_EQ(platform::FallbackWindow(), HWND(0));
+}
+
+TEST_F(FallbackTest, TinyWindowsAndResizesAreSafe) {
+    for (const auto& [width, height] : {std::pair{1, 1}, std::pair{8, 8}, std::pair{30, 4000}}) {
+        Window window(width, height);
+        PxFallbackBegin(window.Handle(), 1, FALSE);
+        for (int tick = 0; tick < 200; ++tick)
+            PxFallbackStep(window.Handle());
+    }
+}
+
+}  // namespace
