@@ -25,6 +25,7 @@ enum class HandleKind : std::uint8_t {
     Brush,
     Palette,
     Window,
+    Cursor,
     // The layers above add their kinds here as they come.
 };
 

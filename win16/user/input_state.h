@@ -20,7 +20,8 @@ void GetCursorPos(POINT* point);
 void SetCursorPos(int x, int y);
 // One of the system's cursors (instance 0 and an IDC_ number); 0 otherwise.
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
-// Returns the cursor before; 0 hides it.
+// Returns the cursor before; 0 hides it. A handle that is no cursor changes
+// nothing and gives 0.
 HCURSOR SetCursor(HCURSOR cursor);
 // Adds (show) or takes 1 from the display count and returns it; the cursor
 // shows while it is 0 or more.
@@ -29,7 +30,10 @@ int ShowCursor(BOOL show);
 HWND GetActiveWindow();
 // Sends WM_NCACTIVATE and WM_ACTIVATE (WA_INACTIVE) to the window that loses
 // activation, then both (WA_ACTIVE) to the one that gains it; returns the
-// previous active window. 0 and nothing changed for a window not live.
+// previous active window. 0 deactivates the program: the window that loses
+// activation also gets WM_ACTIVATEAPP FALSE and the focus goes; the first
+// window activated gets WM_ACTIVATEAPP TRUE first. A window not live changes
+// nothing and gives 0.
 HWND SetActiveWindow(HWND window);
 HWND GetFocus();
 // Sends WM_KILLFOCUS (wParam the new one) to the window that loses the focus,

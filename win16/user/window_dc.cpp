@@ -1,6 +1,7 @@
 #include "win16/user/window_dc.h"
 
 #include "win16/gdi/window_backing.h"
+#include "win16/user/event_source.h"
 #include "win16/user/window_record.h"
 
 HDC GetDC(HWND window) {
@@ -11,7 +12,14 @@ HDC GetDC(HWND window) {
 }
 
 int ReleaseDC(HWND window, HDC dc) {
-    return win16::gdi::ReleaseWindowContext(window, dc) ? 1 : 0;
+    if (!win16::gdi::ReleaseWindowContext(window, dc))
+        return 0;
+    // A window that ended while this context was out leaves its backing
+    // behind until now.
+    win16::user::DeleteRetiredBackings();
+    if (win16::user::LookupWindow(window) != nullptr)
+        win16::user::CurrentEventSource().FramePresented(window);
+    return 1;
 }
 
 BOOL GetClientRect(HWND window, RECT* rect) {

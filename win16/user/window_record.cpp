@@ -1,12 +1,38 @@
 #include "win16/user/window_record.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
 #include "win16/gdi/window_backing.h"
 #include "win16/kernel/handle_table.h"
+#include "win16/user/window_styles.h"
 
 namespace win16::user {
+namespace {
+
+std::vector<HWND>& Windows() {
+    static std::vector<HWND> windows;
+    return windows;
+}
+
+// Backings of windows that ended while a context of theirs was still out.
+std::vector<HBITMAP>& RetiredBackings() {
+    static std::vector<HBITMAP> backings;
+    return backings;
+}
+
+void EndRecord(HWND window, WindowRecord* record) {
+    ReleaseHandle(window, HandleKind::Window);
+    std::erase(Windows(), window);
+    delete record;
+}
+
+}  // namespace
+
+bool WindowRecord::visible() const {
+    return (style & WS_VISIBLE) != 0;
+}
 
 HWND NewWindowRecord(int width, int height) {
     const HBITMAP backing = gdi::CreateWindowBacking(width, height);
@@ -19,6 +45,7 @@ HWND NewWindowRecord(int width, int height) {
         gdi::DeleteWindowBacking(backing);
         return 0;
     }
+    Windows().push_back(window);
     record.release();
     return window;
 }
@@ -27,13 +54,31 @@ bool DestroyWindowRecord(HWND window) {
     WindowRecord* record = LookupWindow(window);
     if (record == nullptr || !gdi::DeleteWindowBacking(record->backing))
         return false;
-    ReleaseHandle(window, HandleKind::Window);
-    delete record;
+    EndRecord(window, record);
     return true;
+}
+
+bool RetireWindowRecord(HWND window) {
+    WindowRecord* record = LookupWindow(window);
+    if (record == nullptr)
+        return false;
+    if (!gdi::DeleteWindowBacking(record->backing))
+        RetiredBackings().push_back(record->backing);
+    EndRecord(window, record);
+    return true;
+}
+
+void DeleteRetiredBackings() {
+    std::erase_if(RetiredBackings(),
+                  [](HBITMAP backing) { return gdi::DeleteWindowBacking(backing); });
 }
 
 WindowRecord* LookupWindow(HWND window) {
     return static_cast<WindowRecord*>(LookupHandle(window, HandleKind::Window));
+}
+
+const std::vector<HWND>& WindowList() {
+    return Windows();
 }
 
 }  // namespace win16::user

@@ -31,9 +31,9 @@ struct WindowRecord {
     HINSTANCE instance = 0;
     // A child's id, else its menu.
     HMENU menu = 0;
-    std::string text;
+    std::string text{};
     // WNDCLASS cbWndExtra bytes, read and written by Get/SetWindowWord/Long.
-    std::vector<BYTE> extra;
+    std::vector<BYTE> extra{};
 
     // The update region as one rectangle, and whether BeginPaint must erase.
     bool needs_paint = false;
