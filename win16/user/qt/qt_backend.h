@@ -1,0 +1,39 @@
+#pragma once
+
+// The window layer on a Qt display. StartQtBackend makes the one Qt
+// application and puts its event source under the queue: from then on our
+// visible top-level windows are Qt windows, their input comes as messages and
+// GetSystemMetrics measures the primary screen.
+
+#include <QtGui/qwindowdefs.h>
+
+#include "win16/user/user_types.h"
+
+namespace win16::user {
+
+// false when no display could be opened (nothing is started then) or the
+// backend runs already. argc must live as long as the backend.
+[[nodiscard]] bool StartQtBackend(int& argc, char** argv);
+// Puts the built-in event source back and ends the Qt application; windows
+// that are still alive stay in the table without a screen.
+void StopQtBackend();
+
+// Grabs (or lets go of) the keyboard and the pointer for the window; false
+// when the window is not shown on the screen or the platform does not let a
+// program grab (Wayland), in which case nothing is grabbed.
+bool GrabInput(HWND window, bool grab);
+
+// A window record whose client area is the X window id of another program,
+// following its size; 0 when the display is not X11 or the window is gone.
+HWND AdoptForeignWindow(WId id);
+
+}  // namespace win16::user
+
+class QWindow;
+
+namespace win16::user::qt {
+
+// The Qt window showing window (ours or adopted), else nullptr. For tests.
+QWindow* QtWindowOf(HWND window);
+
+}  // namespace win16::user::qt

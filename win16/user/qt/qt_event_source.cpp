@@ -1,0 +1,403 @@
+#include "win16/user/qt/qt_event_source.h"
+
+#include <QCursor>
+#include <QDateTime>
+#include <QScreen>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "win16/gdi/window_backing.h"
+#include "win16/kernel/cp932.h"
+#include "win16/user/input_state.h"
+#include "win16/user/message_queue.h"
+#include "win16/user/messages.h"
+#include "win16/user/qt/foreign_window.h"
+#include "win16/user/qt/screen_window.h"
+#include "win16/user/qt/window_resize.h"
+#include "win16/user/system_metrics.h"
+#include "win16/user/window.h"
+#include "win16/user/window_record.h"
+#include "win16/user/window_styles.h"
+
+namespace win16::user::qt {
+namespace {
+
+// Adopted windows are measured this often; a round trip to X each wait would
+// cost more than following a resize a little late.
+constexpr qint64 kForeignPollMs = 250;
+
+WindowPresentation* PresentationOf(HWND window) {
+    const WindowRecord* record = LookupWindow(window);
+    return record ? static_cast<WindowPresentation*>(record->presentation) : nullptr;
+}
+
+ScreenWindow* ScreenWindowOf(HWND window) {
+    WindowPresentation* presentation = PresentationOf(window);
+    return presentation && !presentation->Foreign() ? static_cast<ScreenWindow*>(presentation)
+                                                    : nullptr;
+}
+
+HWND TopLevelOf(HWND window) {
+    for (const WindowRecord* record = LookupWindow(window);
+         record != nullptr && record->parent != 0 && (record->style & WS_CHILD);
+         record = LookupWindow(window))
+        window = record->parent;
+    return window;
+}
+
+bool IsTopLevel(const WindowRecord& record) {
+    return (record.style & WS_CHILD) == 0;
+}
+
+qreal ScreenRatio() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+void MeasureScreen() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const qreal ratio = screen->devicePixelRatio();
+        const QRect geometry = screen->geometry();
+        SetScreenSize(static_cast<int>(std::lround(geometry.width() * ratio)),
+                      static_cast<int>(std::lround(geometry.height() * ratio)));
+    }
+}
+
+Qt::CursorShape ShapeOf(HCURSOR cursor, bool shown) {
+    if (!shown || cursor == 0)
+        return Qt::BlankCursor;
+    switch (StandardCursorId(cursor)) {
+        case IDC_IBEAM_ID:
+            return Qt::IBeamCursor;
+        case IDC_WAIT_ID:
+            return Qt::WaitCursor;
+        case IDC_CROSS_ID:
+            return Qt::CrossCursor;
+        default:
+            return Qt::ArrowCursor;
+    }
+}
+
+// Collects the surfaces of window and its visible children, oldest (lowest)
+// first, each cut to what its parents show.
+void CollectLayers(HWND parent, QPoint origin, QRect clip, std::vector<FrameLayer>& layers) {
+    for (const HWND child : WindowList()) {
+        const WindowRecord* record = LookupWindow(child);
+        if (record == nullptr || record->parent != parent || IsTopLevel(*record) ||
+            (record->style & WS_VISIBLE) == 0)
+            continue;
+        const gdi::Surface* surface = gdi::BackingSurface(record->backing);
+        if (surface == nullptr)
+            continue;
+        const QPoint place = origin + QPoint(record->x, record->y);
+        const QRect shown = clip.intersected(QRect(place, QSize(record->width, record->height)));
+        if (shown.isEmpty())
+            continue;
+        layers.push_back({surface, place, shown});
+        CollectLayers(child, place, shown, layers);
+    }
+}
+
+}  // namespace
+
+QtEventSource::QtEventSource(int& argc, char** argv)
+    : app_(std::make_unique<QGuiApplication>(argc, argv)),
+      input_([this](InputMessage&& message) { Post(std::move(message)); },
+             [](int x, int y) { SetCursorPosFromInput(x, y); }) {
+    MeasureScreen();
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        screen_connection_ =
+            QObject::connect(screen, &QScreen::geometryChanged, [] { MeasureScreen(); });
+    focus_connection_ = QObject::connect(app_.get(), &QGuiApplication::focusWindowChanged,
+                                         [this](QWindow* window) { NoteFocusWindow(window); });
+}
+
+QtEventSource::~QtEventSource() {
+    QObject::disconnect(focus_connection_);
+    QObject::disconnect(screen_connection_);
+    ReleaseWindows();
+}
+
+void QtEventSource::ReleaseWindows() {
+    for (const HWND window : WindowList()) {
+        WindowRecord* record = LookupWindow(window);
+        if (record == nullptr || record->presentation == nullptr)
+            continue;
+        delete static_cast<WindowPresentation*>(record->presentation);
+        record->presentation = nullptr;
+    }
+    foreign_.clear();
+}
+
+void QtEventSource::WaitForEvents(DWORD timeout_ms) {
+    PollForeignWindows();
+    const int timeout =
+        timeout_ms == INFINITE ? -1 : static_cast<int>(std::min<DWORD>(timeout_ms, INT_MAX));
+    wait_.Wait(timeout);
+    ApplyActivation();
+}
+
+void QtEventSource::Post(InputMessage&& message) {
+    HWND target = message.window;
+    const bool keyboard = message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST;
+    // Keys go to the focus window, which may be a child of the Qt window.
+    if (keyboard) {
+        const HWND focus = GetFocus();
+        if (focus != 0 && TopLevelOf(focus) == message.window)
+            target = focus;
+    }
+    // A disabled window takes no input, as on Windows.
+    if (!IsWindowEnabled(target))
+        return;
+    const bool key_press = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
+    const BOOL posted =
+        key_press ? PostKeyMessage(target, message.message, message.wparam, message.lparam,
+                                   message.chars.empty() ? nullptr : message.chars.c_str())
+                  : PostMessage(target, message.message, message.wparam, message.lparam);
+    if (posted)
+        wait_.NoteInput();
+}
+
+void QtEventSource::WindowCreated(HWND window) {
+    const WindowRecord* record = LookupWindow(window);
+    if (record != nullptr && IsTopLevel(*record) && (record->style & WS_VISIBLE))
+        WindowShown(window, true);
+}
+
+void QtEventSource::WindowDestroyed(HWND window) {
+    WindowRecord* record = LookupWindow(window);
+    if (record == nullptr || record->presentation == nullptr)
+        return;
+    delete static_cast<WindowPresentation*>(record->presentation);
+    record->presentation = nullptr;
+    std::erase(foreign_, window);
+    if (focus_window_ == window)
+        focus_window_ = 0;
+}
+
+ScreenWindow* QtEventSource::EnsureScreenWindow(HWND window) {
+    WindowRecord* record = LookupWindow(window);
+    if (record == nullptr)
+        return nullptr;
+    if (record->presentation != nullptr)
+        return ScreenWindowOf(window);
+    auto* screen = new ScreenWindow(window, input_);
+    screen->setCursor(QCursor(cursor_shape_));
+    screen->SetInputMethodEnabled(ime_enabled_);
+    record->presentation = static_cast<WindowPresentation*>(screen);
+    return screen;
+}
+
+void QtEventSource::PlaceScreenWindow(HWND window, ScreenWindow& screen) {
+    const WindowRecord* record = LookupWindow(window);
+    const qreal ratio = ScreenRatio();
+    std::string title;
+    if (Cp932ToUtf8(record->text, title))
+        screen.setTitle(QString::fromStdString(title));
+    // Our windows have no frame of their own: a popup is the bare client area.
+    const bool popup = (record->style & WS_POPUP) != 0;
+    const bool topmost = (record->ex_style & WS_EX_TOPMOST) != 0;
+    const int screen_width = GetSystemMetrics(SM_CXSCREEN);
+    const int screen_height = GetSystemMetrics(SM_CYSCREEN);
+    const bool covers = record->x <= 0 && record->y <= 0 &&
+                        record->x + record->width >= screen_width &&
+                        record->y + record->height >= screen_height;
+    Qt::WindowFlags flags = popup ? Qt::Window | Qt::FramelessWindowHint : Qt::Window;
+    if (topmost)
+        flags |= Qt::WindowStaysOnTopHint;
+    screen.setFlags(flags);
+    const QRect logical(static_cast<int>(record->x / ratio), static_cast<int>(record->y / ratio),
+                        static_cast<int>(std::ceil(record->width / ratio)),
+                        static_cast<int>(std::ceil(record->height / ratio)));
+    screen.setGeometry(logical);
+    if (popup && topmost && covers)
+        screen.showFullScreen();
+    else
+        screen.show();
+}
+
+void QtEventSource::WindowShown(HWND window, bool visible) {
+    const WindowRecord* record = LookupWindow(window);
+    if (record == nullptr)
+        return;
+    if (!IsTopLevel(*record)) {
+        // A child shown or hidden changes what its top-level window shows.
+        PresentTopLevel(window);
+        return;
+    }
+    WindowPresentation* presentation = PresentationOf(window);
+    if (presentation != nullptr && presentation->Foreign())
+        return;
+    if (!visible) {
+        if (ScreenWindow* screen = ScreenWindowOf(window))
+            screen->hide();
+        return;
+    }
+    ScreenWindow* screen = EnsureScreenWindow(window);
+    if (screen == nullptr)
+        return;
+    PlaceScreenWindow(window, *screen);
+    PresentTopLevel(window);
+}
+
+void QtEventSource::WindowTextChanged(HWND window) {
+    const WindowRecord* record = LookupWindow(window);
+    ScreenWindow* screen = ScreenWindowOf(window);
+    std::string title;
+    if (record != nullptr && screen != nullptr && Cp932ToUtf8(record->text, title))
+        screen->setTitle(QString::fromStdString(title));
+}
+
+void QtEventSource::WindowActivated(HWND window) {
+    // The program asked for it; activation that came from the screen is not
+    // handed back.
+    if (activating_)
+        return;
+    ScreenWindow* screen = ScreenWindowOf(TopLevelOf(window));
+    if (screen != nullptr && screen->isVisible() && !screen->isActive())
+        screen->requestActivate();
+}
+
+void QtEventSource::FramePresented(HWND window) {
+    PresentTopLevel(TopLevelOf(window));
+}
+
+void QtEventSource::PresentTopLevel(HWND window) {
+    const HWND top = TopLevelOf(window);
+    const WindowRecord* record = LookupWindow(top);
+    WindowPresentation* presentation = PresentationOf(top);
+    if (record == nullptr || presentation == nullptr)
+        return;
+    const gdi::Surface* surface = gdi::BackingSurface(record->backing);
+    if (surface == nullptr)
+        return;
+    layers_.clear();
+    const QRect all(0, 0, record->width, record->height);
+    layers_.push_back({surface, QPoint(0, 0), all});
+    CollectLayers(top, QPoint(0, 0), all, layers_);
+    presentation->Present(layers_);
+}
+
+void QtEventSource::CursorMoved(int x, int y) {
+    // Wayland does not let a program move the pointer; Qt ignores it there.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const qreal ratio = screen->devicePixelRatio();
+        QCursor::setPos(screen, QPoint(static_cast<int>(x / ratio), static_cast<int>(y / ratio)));
+    }
+}
+
+void QtEventSource::CursorChanged(HCURSOR cursor, bool shown) {
+    cursor_shape_ = ShapeOf(cursor, shown);
+    for (const HWND window : TopLevelWindows())
+        if (ScreenWindow* screen = ScreenWindowOf(window))
+            screen->setCursor(QCursor(cursor_shape_));
+}
+
+void QtEventSource::ImeEnabled(bool enabled) {
+    ime_enabled_ = enabled;
+    for (const HWND window : TopLevelWindows())
+        if (ScreenWindow* screen = ScreenWindowOf(window))
+            screen->SetInputMethodEnabled(enabled);
+}
+
+void QtEventSource::NoteFocusWindow(QWindow* window) {
+    const auto* screen = dynamic_cast<ScreenWindow*>(window);
+    focus_window_ = screen ? screen->Handle() : 0;
+    focus_changed_ = true;
+    // Activation ends the wait, so its messages are not held back behind it.
+    wait_.NoteInput();
+}
+
+void QtEventSource::ApplyActivation() {
+    if (!focus_changed_)
+        return;
+    focus_changed_ = false;
+    const HWND now = IsWindow(focus_window_) ? focus_window_ : 0;
+    // SetActiveWindow sends what Windows sends: WM_ACTIVATEAPP when the
+    // program as a whole gains or loses the screen, WM_NCACTIVATE and
+    // WM_ACTIVATE to the windows losing and gaining.
+    activating_ = true;
+    if (GetActiveWindow() != now)
+        SetActiveWindow(now);
+    const HWND focus = GetFocus();
+    if (now != 0 && (focus == 0 || TopLevelOf(focus) != now))
+        SetFocus(now);
+    activating_ = false;
+}
+
+std::vector<HWND> QtEventSource::TopLevelWindows() const {
+    std::vector<HWND> windows;
+    for (const HWND window : WindowList()) {
+        const WindowRecord* record = LookupWindow(window);
+        if (record != nullptr && IsTopLevel(*record) && !record->destroying)
+            windows.push_back(window);
+    }
+    return windows;
+}
+
+bool QtEventSource::Grab(HWND window, bool grab) {
+    ScreenWindow* screen = ScreenWindowOf(window);
+    if (screen == nullptr || !screen->isVisible())
+        return false;
+    if (!grab) {
+        screen->setKeyboardGrabEnabled(false);
+        screen->setMouseGrabEnabled(false);
+        return true;
+    }
+    // Wayland compositors keep input to themselves: nothing is grabbed there.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return false;
+    const bool keyboard = screen->setKeyboardGrabEnabled(true);
+    const bool mouse = keyboard && screen->setMouseGrabEnabled(true);
+    if (!mouse)
+        screen->setKeyboardGrabEnabled(false);
+    return keyboard && mouse;
+}
+
+HWND QtEventSource::Adopt(WId id) {
+    std::unique_ptr<ForeignWindow> foreign = ForeignWindow::Adopt(id);
+    if (!foreign)
+        return 0;
+    const QSize size = foreign->Size();
+    const HWND window = NewWindowRecord(std::max(size.width(), 1), std::max(size.height(), 1));
+    WindowRecord* record = LookupWindow(window);
+    if (record == nullptr)
+        return 0;
+    record->style = WS_VISIBLE;
+    record->presentation = static_cast<WindowPresentation*>(foreign.release());
+    foreign_.push_back(window);
+    return window;
+}
+
+void QtEventSource::PollForeignWindows() {
+    if (foreign_.empty())
+        return;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now - last_foreign_poll_ms_ < kForeignPollMs && now >= last_foreign_poll_ms_)
+        return;
+    last_foreign_poll_ms_ = now;
+    std::vector<HWND> gone;
+    for (const HWND window : std::vector<HWND>(foreign_)) {
+        auto* foreign = static_cast<ForeignWindow*>(PresentationOf(window));
+        QSize size;
+        if (foreign == nullptr || !foreign->QuerySize(size)) {
+            gone.push_back(window);
+            continue;
+        }
+        if (size == foreign->Size() || size.isEmpty())
+            continue;
+        // Resized only once no context of it is out; until then the old size
+        // stays and the next poll tries again.
+        if (ResizeWindowBacking(window, size.width(), size.height())) {
+            foreign->Resized(size);
+            PresentTopLevel(window);
+        }
+    }
+    // The owner closed its window: ours goes too, as a child does with its
+    // parent.
+    for (const HWND window : gone)
+        DestroyWindow(window);
+}
+
+}  // namespace win16::user::qt

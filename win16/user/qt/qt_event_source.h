@@ -1,0 +1,75 @@
+#pragma once
+
+// The event source on a Qt display: waits in Qt's event loop, turns input on
+// our windows into posted messages and shows the windows the program makes.
+
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <Qt>
+#include <memory>
+#include <vector>
+
+#include "win16/user/event_source.h"
+#include "win16/user/qt/frame_presenter.h"
+#include "win16/user/qt/qt_event_wait.h"
+#include "win16/user/qt/qt_input.h"
+
+namespace win16::user::qt {
+
+class ForeignWindow;
+class ScreenWindow;
+class WindowPresentation;
+
+class QtEventSource final : public EventSource {
+public:
+    explicit QtEventSource(int& argc, char** argv);
+    ~QtEventSource() override;
+    QtEventSource(const QtEventSource&) = delete;
+    QtEventSource& operator=(const QtEventSource&) = delete;
+
+    void WaitForEvents(DWORD timeout_ms) override;
+    void WakeUp() override { wait_.Wake(); }
+
+    void WindowCreated(HWND window) override;
+    void WindowDestroyed(HWND window) override;
+    void WindowShown(HWND window, bool visible) override;
+    void WindowTextChanged(HWND window) override;
+    void WindowActivated(HWND window) override;
+    void FramePresented(HWND window) override;
+    void CursorMoved(int x, int y) override;
+    void CursorChanged(HCURSOR cursor, bool shown) override;
+    void ImeEnabled(bool enabled) override;
+
+    bool Grab(HWND window, bool grab);
+    HWND Adopt(WId id);
+    // Drops every window's presentation, before the application goes.
+    void ReleaseWindows();
+
+private:
+    void Post(InputMessage&& message);
+    ScreenWindow* EnsureScreenWindow(HWND window);
+    void PlaceScreenWindow(HWND window, ScreenWindow& screen);
+    void PresentTopLevel(HWND window);
+    // Qt's focus moved; the activation messages are sent once Qt's event
+    // handling has returned, as Windows sends them from the message wait.
+    void NoteFocusWindow(QWindow* window);
+    void ApplyActivation();
+    void PollForeignWindows();
+    std::vector<HWND> TopLevelWindows() const;
+
+    std::unique_ptr<QGuiApplication> app_;
+    EventWait wait_;
+    InputTranslator input_;
+    std::vector<FrameLayer> layers_;
+    std::vector<HWND> foreign_;
+    qint64 last_foreign_poll_ms_ = 0;
+    bool focus_changed_ = false;
+    HWND focus_window_ = 0;
+    bool activating_ = false;
+    Qt::CursorShape cursor_shape_ = Qt::ArrowCursor;
+    bool ime_enabled_ = true;
+    QMetaObject::Connection focus_connection_;
+    QMetaObject::Connection screen_connection_;
+};
+
+}  // namespace win16::user::qt

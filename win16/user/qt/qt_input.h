@@ -1,0 +1,44 @@
+#pragma once
+
+// Qt's input events on our windows as the messages Windows would make of
+// them, in the order they happened.
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <functional>
+#include <string>
+
+#include "win16/user/user_types.h"
+
+namespace win16::user::qt {
+
+struct InputMessage {
+    HWND window = 0;
+    UINT message = 0;
+    WPARAM wparam = 0;
+    LPARAM lparam = 0;
+    // For a key press: the code page 932 bytes it types, for TranslateMessage.
+    std::string chars;
+};
+
+class InputTranslator {
+public:
+    using Sink = std::function<void(InputMessage&&)>;
+    // Where the pointer is, in screen device pixels.
+    using CursorSink = std::function<void(int x, int y)>;
+
+    InputTranslator(Sink sink, CursorSink cursor)
+        : sink_(std::move(sink)), cursor_(std::move(cursor)) {}
+
+    void Key(HWND window, const QKeyEvent& event);
+    // Text an input method commits: WM_CHAR for each byte, without keys.
+    void Commit(HWND window, const QString& text);
+    // device_pixel_ratio turns Qt's logical coordinates into device pixels.
+    void Mouse(HWND window, const QMouseEvent& event, qreal device_pixel_ratio);
+
+private:
+    Sink sink_;
+    CursorSink cursor_;
+};
+
+}  // namespace win16::user::qt

@@ -1,0 +1,76 @@
+#include "win16/user/qt/screen_window.h"
+
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
+
+namespace win16::user::qt {
+
+ScreenWindow::ScreenWindow(HWND window, InputTranslator& input)
+    : window_(window), input_(input), store_(this) {
+    setSurfaceType(QSurface::RasterSurface);
+}
+
+void ScreenWindow::Present(std::span<const FrameLayer> layers) {
+    if (presenter_.TakeFrame(layers))
+        requestUpdate();
+}
+
+void ScreenWindow::SetInputMethodEnabled(bool enabled) {
+    if (input_method_enabled_ == enabled)
+        return;
+    input_method_enabled_ = enabled;
+    if (!enabled)
+        QGuiApplication::inputMethod()->reset();
+    // The platform's input method asks the focus object again and lets go of
+    // (or takes up) the window.
+    if (QGuiApplication::focusObject() == this)
+        QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+}
+
+bool ScreenWindow::event(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::UpdateRequest:
+            Paint();
+            return true;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            input_.Key(window_, *static_cast<QKeyEvent*>(event));
+            return true;
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            input_.Mouse(window_, *static_cast<QMouseEvent*>(event), devicePixelRatio());
+            return true;
+        case QEvent::InputMethodQuery: {
+            auto* query = static_cast<QInputMethodQueryEvent*>(event);
+            if (query->queries() & Qt::ImEnabled)
+                query->setValue(Qt::ImEnabled, input_method_enabled_);
+            query->accept();
+            return true;
+        }
+        case QEvent::InputMethod: {
+            auto* composed = static_cast<QInputMethodEvent*>(event);
+            if (input_method_enabled_)
+                input_.Commit(window_, composed->commitString());
+            composed->accept();
+            return true;
+        }
+        default:
+            return QWindow::event(event);
+    }
+}
+
+void ScreenWindow::exposeEvent(QExposeEvent*) {
+    if (isExposed())
+        Paint();
+}
+
+void ScreenWindow::Paint() {
+    ++paint_count_;
+    presenter_.Paint(store_, size(), devicePixelRatio());
+}
+
+}  // namespace win16::user::qt

@@ -1,0 +1,45 @@
+#pragma once
+
+// The Qt window that shows one of our top-level windows: its client area is
+// the window's backing surface, and its input goes to the translator.
+
+#include <QBackingStore>
+#include <QWindow>
+
+#include "win16/user/qt/frame_presenter.h"
+#include "win16/user/qt/qt_input.h"
+#include "win16/user/qt/window_presentation.h"
+
+namespace win16::user::qt {
+
+class ScreenWindow : public QWindow, public WindowPresentation {
+public:
+    ScreenWindow(HWND window, InputTranslator& input);
+
+    HWND Handle() const { return window_; }
+    QWindow& Window() override { return *this; }
+    // A repaint is requested when the frame changed, and the frame painted at
+    // the next update in one go.
+    void Present(std::span<const FrameLayer> layers) override;
+    // Whether input methods may compose text in this window.
+    void SetInputMethodEnabled(bool enabled);
+    // How many times the window was painted, for tests and measures.
+    int PaintCount() const { return paint_count_; }
+    const FramePresenter& Presenter() const { return presenter_; }
+
+protected:
+    bool event(QEvent* event) override;
+    void exposeEvent(QExposeEvent* event) override;
+
+private:
+    void Paint();
+
+    HWND window_;
+    InputTranslator& input_;
+    QBackingStore store_;
+    FramePresenter presenter_;
+    bool input_method_enabled_ = true;
+    int paint_count_ = 0;
+};
+
+}  // namespace win16::user::qt
