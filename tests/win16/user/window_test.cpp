@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include "tests/win16/user/message_recorder.h"
+#include "win16/kernel/handle_table.h"
+
+namespace win16::user::testing {
+namespace {
+
+class WindowTest : public UserTest {};
+
+LRESULT OtherProc(HWND, UINT, WPARAM, LPARAM) {
+    return 7;
+}
+
+TEST_F(WindowTest, CreationSendsNcCreateAndCreateBeforeReturning) {
+    int tag = 0;
+    CREATESTRUCT seen{};
+    HWND seen_window = 0;
+    Answer([&](HWND window, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+        if (message == WM_CREATE) {
+            seen = *FarObject<CREATESTRUCT>(lParam);
+            seen_window = window;
+        }
+        return std::nullopt;
+    });
+    const HWND window =
+        CreateWindowEx(WS_EX_TOPMOST, "reCORDER", "title", WS_POPUP, 3, 4, 20, 10, 0, 0, 0, &tag);
+    ASSERT_NE(window, 0);
+    ExpectSequence(Log(), {{WM_NCCREATE, kSent}, {WM_CREATE, kSent}}, "creation");
+    EXPECT_EQ(seen_window, window);
+    EXPECT_EQ(seen.lpCreateParams, &tag);
+    EXPECT_EQ(seen.cx, 20);
+    EXPECT_EQ(seen.cy, 10);
+    EXPECT_EQ(seen.x, 3);
+    EXPECT_EQ(seen.dwExStyle, WS_EX_TOPMOST);
+    EXPECT_STREQ(seen.lpszName, "title");
+    // The structure's far address named it during the message only.
+    EXPECT_EQ(NearAddress(Log()[1].lParam), nullptr);
+    char text[16];
+    EXPECT_EQ(GetWindowText(window, text, sizeof text), 5);
+    EXPECT_STREQ(text, "title");
+    RECT rect;
+    EXPECT_TRUE(GetWindowRect(window, &rect));
+    EXPECT_EQ(rect.left, 3);
+    EXPECT_EQ(rect.right, 23);
+    EXPECT_FALSE(IsWindowVisible(window));
+}
+
+TEST_F(WindowTest, AVisibleTopLevelWindowIsShownAndActivatedAfterCreate) {
+    const HWND window =
+        CreateWindowEx(0, kRecorderClass, "", WS_POPUP | WS_VISIBLE, 0, 0, 4, 4, 0, 0, 0, nullptr);
+    ExpectSequence(Log(),
+                   {{WM_NCCREATE, kSent},
+                    {WM_CREATE, kSent},
+                    {WM_SHOWWINDOW, kSent | kWParam, TRUE},
+                    {WM_ACTIVATEAPP, kSent | kWParam, TRUE},
+                    {WM_NCACTIVATE, kSent | kWParam, TRUE},
+                    {WM_ACTIVATE, kSent | kWParam, WA_ACTIVE},
+                    {WM_SETFOCUS, kSent}},
+                   "visible creation");
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_EQ(GetActiveWindow(), window);
+    EXPECT_EQ(GetFocus(), window);
+}
+
+TEST_F(WindowTest, MinusOneFromCreateDestroysTheWindow) {
+    const std::size_t windows_before = LiveHandleCount(HandleKind::Window);
+    Answer([](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message == WM_CREATE)
+            return -1;
+        return std::nullopt;
+    });
+    EXPECT_EQ(
+        CreateWindowEx(0, kRecorderClass, "", WS_POPUP | WS_VISIBLE, 0, 0, 4, 4, 0, 0, 0, nullptr),
+        0);
+    ExpectSequence(
+        Log(),
+        {{WM_NCCREATE, kSent}, {WM_CREATE, kSent}, {WM_DESTROY, kSent}, {WM_NCDESTROY, kSent}},
+        "failed creation");
+    EXPECT_EQ(LiveHandleCount(HandleKind::Window), windows_before);
+}
+
+TEST_F(WindowTest, CreationIsRefusedForUnknownClassesAndDeadParents) {
+    EXPECT_EQ(CreateWindowEx(0, "NoSuchClass", "", WS_POPUP, 0, 0, 4, 4, 0, 0, 0, nullptr), 0);
+    EXPECT_EQ(CreateWindowEx(0, kRecorderClass, "", WS_POPUP, 0, 0, 4, 4, 999, 0, 0, nullptr), 0);
+    EXPECT_EQ(CreateWindowEx(0, kRecorderClass, "", WS_CHILD, 0, 0, 4, 4, 0, 0, 0, nullptr), 0);
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(WindowTest, DestructionEndsOwnedWindowsFirstAndChildrenInside) {
+    const HWND parent = MakeWindow();
+    const HWND child = MakeWindow(WS_CHILD, parent);
+    const HWND owned = MakeWindow(WS_POPUP, parent);
+    PostMessage(parent, WM_USER, 0, 0);
+    PostMessage(child, WM_USER, 0, 0);
+    PostMessage(owned, WM_USER, 0, 0);
+    ASSERT_NE(SetTimer(child, 1, 10, nullptr), 0u);
+    const std::size_t windows_before = LiveHandleCount(HandleKind::Window);
+    EXPECT_TRUE(DestroyWindow(parent));
+    const std::vector<std::pair<HWND, UINT>> expected{
+        {owned, WM_DESTROY}, {owned, WM_NCDESTROY}, {parent, WM_DESTROY},
+        {child, WM_DESTROY}, {child, WM_NCDESTROY}, {parent, WM_NCDESTROY}};
+    ASSERT_EQ(Log().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(Log()[i].hwnd, expected[i].first) << i;
+        EXPECT_EQ(Log()[i].message, expected[i].second) << i;
+    }
+    EXPECT_FALSE(IsWindow(parent));
+    EXPECT_FALSE(IsWindow(child));
+    EXPECT_EQ(LiveHandleCount(HandleKind::Window), windows_before - 3);
+    EXPECT_EQ(LiveTimerCount(), 0);
+    MSG message;
+    EXPECT_FALSE(PeekMessage(&message, 0, 0, 0, PM_REMOVE)) << "queued messages are dropped";
+    EXPECT_FALSE(DestroyWindow(parent));
+    EXPECT_FALSE(PostMessage(parent, WM_USER, 0, 0));
+    EXPECT_EQ(SendMessage(parent, WM_USER, 0, 0), 0);
+}
+
+TEST_F(WindowTest, CloseRequestsEndInDestruction) {
+    struct Case {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+        std::vector<Expected> sequence;
+    };
+    const std::vector<Case> cases{
+        {"WM_CLOSE",
+         WM_CLOSE,
+         0,
+         {{WM_CLOSE, kPosted}, {WM_DESTROY, kSent}, {WM_NCDESTROY, kSent}}},
+        {"SC_CLOSE",
+         WM_SYSCOMMAND,
+         SC_CLOSE | 0x0002,
+         {{WM_SYSCOMMAND, kPosted}, {WM_CLOSE, kSent}, {WM_DESTROY, kSent}, {WM_NCDESTROY, kSent}}},
+    };
+    for (const Case& c : cases) {
+        const HWND window = MakeWindow();
+        EXPECT_TRUE(PostMessage(window, c.message, c.wParam, 0));
+        Pump();
+        ExpectSequence(Log(), c.sequence, c.name);
+        EXPECT_FALSE(IsWindow(window)) << c.name;
+        Log().clear();
+    }
+    const HWND window = MakeWindow();
+    SendMessage(window, WM_SYSCOMMAND, SC_SCREENSAVE, 0);
+    EXPECT_TRUE(IsWindow(window)) << "other system commands do nothing";
+}
+
+TEST_F(WindowTest, DefaultAnswers) {
+    const HWND window = MakeWindow();
+    EXPECT_EQ(DefWindowProc(window, WM_NCACTIVATE, FALSE, 0), TRUE);
+    EXPECT_EQ(DefWindowProc(window, WM_QUERYNEWPALETTE, 0, 0), 0);
+    EXPECT_EQ(DefWindowProc(window, WM_USER + 5, 1, 2), 0);
+    EXPECT_EQ(DefWindowProc(0, WM_CLOSE, 0, 0), 0);
+}
+
+TEST_F(WindowTest, ClassesAreNamedCaseInsensitivelyAndCheckedOnRegistration) {
+    WNDCLASS good{};
+    good.lpfnWndProc = OtherProc;
+    good.lpszClassName = "TestClassA";
+    const ATOM atom = RegisterClass(&good);
+    EXPECT_GE(atom, 0xC000);
+    WNDCLASS bad = good;
+    bad.lpszClassName = "testclassa";
+    EXPECT_EQ(RegisterClass(&bad), 0) << "the same name in other case";
+    const struct {
+        const char* what;
+        WNDCLASS fields;
+    } refused[] = {
+        {"no procedure", {0, nullptr, 0, 0, 0, 0, 0, 0, nullptr, "TestClassB"}},
+        {"no name", {0, OtherProc, 0, 0, 0, 0, 0, 0, nullptr, nullptr}},
+        {"empty name", {0, OtherProc, 0, 0, 0, 0, 0, 0, nullptr, ""}},
+        {"negative extra", {0, OtherProc, 0, -2, 0, 0, 0, 0, nullptr, "TestClassB"}},
+        {"huge extra", {0, OtherProc, 100000, 0, 0, 0, 0, 0, nullptr, "TestClassB"}},
+    };
+    for (const auto& c : refused)
+        EXPECT_EQ(RegisterClass(&c.fields), 0) << c.what;
+    EXPECT_EQ(RegisterClass(nullptr), 0);
+
+    const HWND window =
+        CreateWindowEx(0, MAKEINTRESOURCE(atom), "", WS_POPUP, 0, 0, 2, 2, 0, 0, 0, nullptr);
+    ASSERT_NE(window, 0);
+    char name[32];
+    EXPECT_EQ(GetClassName(window, name, sizeof name), 10);
+    EXPECT_STREQ(name, "TestClassA");
+    EXPECT_FALSE(UnregisterClass("TESTCLASSA", 0)) << "a window of it is alive";
+    DestroyWindow(window);
+    EXPECT_TRUE(UnregisterClass("TESTCLASSA", 0));
+    EXPECT_NE(RegisterClass(&bad), 0);
+    EXPECT_TRUE(UnregisterClass("testclassa", 0));
+}
+
+TEST_F(WindowTest, FieldsAndSubclassing) {
+    const HWND window =
+        CreateWindowEx(WS_EX_TOPMOST, kRecorderClass, "", WS_POPUP, 0, 0, 2, 2, 0, 0, 42, nullptr);
+    EXPECT_EQ(GetWindowWord(window, GWW_HINSTANCE), 42);
+    EXPECT_EQ(DWORD(GetWindowLong(window, GWL_STYLE)), WS_POPUP);
+    EXPECT_EQ(DWORD(GetWindowLong(window, GWL_EXSTYLE)), WS_EX_TOPMOST);
+
+    // The class has 8 extra bytes: a word at 6 fits, a long at 6 does not.
+    EXPECT_EQ(SetWindowWord(window, 6, 0x1234), 0);
+    EXPECT_EQ(GetWindowWord(window, 6), 0x1234);
+    EXPECT_EQ(SetWindowLong(window, 4, 0x55667788), 0x12340000);
+    EXPECT_EQ(GetWindowLong(window, 6), 0);
+    EXPECT_EQ(SetWindowLong(window, 6, 1), 0);
+    EXPECT_EQ(GetWindowWord(window, 8), 0);
+
+    const LONG original = GetWindowLong(window, GWL_WNDPROC);
+    EXPECT_EQ(FarProc<WNDPROC>(original), &UserTest::RecordingProc);
+    EXPECT_EQ(SetWindowLong(window, GWL_WNDPROC, 12345), 0) << "no procedure has that value";
+    EXPECT_EQ(SetWindowLong(window, GWL_WNDPROC, FarProcAddress(OtherProc)), original);
+    EXPECT_EQ(SendMessage(window, WM_USER, 0, 0), 7);
+    EXPECT_TRUE(Log().empty());
+    // The subclass hands on to the procedure it replaced.
+    CallWindowProc(FarProc<WNDPROC>(original), window, WM_USER, 1, 2);
+    ExpectSequence(Log(), {{WM_USER, kSent | kWParam, 1}}, "through the old procedure");
+    EXPECT_EQ(SubclassWindow(window, &UserTest::RecordingProc), OtherProc);
+    EXPECT_EQ(CallWindowProc(nullptr, window, WM_USER, 0, 0), 0);
+    EXPECT_EQ(GetWindowLong(0, GWL_STYLE), 0);
+}
+
+TEST_F(WindowTest, AWindowEndedWithAContextOutKeepsItsBackingUntilTheContextReturns) {
+    const std::size_t bitmaps_before = LiveHandleCount(HandleKind::Bitmap);
+    const HWND window = MakeWindow();
+    const HDC dc = GetDC(window);
+    ASSERT_NE(dc, 0);
+    EXPECT_TRUE(DestroyWindow(window));
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(LiveHandleCount(HandleKind::Bitmap), bitmaps_before + 1);
+    EXPECT_EQ(ReleaseDC(window, dc), 1);
+    EXPECT_EQ(LiveHandleCount(HandleKind::Bitmap), bitmaps_before);
+}
+
+}  // namespace
+}  // namespace win16::user::testing
