@@ -193,6 +193,7 @@ TEST_F(WindowTest, ClassesAreNamedCaseInsensitivelyAndCheckedOnRegistration) {
 TEST_F(WindowTest, FieldsAndSubclassing) {
     const HWND window =
         CreateWindowEx(WS_EX_TOPMOST, kRecorderClass, "", WS_POPUP, 0, 0, 2, 2, 0, 0, 42, nullptr);
+    Log().clear();
     EXPECT_EQ(GetWindowWord(window, GWW_HINSTANCE), 42);
     EXPECT_EQ(DWORD(GetWindowLong(window, GWL_STYLE)), WS_POPUP);
     EXPECT_EQ(DWORD(GetWindowLong(window, GWL_EXSTYLE)), WS_EX_TOPMOST);
