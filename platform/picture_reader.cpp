@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/picture_bmp_check.h"
+#include "platform/picture_fif.h"
 #include "win16/gdi/surface.h"
 #include "win16/kernel/cp932.h"
 #include "win16/user/system_metrics.h"
@@ -92,8 +93,12 @@ Picture ReadPictureFile(const char* cp932_path, const PixelTarget& target) {
     if (!file.open(QIODevice::ReadOnly))
         return {};
 
-    // Fractal pictures are recognised here, by their content and before any
-    // of Qt's readers is asked, so that one shows under any file name.
+    // Fractal pictures are recognised by their content before any of Qt's
+    // readers is asked, so that one shows under any file name.
+    if (LooksLikeFractalPicture(file)) {
+        Picture picture{.image = ReadFractalPicture(file), .colours = {}};
+        return picture.image.isNull() ? Picture{} : picture;
+    }
 
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
