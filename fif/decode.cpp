@@ -11,6 +11,34 @@
 namespace fif {
 namespace {
 
+inline std::uint8_t Channel(float v) {
+    return static_cast<std::uint8_t>(static_cast<int>(std::min(std::max(v, 0.0f), 255.0f) + 0.5f));
+}
+
+// A chroma row at twice its density, less 128: output sample x sits at
+// x / 2 - 1/4 in the row, so even ones blend 1/4 of the sample before with
+// 3/4 of theirs, odd ones 3/4 of theirs with 1/4 of the next; past the row's
+// end the last value repeats.
+void Double(const std::vector<float>& row, std::vector<float>& out) {
+    const std::size_t n = row.size();
+    const std::size_t width = out.size();
+    const std::size_t full = std::min(n, width / 2);
+    for (std::size_t c = 0; c < full; ++c) {
+        const float before = row[c == 0 ? 0 : c - 1];
+        const float after = row[c + 1 < n ? c + 1 : n - 1];
+        out[2 * c] = 0.25f * before + 0.75f * row[c] - 128.0f;
+        out[2 * c + 1] = 0.75f * row[c] + 0.25f * after - 128.0f;
+    }
+    if (full < n && 2 * full < width) {
+        const float before = row[full == 0 ? 0 : full - 1];
+        out[2 * full] = 0.25f * before + 0.75f * row[full] - 128.0f;
+    }
+    const float last = 2 * n - 1 < width ? out[2 * n - 1] : 0.0f;
+    for (std::size_t x = 2 * n; x < width; ++x) {
+        out[x] = last;
+    }
+}
+
 // Chroma rasters are drawn at half the output's density; each output row
 // blends two raster rows, then two columns.
 void ToRgbRows(const std::array<Raster, 3>& rasters, std::uint32_t width, std::uint32_t height,
@@ -18,12 +46,14 @@ void ToRgbRows(const std::array<Raster, 3>& rasters, std::uint32_t width, std::u
     const Raster& luma = rasters[0];
     const Raster& cb = rasters[1];
     const Raster& cr = rasters[2];
-    const LinearTaps columns = MakeTaps(cb.width, 2 * cb.width);
     const LinearTaps rows = MakeTaps(cb.height, 2 * cb.height);
     std::vector<float> cbRow(cb.width);
     std::vector<float> crRow(cr.width);
     std::vector<float> u(width);
     std::vector<float> v(width);
+    std::vector<std::uint8_t> r(width);
+    std::vector<std::uint8_t> g(width);
+    std::vector<std::uint8_t> b(width);
     for (std::uint32_t y = 0; y < height; ++y) {
         const std::uint32_t ry = std::min(y, 2 * cb.height - 1);
         const float wy = rows.weight[ry];
@@ -35,24 +65,21 @@ void ToRgbRows(const std::array<Raster, 3>& rasters, std::uint32_t width, std::u
             cbRow[x] = cb0[x] + wy * (cb1[x] - cb0[x]);
             crRow[x] = cr0[x] + wy * (cr1[x] - cr0[x]);
         }
-        for (std::uint32_t x = 0; x < width; ++x) {
-            const std::uint32_t rx = std::min(x, 2 * cb.width - 1);
-            const std::uint32_t a = columns.first[rx];
-            const std::uint32_t b = columns.second[rx];
-            const float wx = columns.weight[rx];
-            u[x] = cbRow[a] + wx * (cbRow[b] - cbRow[a]) - 128.0f;
-            v[x] = crRow[a] + wx * (crRow[b] - crRow[a]) - 128.0f;
-        }
-        // Kept free of branches so that it runs several pixels at a time.
+        Double(cbRow, u);
+        Double(crRow, v);
+        // Kept free of branches, one channel at a time, so that the
+        // compiler can do several pixels at once.
         const float* l = &luma.pixels[std::size_t{y} * luma.width];
+        for (std::uint32_t x = 0; x < width; ++x) {
+            r[x] = Channel(l[x] + 1.402f * v[x]);
+            g[x] = Channel(l[x] - 0.344136f * u[x] - 0.714136f * v[x]);
+            b[x] = Channel(l[x] + 1.772f * u[x]);
+        }
         std::uint8_t* out = &rgb[std::size_t{y} * width * 3];
         for (std::uint32_t x = 0; x < width; ++x) {
-            const float r = l[x] + 1.402f * v[x];
-            const float g = l[x] - 0.344136f * u[x] - 0.714136f * v[x];
-            const float b = l[x] + 1.772f * u[x];
-            out[3 * x] = static_cast<std::uint8_t>(std::clamp(r, 0.0f, 255.0f) + 0.5f);
-            out[3 * x + 1] = static_cast<std::uint8_t>(std::clamp(g, 0.0f, 255.0f) + 0.5f);
-            out[3 * x + 2] = static_cast<std::uint8_t>(std::clamp(b, 0.0f, 255.0f) + 0.5f);
+            out[3 * x] = r[x];
+            out[3 * x + 1] = g[x];
+            out[3 * x + 2] = b[x];
         }
     }
 }

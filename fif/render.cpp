@@ -31,6 +31,14 @@ public:
     Placement(const PlaneLayout& layout, const std::vector<RangeCode>& codes, const Scale& s)
         : width_(s.MapX(layout.paddedWidth)), height_(s.MapY(layout.paddedHeight)) {
         ranges_.reserve(codes.size());
+        std::size_t entries = 0;
+        for (const RangeCode& c : codes) {
+            if (c.scale != 0) {
+                const std::uint32_t n = 1u << c.log;
+                entries += (s.MapX(c.x + n) - s.MapX(c.x)) + (s.MapY(c.y + n) - s.MapY(c.y));
+            }
+        }
+        tables_.reserve(entries);
         for (const RangeCode& c : codes) {
             const std::uint32_t n = 1u << c.log;
             PlacedRange r;
