@@ -176,24 +176,26 @@ HWND GetFocus() {
 HWND SetFocus(HWND window) {
     if (window != 0 && !IsWindow(window))
         return 0;
+    const HWND before = State().focus;
     if (window != 0) {
-        // The focus lives in the active window; taking it activates that.
+        // The focus lives in the active window; taking it activates that,
+        // which may give the focus to the top window on the way.
         const HWND top = win16::user::TopLevelOf(window);
         if (top != State().active)
             SetActiveWindow(top);
     }
     const HWND previous = State().focus;
     if (previous == window)
-        return previous;
+        return before;
     if (IsWindow(previous))
         SendMessage(previous, WM_KILLFOCUS, window, 0);
     if (window != 0 && !IsWindow(window))
-        return previous;
+        return before;
     State().focus = window;
     if (window != 0)
         SendMessage(window, WM_SETFOCUS, IsWindow(previous) ? previous : 0, 0);
     CurrentEventSource().FocusChanged(State().focus);
-    return previous;
+    return before;
 }
 
 BOOL WINNLSEnableIME(HWND /*window*/, BOOL enable) {
