@@ -2,3 +2,4 @@
 
 HINSTANCE ProgramInstance = 0;
 char ProductName[40] = "";
+HWND SaverWindow = 0;

@@ -8,3 +8,6 @@
 extern HINSTANCE ProgramInstance;
 // String 1007, the product name; also the name of the settings section.
 extern char ProductName[40];
+// The full-screen saver window while the show runs; 0 in configuration mode
+// and before the window exists. The host sets it, the show reads it.
+extern HWND SaverWindow;

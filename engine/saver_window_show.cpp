@@ -1,0 +1,110 @@
+// The start and the end of the show in the saver window, and its repaint.
+
+#include "engine/engine_state.h"
+#include "engine/hold_step.h"
+#include "engine/pending_picture.h"
+#include "engine/read_next_entry.h"
+#include "engine/saver_window.h"
+#include "engine/show_position.h"
+#include "platform/companion.h"
+#include "resources/string_ids.h"
+#include "settings/program.h"
+#include "settings/resource_texts.h"
+#include "settings/settings.h"
+#include "win16/gdi/gdi.h"
+#include "win16/kernel/profile.h"
+#include "win16/kernel/string_resource.h"
+#include "win16/kernel/text.h"
+#include "win16/user/system_metrics.h"
+#include "win16/user/window_dc.h"
+
+namespace {
+
+// Whether StartShow has run since the last EndShow: a window destroyed
+// before its show started has no position of its own to store.
+bool show_started = false;
+
+int ReadSetting(UINT key_string, int default_value) {
+    char key[KeyNameSize];
+    LoadString(ProgramInstance, key_string, key, sizeof key);
+    return GetPrivateProfileInt(SettingsSection, key, default_value, SettingsFile);
+}
+
+void StoreResumePosition() {
+    if (NextIndex > 1)
+        NextIndex = std::int16_t(NextIndex - 1);
+    char key[KeyNameSize];
+    LoadString(ProgramInstance, resources::IDS_NEXT_INDEX_KEY, key, sizeof key);
+    char value[8];
+    wsprintf(value, "%d", int(NextIndex));
+    WritePrivateProfileString(SettingsSection, key, value, SettingsFile);
+}
+
+}  // namespace
+
+int StartShow(HWND window) {
+    PictureCount = std::int16_t(ReadSetting(resources::IDS_COUNT_KEY, 0));
+    NextIndex = std::int16_t(ReadSetting(resources::IDS_NEXT_INDEX_KEY, 1));
+    // A position outside the list (edited by hand, or left from a longer
+    // list) starts from the first entry. Read as it stands, it would spend
+    // one of the start's reads on a missing entry, and a 0 or negative one
+    // would never reach the list at all.
+    if (NextIndex < 1 || NextIndex > PictureCount)
+        NextIndex = 1;
+
+    FreeEngineSurface(Engine.SourceSurface);
+    FreeEngineSurface(Engine.WorkSurface);
+    if (Engine.PicturePalette != 0)
+        DeleteObject(Engine.PicturePalette);
+    ReleasePendingPicture();
+    Engine = EngineState{};
+    Engine.Phase = PhaseLoad;
+    Engine.StepCounter = 0;
+    HoldStart = 0;
+    ReadAheadDue = 0;
+
+    Engine.ScreenWidth = std::int16_t(GetSystemMetrics(SM_CXSCREEN));
+    Engine.ScreenHeight = std::int16_t(GetSystemMetrics(SM_CYSCREEN));
+    Engine.StepUnit = std::int16_t(Engine.ScreenHeight / 8);
+
+    PxShowBegin(window);
+    show_started = true;
+
+    int result = 0;
+    for (int reads = 0; reads < PictureCount; ++reads) {
+        result = ReadNextEntry();
+        if (result == 0)
+            break;
+    }
+    return result;
+}
+
+void EndShow() {
+    FreeEngineSurface(Engine.SourceSurface);
+    FreeEngineSurface(Engine.WorkSurface);
+    if (Engine.PicturePalette != 0)
+        DeleteObject(Engine.PicturePalette);
+    Engine.PicturePalette = 0;
+    // The picture read ahead for the next hold is never staged now.
+    ReleasePendingPicture();
+    PxShowEnd();
+    if (!show_started)
+        return;
+    show_started = false;
+    StoreResumePosition();
+}
+
+void EraseToBackground(HWND window) {
+    // The window's own context, not the message's: the frame goes into the
+    // window's backing whatever context the erase came with.
+    const HDC dc = GetDC(window);
+    if (dc == 0)
+        return;
+    RECT client{};
+    GetClientRect(window, &client);
+    FillRect(dc, &client, BackgroundBrush());
+    if (Engine.WorkSurface.dc != 0)
+        BitBlt(dc, 0, 0, Engine.ScreenWidth, Engine.ScreenHeight, Engine.WorkSurface.dc, 0, 0,
+               SRCCOPY);
+    ReleaseDC(window, dc);
+}

@@ -1,0 +1,312 @@
+#include "engine/saver_window.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/engine_state.h"
+#include "engine/hold_step.h"
+#include "engine/pending_picture.h"
+#include "engine/show_position.h"
+#include "platform/audio_override.h"
+#include "platform/show_session.h"
+#include "settings/program.h"
+#include "settings/settings.h"
+#include "tests/support/engine_fixture.h"
+#include "win16/gdi/gdi.h"
+#include "win16/kernel/tick_count.h"
+#include "win16/user/user.h"
+
+namespace {
+
+// What the base handling saw: the messages SCREENSAVERPROC passed on.
+std::vector<UINT> passed_on;
+
+LRESULT RecordingBase(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    passed_on.push_back(message);
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+constexpr char kClassName[] = "SaverWindowTestClass";
+constexpr int kWidth = 64;
+constexpr int kHeight = 48;
+
+class SaverWindowTest : public test::EngineTest {
+protected:
+    SaverWindowTest() : clock_(1000), source_(&clock_) {
+        win16::user::SetEventSource(&source_);
+        win16::user::ResetMessageQueue();
+        win16::user::ResetInputState();
+        win16::SetScreenSize(kWidth, kHeight);
+        passed_on.clear();
+        SaverBaseHandler = RecordingBase;
+        WNDCLASS saver_class{};
+        saver_class.lpfnWndProc = SCREENSAVERPROC;
+        saver_class.hbrBackground = HBRUSH(GetStockObject(BLACK_BRUSH));
+        saver_class.lpszClassName = kClassName;
+        EXPECT_NE(RegisterClass(&saver_class), 0u);
+    }
+
+    ~SaverWindowTest() override {
+        if (IsWindow(window_))
+            DestroyWindow(window_);
+        UnregisterClass(kClassName, 0);
+        SaverBaseHandler = DefWindowProc;
+        SaverWindow = 0;
+        win16::user::ResetMessageQueue();
+        win16::user::SetEventSource(nullptr);
+    }
+
+    // Makes the window; the show starts with the first look at the queue.
+    void Create() {
+        window_ = CreateWindowEx(WS_EX_TOPMOST, kClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, kWidth,
+                                 kHeight, 0, 0, ProgramInstance, nullptr);
+        ASSERT_NE(window_, 0);
+        SaverWindow = window_;
+    }
+
+    // Hands out everything that waits now, posted, painted or due.
+    void Pump() {
+        MSG message{};
+        while (PeekMessage(&message, 0, 0, 0, PM_REMOVE) && message.message != WM_QUIT)
+            DispatchMessage(&message);
+    }
+
+    void Start() {
+        Create();
+        Pump();
+    }
+
+    void Ticks(int count) {
+        for (int i = 0; i < count; ++i) {
+            clock_.Advance(ShowTickMilliseconds);
+            Pump();
+        }
+    }
+
+    // Ticks until the show reaches phase, at most limit times; true when it did.
+    bool TickUntil(EnginePhase phase, int limit = 2000) {
+        for (int i = 0; i < limit && Engine.Phase != phase; ++i)
+            Ticks(1);
+        return Engine.Phase == phase;
+    }
+
+    std::vector<std::string> Pictures(int count) {
+        std::vector<std::string> values;
+        for (int i = 1; i <= count; ++i)
+            values.push_back(WritePicture("p" + std::to_string(i) + ".png", 16, 12,
+                                          0x102030u * std::uint32_t(i)) +
+                             ",フェイドイン");
+        return values;
+    }
+
+    // The stored resume position, or "" when there is none.
+    std::string StoredNext() const {
+        const std::string ini = ReadIni();
+        const std::size_t at = ini.find("次=");
+        if (at == std::string::npos)
+            return "";
+        const std::size_t begin = at + std::string("次=").size();
+        return ini.substr(begin, ini.find('\r', begin) - begin);
+    }
+
+    win16::ManualClock clock_;
+    win16::user::IdleEventSource source_;
+    HWND window_ = 0;
+};
+
+TEST_F(SaverWindowTest, PassesOnWhatItDoesNotEndItself) {
+    WriteShowList(Pictures(2));
+    Create();
+    EXPECT_NE(std::find(passed_on.begin(), passed_on.end(), WM_CREATE), passed_on.end());
+    passed_on.clear();
+    Pump();
+    // The start comes from the queue and goes on; the erase of the first
+    // paint is the show's own.
+    EXPECT_EQ(passed_on, (std::vector<UINT>{ShowStartMessage, WM_PAINT}));
+    EXPECT_NE(ShowTimer, 0u);
+    EXPECT_TRUE(platform::ShowRunning());
+
+    passed_on.clear();
+    EXPECT_EQ(SendMessage(window_, WM_ERASEBKGND, 0, 0), 0);
+    SendMessage(window_, WM_TIMER, 7, 0);
+    SendMessage(window_, ShowNextMessage, 0, 0);
+    SendMessage(window_, WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(passed_on, (std::vector<UINT>{WM_TIMER, ShowNextMessage, WM_KEYDOWN}));
+}
+
+TEST_F(SaverWindowTest, PaletteMessagesAreAnsweredOnlyWithAPalette) {
+    WriteShowList(Pictures(1));
+    Start();
+    const HWND other = CreateWindow(kClassName, "", WS_POPUP, 0, 0, 8, 8, 0, 0, 0, nullptr);
+    ASSERT_NE(other, 0);
+    passed_on.clear();
+    SendMessage(window_, WM_QUERYNEWPALETTE, 0, 0);
+    SendMessage(window_, WM_PALETTECHANGED, other, 0);
+    EXPECT_EQ(passed_on, (std::vector<UINT>{WM_QUERYNEWPALETTE, WM_PALETTECHANGED}));
+
+    const LOGPALETTE colours{0x300, 1, {{10, 20, 30, 0}}};
+    Engine.PicturePalette = CreatePalette(&colours);
+    ASSERT_NE(Engine.PicturePalette, 0);
+    const HPALETTE palette = Engine.PicturePalette;
+    passed_on.clear();
+    SendMessage(window_, WM_QUERYNEWPALETTE, 0, 0);
+    SendMessage(window_, WM_PALETTECHANGED, other, 0);
+    // Our own realisation is no reason to realise again.
+    EXPECT_EQ(SendMessage(window_, WM_PALETTECHANGED, window_, 0), 0);
+    EXPECT_TRUE(passed_on.empty());
+    EXPECT_EQ(Engine.PicturePalette, palette);
+    DestroyWindow(other);
+}
+
+TEST_F(SaverWindowTest, EraseFillsTheBackgroundAndPutsTheFrameBack) {
+    WriteShowList(Pictures(1));
+    WriteIni(ReadIni() + "切替色が黒=0\r\n");
+    Start();
+    ASSERT_TRUE(TickUntil(PhaseHold));
+    // Spoil the window, then let the erase repair it from the WorkSurface.
+    HDC dc = GetDC(window_);
+    const RECT all{0, 0, kWidth, kHeight};
+    FillRect(dc, &all, HBRUSH(GetStockObject(GRAY_BRUSH)));
+    ReleaseDC(window_, dc);
+    SendMessage(window_, WM_ERASEBKGND, 0, 0);
+    dc = GetDC(window_);
+    EXPECT_EQ(GetPixel(dc, kWidth / 2, kHeight / 2),
+              GetPixel(Engine.WorkSurface.dc, kWidth / 2, kHeight / 2));
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 255, 255));  // letterbox in the background colour
+    ReleaseDC(window_, dc);
+}
+
+TEST_F(SaverWindowTest, StoresThePictureOnScreenBeforeItsReadAhead) {
+    WriteShowList(Pictures(3));
+    Start();
+    ASSERT_TRUE(TickUntil(PhaseIn));
+    Ticks(2);
+    ASSERT_EQ(Engine.Phase, PhaseIn);
+    DestroyWindow(window_);
+    EXPECT_EQ(StoredNext(), "1");
+    EXPECT_EQ(ShowAborted, 1);
+    EXPECT_FALSE(platform::ShowRunning());
+}
+
+TEST_F(SaverWindowTest, StoresTheNextPictureAfterTheReadAheadAndFreesIt) {
+    WriteShowList(Pictures(3));
+    Start();
+    ASSERT_TRUE(TickUntil(PhaseHold));
+    Ticks(1);  // the hold begins
+    for (int i = 0; i < 5 && ReadAheadDue != 0; ++i)
+        Ticks(1);
+    ASSERT_EQ(Engine.Phase, PhaseHold);
+    ASSERT_NE(Pending.handle, 0);
+    DestroyWindow(window_);
+    EXPECT_EQ(StoredNext(), "2");
+    EXPECT_EQ(Pending.handle, 0);
+    EXPECT_EQ(Engine.WorkSurface.dc, 0);
+    EXPECT_EQ(Engine.SourceSurface.dc, 0);
+}
+
+TEST_F(SaverWindowTest, TheLastEntryReadLastStoresOne) {
+    WriteShowList(Pictures(5));
+    WriteIni(ReadIni() + "次=5\r\n");
+    Start();
+    EXPECT_EQ(NextIndex, 1);
+    ASSERT_TRUE(TickUntil(PhaseIn));
+    DestroyWindow(window_);
+    EXPECT_EQ(StoredNext(), "1");
+}
+
+TEST_F(SaverWindowTest, APositionOutsideTheListStartsFromTheFirstEntry) {
+    for (const char* stored : {"0", "-3", "4", "9"}) {
+        SCOPED_TRACE(stored);
+        WriteShowList(Pictures(3));
+        WriteIni(ReadIni() + "次=" + stored + "\r\n");
+        EXPECT_EQ(StartShow(0), 0);
+        EXPECT_EQ(NextIndex, 2);
+        EndShow();
+        EXPECT_EQ(StoredNext(), "1");
+    }
+    // One entry and a stale position: the only entry is still shown.
+    WriteShowList(Pictures(1));
+    WriteIni(ReadIni() + "次=5\r\n");
+    EXPECT_EQ(StartShow(0), 0);
+    EXPECT_NE(Pending.handle, 0);
+    EndShow();
+}
+
+TEST_F(SaverWindowTest, AWindowEndedBeforeItsShowKeepsThePosition) {
+    WriteShowList(Pictures(3));
+    WriteIni(ReadIni() + "次=3\r\n");
+    Create();
+    DestroyWindow(window_);
+    EXPECT_EQ(StoredNext(), "3");
+}
+
+TEST_F(SaverWindowTest, AnEmptyListFallsBackOnTheFirstTick) {
+    WriteIni("[ミルテア]\r\n");
+    Start();
+    EXPECT_EQ(FallbackActive, 0);
+    EXPECT_NE(ShowTimer, 0u);
+    Ticks(1);
+    EXPECT_EQ(FallbackActive, 1);
+    EXPECT_EQ(platform::FallbackWindow(), window_);
+    // The ticks go to the fallback display from now on.
+    Ticks(3);
+    EXPECT_EQ(Engine.SourceSurface.dc, 0);
+}
+
+TEST_F(SaverWindowTest, UnreadableEntriesFallBackAtOnceWithSoundAndTimer) {
+    const platform::ScopedAudioAvailability audio(true, true);
+    const std::string missing = home_.Root() + "/missing.png,フェイドイン";
+    const std::string no_effect = WritePicture("lone.png", 8, 8, 0x808080u);
+    // The start gives the code of its last read.
+    WriteShowList({missing, no_effect});
+    EXPECT_EQ(StartShow(0), 1008);
+    EndShow();
+    WriteShowList({no_effect, missing});
+    EXPECT_EQ(StartShow(0), 1010);
+    EndShow();
+
+    WriteIni(ReadIni() + "サウンド=1\r\nサウンドファイル=" + home_.Root() + "/tone.wav\r\n");
+    Start();
+    EXPECT_EQ(FallbackActive, 1);
+    EXPECT_EQ(platform::FallbackWindow(), window_);
+    EXPECT_NE(ShowVolumeToken, 0);
+    EXPECT_NE(ShowTimer, 0u);
+    DestroyWindow(window_);
+    EXPECT_EQ(ShowVolumeToken, 0);
+    EXPECT_EQ(ShowTimer, 0u);
+    EXPECT_EQ(win16::user::LiveTimerCount(), 0);
+}
+
+TEST_F(SaverWindowTest, TheAbortCheckHandsOutTheWindowsMessagesUntilItEnds) {
+    WriteShowList(Pictures(1));
+    Start();
+    EXPECT_EQ(SSCHECKABORTPROC(), 1);
+    PostMessage(window_, WM_CLOSE, 0, 0);
+    EXPECT_EQ(SSCHECKABORTPROC(), 0);
+    EXPECT_FALSE(IsWindow(window_));
+    EXPECT_EQ(SSCHECKABORTPROC(), 0);
+}
+
+TEST_F(SaverWindowTest, TheAbortCheckLeavesTheQuitToTheMainLoop) {
+    WriteShowList(Pictures(1));
+    Start();
+    PostQuitMessage(3);
+    EXPECT_EQ(SSCHECKABORTPROC(), 1);
+    MSG message{};
+    ASSERT_TRUE(PeekMessage(&message, 0, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, WM_QUIT);
+    EXPECT_EQ(message.wParam, 3);
+}
+
+TEST_F(SaverWindowTest, WithoutASaverWindowTheAbortCheckDispatchesNothing) {
+    WriteShowList(Pictures(1));
+    Start();
+    SaverWindow = 0;
+    PostMessage(window_, WM_CLOSE, 0, 0);
+    EXPECT_EQ(SSCHECKABORTPROC(), 1);
+    EXPECT_TRUE(IsWindow(window_));
+}
+
+}  // namespace
