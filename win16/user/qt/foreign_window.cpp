@@ -6,11 +6,20 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "win16/user/qt/screen_window.h"
+
 namespace win16::user::qt {
 namespace {
 
+QRect LogicalRect(QSize device, qreal ratio) {
+    return QRect(0, 0, static_cast<int>(std::ceil(device.width() / ratio)),
+                 static_cast<int>(std::ceil(device.height() / ratio)));
+}
+
+}  // namespace
+
 // Qt reports 0 x 0 for a window it did not make, so the size comes from X.
-bool QueryX11Size(WId id, QSize& size) {
+bool ForeignWindow::QuerySize(WId id, QSize& size) {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (connection == nullptr || id == 0 || id > 0xFFFFFFFFu)
@@ -27,39 +36,34 @@ bool QueryX11Size(WId id, QSize& size) {
     return true;
 }
 
-QSize LogicalSize(QSize device, qreal ratio) {
-    return QSize(static_cast<int>(std::ceil(device.width() / ratio)),
-                 static_cast<int>(std::ceil(device.height() / ratio)));
-}
-
-}  // namespace
-
 std::unique_ptr<ForeignWindow> ForeignWindow::Adopt(WId id) {
     QSize size;
-    if (!QueryX11Size(id, size))
+    if (!QuerySize(id, size))
         return nullptr;
-    std::unique_ptr<QWindow> window(QWindow::fromWinId(id));
-    if (!window)
+    std::unique_ptr<QWindow> host(QWindow::fromWinId(id));
+    if (!host)
         return nullptr;
-    window->setSurfaceType(QSurface::RasterSurface);
-    return std::unique_ptr<ForeignWindow>(new ForeignWindow(id, std::move(window), size));
+    return std::unique_ptr<ForeignWindow>(new ForeignWindow(id, std::move(host), size));
 }
 
-ForeignWindow::ForeignWindow(WId id, std::unique_ptr<QWindow> window, QSize size)
-    : id_(id), window_(std::move(window)), store_(window_.get()), size_(size) {}
+ForeignWindow::ForeignWindow(WId id, std::unique_ptr<QWindow> host, QSize size)
+    : id_(id), host_(std::move(host)), size_(size) {}
 
-bool ForeignWindow::QuerySize(QSize& size) const {
-    return QueryX11Size(id_, size);
+// Ending the host ends the view, its child; the other program's window stays.
+ForeignWindow::~ForeignWindow() = default;
+
+void ForeignWindow::BindTo(HWND window, InputTranslator& input) {
+    view_ = new ScreenWindow(window, input);
+    view_->setFlags(Qt::FramelessWindowHint);
+    view_->setParent(host_.get());
+    view_->setGeometry(LogicalRect(size_, view_->devicePixelRatio()));
+    view_->show();
 }
 
-void ForeignWindow::Present(std::span<const FrameLayer> layers) {
-    if (presenter_.TakeFrame(layers))
-        Repaint();
-}
-
-void ForeignWindow::Repaint() {
-    const qreal ratio = window_->devicePixelRatio();
-    presenter_.Paint(store_, LogicalSize(size_, ratio), ratio);
+void ForeignWindow::Resized(QSize size) {
+    size_ = size;
+    if (view_ != nullptr)
+        view_->setGeometry(LogicalRect(size_, view_->devicePixelRatio()));
 }
 
 }  // namespace win16::user::qt

@@ -1,46 +1,45 @@
 #pragma once
 
-// A window another program owns (the X window it gave us by id), shown as
-// the client area of one of our windows through a backing store of our own.
+// A window another program owns (the X window it gave us by id), in which a
+// Qt window of ours is embedded to show the client area of one of our
+// windows. Embedding, rather than painting the foreign window itself, gives
+// our own visual, backing store and expose events.
 
-#include <QBackingStore>
 #include <QWindow>
 #include <memory>
 
-#include "win16/user/qt/frame_presenter.h"
+#include "win16/user/qt/qt_input.h"
 #include "win16/user/qt/window_presentation.h"
 
 namespace win16::user::qt {
 
 class ForeignWindow : public WindowPresentation {
 public:
-    // nullptr when the display is not X11 or there is no such window.
+    // The window's size in device pixels as X has it now; false when the
+    // display is not X11 or there is no such window.
+    static bool QuerySize(WId id, QSize& size);
+    // nullptr when the display is not X11 or there is no such window. The
+    // embedded view is made for window by BindTo.
     static std::unique_ptr<ForeignWindow> Adopt(WId id);
+    ~ForeignWindow() override;
 
-    QWindow& Window() override { return *window_; }
-    // Foreign windows get no update requests from Qt: a changed frame is
-    // painted and flushed at once.
-    void Present(std::span<const FrameLayer> layers) override;
+    // Makes and shows the embedded view for our window, filling the foreign one.
+    void BindTo(HWND window, InputTranslator& input);
+    ScreenWindow& View() override { return *view_; }
     bool Foreign() const override { return true; }
 
-    // The window's size in device pixels as X has it now; false when the
-    // window is gone.
-    bool QuerySize(QSize& size) const;
+    WId Id() const { return id_; }
     QSize Size() const { return size_; }
-    // Paints the held frame again at the new size.
-    void Resized(QSize size) {
-        size_ = size;
-        Repaint();
-    }
+    // The view follows the foreign window's new size.
+    void Resized(QSize size);
 
 private:
-    void Repaint();
-    ForeignWindow(WId id, std::unique_ptr<QWindow> window, QSize size);
+    ForeignWindow(WId id, std::unique_ptr<QWindow> host, QSize size);
 
     WId id_;
-    std::unique_ptr<QWindow> window_;
-    QBackingStore store_;
-    FramePresenter presenter_;
+    std::unique_ptr<QWindow> host_;
+    // Owned by host_ as its child window.
+    ScreenWindow* view_ = nullptr;
     QSize size_;
 };
 

@@ -2,18 +2,20 @@
 
 #include <QGuiApplication>
 #include <cstdlib>
-#include <memory>
 
 #include "win16/user/event_source.h"
 #include "win16/user/qt/qt_event_source.h"
-#include "win16/user/qt/window_presentation.h"
+#include "win16/user/qt/screen_window.h"
 #include "win16/user/window_record.h"
 
 namespace win16::user {
 namespace {
 
-std::unique_ptr<qt::QtEventSource>& Backend() {
-    static std::unique_ptr<qt::QtEventSource> backend;
+// Held by a plain pointer: Qt must not be ended by the exit handlers, after
+// its own statics are gone, so a program that does not call StopQtBackend
+// leaves it to the process's end.
+qt::QtEventSource*& Backend() {
+    static qt::QtEventSource* backend = nullptr;
     return backend;
 }
 
@@ -31,10 +33,10 @@ bool DisplayNamed() {
 }  // namespace
 
 bool StartQtBackend(int& argc, char** argv) {
-    if (Backend() || QCoreApplication::instance() != nullptr || !DisplayNamed())
+    if (Backend() != nullptr || QCoreApplication::instance() != nullptr || !DisplayNamed())
         return false;
-    Backend() = std::make_unique<qt::QtEventSource>(argc, argv);
-    SetEventSource(Backend().get());
+    Backend() = new qt::QtEventSource(argc, argv);
+    SetEventSource(Backend());
     return true;
 }
 
@@ -42,15 +44,16 @@ void StopQtBackend() {
     if (!Backend())
         return;
     SetEventSource(nullptr);
-    Backend().reset();
+    delete Backend();
+    Backend() = nullptr;
 }
 
 bool GrabInput(HWND window, bool grab) {
-    return Backend() && Backend()->Grab(window, grab);
+    return Backend() != nullptr && Backend()->Grab(window, grab);
 }
 
 HWND AdoptForeignWindow(WId id) {
-    return Backend() ? Backend()->Adopt(id) : 0;
+    return Backend() != nullptr ? Backend()->Adopt(id) : 0;
 }
 
 }  // namespace win16::user
@@ -61,7 +64,7 @@ QWindow* QtWindowOf(HWND window) {
     const WindowRecord* record = LookupWindow(window);
     if (record == nullptr || record->presentation == nullptr)
         return nullptr;
-    return &static_cast<WindowPresentation*>(record->presentation)->Window();
+    return &static_cast<WindowPresentation*>(record->presentation)->View();
 }
 
 }  // namespace win16::user::qt

@@ -15,7 +15,8 @@ namespace win16::user {
 // backend runs already. argc must live as long as the backend.
 [[nodiscard]] bool StartQtBackend(int& argc, char** argv);
 // Puts the built-in event source back and ends the Qt application; windows
-// that are still alive stay in the table without a screen.
+// that are still alive stay in the table without a screen. Called before
+// main returns, if at all: the process's exit handlers do not end Qt.
 void StopQtBackend();
 
 // Grabs (or lets go of) the keyboard and the pointer for the window; false

@@ -34,8 +34,7 @@ WindowPresentation* PresentationOf(HWND window) {
 
 ScreenWindow* ScreenWindowOf(HWND window) {
     WindowPresentation* presentation = PresentationOf(window);
-    return presentation && !presentation->Foreign() ? static_cast<ScreenWindow*>(presentation)
-                                                    : nullptr;
+    return presentation ? &presentation->View() : nullptr;
 }
 
 HWND TopLevelOf(HWND window) {
@@ -276,7 +275,7 @@ void QtEventSource::PresentTopLevel(HWND window) {
     const QRect all(0, 0, record->width, record->height);
     layers_.push_back({surface, QPoint(0, 0), all});
     CollectLayers(top, QPoint(0, 0), all, layers_);
-    presentation->Present(layers_);
+    presentation->View().Present(layers_);
 }
 
 void QtEventSource::CursorMoved(int x, int y) {
@@ -365,6 +364,9 @@ HWND QtEventSource::Adopt(WId id) {
     if (record == nullptr)
         return 0;
     record->style = WS_VISIBLE;
+    foreign->BindTo(window, input_);
+    foreign->View().setCursor(QCursor(cursor_shape_));
+    foreign->View().SetInputMethodEnabled(ime_enabled_);
     record->presentation = static_cast<WindowPresentation*>(foreign.release());
     foreign_.push_back(window);
     return window;
@@ -381,7 +383,7 @@ void QtEventSource::PollForeignWindows() {
     for (const HWND window : std::vector<HWND>(foreign_)) {
         auto* foreign = static_cast<ForeignWindow*>(PresentationOf(window));
         QSize size;
-        if (foreign == nullptr || !foreign->QuerySize(size)) {
+        if (foreign == nullptr || !ForeignWindow::QuerySize(foreign->Id(), size)) {
             gone.push_back(window);
             continue;
         }

@@ -6,6 +6,8 @@
 #include <QBackingStore>
 #include <QWindow>
 
+#include <span>
+
 #include "win16/user/qt/frame_presenter.h"
 #include "win16/user/qt/qt_input.h"
 #include "win16/user/qt/window_presentation.h"
@@ -17,10 +19,10 @@ public:
     ScreenWindow(HWND window, InputTranslator& input);
 
     HWND Handle() const { return window_; }
-    QWindow& Window() override { return *this; }
-    // A repaint is requested when the frame changed, and the frame painted at
-    // the next update in one go.
-    void Present(std::span<const FrameLayer> layers) override;
+    ScreenWindow& View() override { return *this; }
+    // Shows the frame if it differs from the one shown: a repaint is
+    // requested, and the frame painted at the next update in one go.
+    void Present(std::span<const FrameLayer> layers);
     // Whether input methods may compose text in this window.
     void SetInputMethodEnabled(bool enabled);
     // How many times the window was painted, for tests and measures.

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the Qt backend keeps in a window record's presentation slot: the Qt
-// window that shows it, ours or another program's.
+// window that shows it, a top-level one of ours or one embedded in a window
+// another program owns.
 
 #include <QWindow>
 #include <span>
@@ -10,14 +11,15 @@
 
 namespace win16::user::qt {
 
+class ScreenWindow;
+
 class WindowPresentation {
 public:
     virtual ~WindowPresentation() = default;
 
-    virtual QWindow& Window() = 0;
-    // Shows the frame if it differs from the one shown.
-    virtual void Present(std::span<const FrameLayer> layers) = 0;
-    // True for a window another program owns.
+    // The Qt window our frames are painted in.
+    virtual ScreenWindow& View() = 0;
+    // True when the window is another program's.
     virtual bool Foreign() const { return false; }
 };
 
