@@ -58,8 +58,8 @@ TEST_F(FallbackTest, OnlyAnEmptyListGetsWordsAtFirst) {
 // Each step touches a few small squares; the lights come up, stay dim, keep
 // off the hint and leave the background its colour.
 TEST_F(FallbackTest, StepsChangeLittleAndLeaveTheRestAlone) {
-    constexpr int kWidth = 640;
-    constexpr int kHeight = 480;
+    constexpr int kWidth = 480;
+    constexpr int kHeight = 360;
     for (const auto& [result, black] : {std::pair{1, true}, std::pair{1008, false}}) {
         SCOPED_TRACE(result);
         Window window(kWidth, kHeight);
@@ -67,23 +67,27 @@ TEST_F(FallbackTest, StepsChangeLittleAndLeaveTheRestAlone) {
         const std::uint32_t back = Background(black);
         const std::vector<std::uint32_t> begun = window.Snapshot();
         std::vector<std::uint32_t> before = begun;
-        std::vector<bool> ever_lit(begun.size(), false);
+        std::vector<std::uint8_t> ever_lit(begun.size(), 0);
         int most_changed = 0;
-        for (int tick = 0; tick < 300; ++tick) {
+        int hint_touched = 0;
+        for (int tick = 0; tick < 240; ++tick) {
             PxFallbackStep(window.Handle());
             const std::vector<std::uint32_t> after = window.Snapshot();
+            // Plain pointers keep the debug builds quick over every pixel.
+            const std::uint32_t* now = after.data();
+            const std::uint32_t* was = before.data();
+            const std::uint32_t* first = begun.data();
+            std::uint8_t* lit = ever_lit.data();
             int changed = 0;
             for (std::size_t i = 0; i < after.size(); ++i) {
-                changed += after[i] != before[i];
-                if (after[i] != back)
-                    ever_lit[i] = true;
-                if (begun[i] != back) {
-                    ASSERT_EQ(after[i], begun[i]) << "the hint was drawn over at tick " << tick;
-                }
+                changed += now[i] != was[i];
+                lit[i] |= now[i] != back;
+                hint_touched += first[i] != back && now[i] != first[i];
             }
             most_changed = std::max(most_changed, changed);
             before = after;
         }
+        EXPECT_EQ(hint_touched, 0);
         EXPECT_GT(most_changed, 0);
         EXPECT_LT(most_changed, kWidth * kHeight / 100);
         int lit = 0;

@@ -3,6 +3,7 @@
 // A window with a backing surface for the show's tests, and its pixels.
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "win16/gdi/window_backing.h"
@@ -26,13 +27,13 @@ public:
     const win16::gdi::Surface& Pixels() const {
         return *win16::gdi::BackingSurface(win16::user::LookupWindow(handle_)->backing);
     }
+    // Every pixel, row after row (colour rows hold no padding).
     std::vector<std::uint32_t> Snapshot() const {
         const win16::gdi::Surface& surface = Pixels();
-        std::vector<std::uint32_t> out;
-        out.reserve(std::size_t(surface.Width()) * std::size_t(surface.Height()));
-        for (int y = 0; y < surface.Height(); ++y)
-            for (int x = 0; x < surface.Width(); ++x)
-                out.push_back(surface.Pixel(x, y));
+        const auto bytes = surface.Bytes();
+        std::vector<std::uint32_t> out(std::size_t(surface.Width()) *
+                                       std::size_t(surface.Height()));
+        std::memcpy(out.data(), bytes.data(), out.size() * sizeof(std::uint32_t));
         return out;
     }
     // How many pixels differ from value.

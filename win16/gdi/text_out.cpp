@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QFont>
-#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
@@ -77,16 +76,18 @@ std::uint8_t Mix(std::uint32_t under, std::uint32_t over, int coverage, int shif
     return std::uint8_t(a + ((b - a) * coverage + 127) / 255);
 }
 
-void Blend(win16::gdi::Surface& surface, const QImage& mask, int left, int top, COLORREF colour) {
+// left and top may lie anywhere, far outside the surface included.
+void Blend(win16::gdi::Surface& surface, const QImage& mask, long long left, long long top,
+           COLORREF colour) {
     using win16::gdi::PixelFormat;
     const bool mono = surface.Format() == PixelFormat::Mono1;
     const std::uint32_t ink = win16::gdi::PixelIn(surface.Format(), colour);
-    const int x0 = std::max(left, 0);
-    const int y0 = std::max(top, 0);
-    const int x1 = std::min<long long>(surface.Width(), (long long)left + mask.width());
-    const int y1 = std::min<long long>(surface.Height(), (long long)top + mask.height());
+    const int x0 = int(std::clamp<long long>(left, 0, surface.Width()));
+    const int y0 = int(std::clamp<long long>(top, 0, surface.Height()));
+    const int x1 = int(std::clamp<long long>(left + mask.width(), 0, surface.Width()));
+    const int y1 = int(std::clamp<long long>(top + mask.height(), 0, surface.Height()));
     for (int y = y0; y < y1; ++y) {
-        const uchar* row = mask.constScanLine(y - top);
+        const uchar* row = mask.constScanLine(int(y - top));
         for (int x = x0; x < x1; ++x) {
             const int coverage = row[x - left];
             if (coverage == 0)
@@ -106,6 +107,16 @@ void Blend(win16::gdi::Surface& surface, const QImage& mask, int left, int top, 
 }
 
 }  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig keeps a few blocks of its configuration to the end of the
+// process without a pointer the leak checker can see; the sanitizer builds
+// that draw text would otherwise fail at exit for memory that is not ours.
+// It lives here so that every program that can draw text links it.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
 
 namespace win16::gdi {
 
@@ -143,15 +154,9 @@ bool DrawTextLine(HDC dc, int x, int y, std::string_view cp932, int pixel_height
         painter.setPen(QColor(0, 0, 0, 255));
         painter.drawText(margin, margin + metrics.ascent(), *text);
     }
-    Blend(SurfaceOf(*context), mask, x - margin, y - margin, context->text_colour);
+    Blend(SurfaceOf(*context), mask, (long long)x - margin, (long long)y - margin,
+          context->text_colour);
     return true;
-}
-
-bool JapaneseFontFound() {
-    if (!EnsureGuiApplication())
-        return false;
-    const QString family = QFontInfo(FontOfHeight(kDefaultTextHeight)).family();
-    return JapaneseFamilies().contains(family);
 }
 
 }  // namespace win16::gdi

@@ -30,10 +30,6 @@ TextExtent MeasureTextLine(std::string_view cp932, int pixel_height);
 // nothing drawn, for no live context or text MeasureTextLine refuses.
 bool DrawTextLine(HDC dc, int x, int y, std::string_view cp932, int pixel_height);
 
-// Whether a font with Japanese glyphs was found; without one the text still
-// draws, in whatever font the system falls back to.
-bool JapaneseFontFound();
-
 }  // namespace win16::gdi
 
 // count bytes of text at (x, y), kDefaultTextHeight high, as DrawTextLine

@@ -62,7 +62,9 @@ TEST(TextOutTest, MonochromeAndClippedLinesDraw) {
     EXPECT_GT(count.ink, 0);
     EXPECT_EQ(count.other, 0);
     // Entirely outside: nothing to draw, nothing wrong.
-    EXPECT_EQ(TextOut(mono.dc, 30000, -30000, kJapanese.data(), int(kJapanese.size())), TRUE);
+    const int far[][2] = {{30000, -30000}, {-2147483647 - 1, 2147483647}, {2147483647, 5}};
+    for (const auto& [x, y] : far)
+        EXPECT_EQ(TextOut(mono.dc, x, y, kJapanese.data(), int(kJapanese.size())), TRUE);
 }
 
 TEST(TextOutTest, RefusesWhatItCannotDraw) {
