@@ -17,7 +17,7 @@ constexpr PlaneParams kLumaParams{6, 1, 0};
 constexpr PlaneParams kChromaParams{5, 2, 0};
 // Chroma error weighs less than luma error: the eye sees it less.
 constexpr float kChromaWeight = 4.0f;
-constexpr std::array<int, 8> kDeblockTrials = {0, 1, 2, 3, 4, 6, 9, 13};
+constexpr std::array<int, 12> kDeblockTrials = {0, 1, 2, 3, 4, 5, 6, 7, 9, 11, 13, 15};
 
 float LambdaForQuality(int quality) {
     const int q = std::clamp(quality, 1, 100);
@@ -144,7 +144,10 @@ EncodeResult Encode(std::span<const std::uint8_t> pixels, std::uint32_t width, s
 
         std::vector<std::unique_ptr<PlaneSearch>> searches;
         std::array<PlaneLayout, 3> layouts;
-        const double shares[3] = {planes.count == 1 ? 1.0 : 0.7, 0.15, 0.15};
+        // The search is most of the work; aiming at a rate adds the trials.
+        const double searchShare = aimed ? 0.8 : 0.95;
+        const double shares[3] = {searchShare * (planes.count == 1 ? 1.0 : 0.7), searchShare * 0.15,
+                                  searchShare * 0.15};
         double done = 0;
         for (int p = 0; p < planes.count; ++p) {
             header.plane[p] = p == 0 ? kLumaParams : kChromaParams;
@@ -196,6 +199,9 @@ EncodeResult Encode(std::span<const std::uint8_t> pixels, std::uint32_t width, s
                 if (!code(lambda, trial)) {
                     result.error = Error::kBadInput;
                     return result;
+                }
+                if (options.progress) {
+                    options.progress(searchShare + (1 - searchShare) * 0.9 * (i + 1) / 14);
                 }
                 if (trial.size() + HeaderBytes(planes.count) + 4 <= budget) {
                     best = trial;

@@ -1,7 +1,7 @@
 // mirtea-fif: turns pictures into .FIF files and back, and tells what a
 // .FIF file holds.
 
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
@@ -233,9 +233,9 @@ int main(int argc, char** argv) {
         return Usage();
     }
     const std::string_view command = argv[1];
-    // Image plugins want an application object; no window is ever shown.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // Image plugins are found through the application object; pictures
+    // need no window system.
+    QCoreApplication app(argc, argv);
     if (command == "encode") {
         return Encode(argc, argv);
     }
