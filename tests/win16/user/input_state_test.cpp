@@ -1,17 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "tests/win16/user/message_recorder.h"
-#include "tests/win16/user/recording_event_source.h"
 
 namespace win16::user::testing {
 namespace {
 
-class InputStateTest : public UserTest {
-protected:
-    InputStateTest() { SetEventSource(&recorder_); }
-
-    RecordingEventSource recorder_{&clock_};
-};
+class InputStateTest : public UserTest {};
 
 TEST_F(InputStateTest, CursorPositionIsClampedToTheScreen) {
     SetScreenSize(640, 480);
@@ -27,7 +21,7 @@ TEST_F(InputStateTest, CursorPositionIsClampedToTheScreen) {
         GetCursorPos(&point);
         EXPECT_EQ(point.x, c.want_x) << c.x << "," << c.y;
         EXPECT_EQ(point.y, c.want_y) << c.x << "," << c.y;
-        EXPECT_EQ(recorder_.events.back(), "moved " + std::to_string(c.want_x * 10000 + c.want_y));
+        EXPECT_EQ(source_.events.back(), "moved " + std::to_string(c.want_x * 10000 + c.want_y));
     }
     // The saver's nudge at the lower right corner: one step out and back
     // lands one pixel in, not where it started.
@@ -41,11 +35,11 @@ TEST_F(InputStateTest, CursorPositionIsClampedToTheScreen) {
     EXPECT_EQ(point.x, 638);
     EXPECT_EQ(point.y, 478);
     // What the platform reports is taken as it is, and not told back.
-    recorder_.events.clear();
+    source_.events.clear();
     SetCursorPosFromInput(12, 13);
     GetCursorPos(&point);
     EXPECT_EQ(point.x, 12);
-    EXPECT_TRUE(recorder_.events.empty());
+    EXPECT_TRUE(source_.events.empty());
 }
 
 TEST_F(InputStateTest, CursorShapesAndHiding) {
@@ -63,7 +57,7 @@ TEST_F(InputStateTest, CursorShapesAndHiding) {
     const std::vector<std::string> expected{"cursor " + std::to_string(arrow), "cursor 0",
                                             "no cursor 0", "cursor 0"};
     std::vector<std::string> cursor_events;
-    for (const std::string& event : recorder_.events) {
+    for (const std::string& event : source_.events) {
         if (event.find("cursor") != std::string::npos)
             cursor_events.push_back(event);
     }
@@ -125,7 +119,7 @@ TEST_F(InputStateTest, InputMethodReportsItsPreviousState) {
     EXPECT_FALSE(WINNLSEnableIME(0, TRUE));
     EXPECT_TRUE(WINNLSEnableIME(0, TRUE));
     MessageBeep(MB_ICONHAND);
-    EXPECT_EQ(recorder_.events, (std::vector<std::string>{"ime off 0", "ime on 0", "beep 16"}));
+    EXPECT_EQ(source_.events, (std::vector<std::string>{"ime off 0", "ime on 0", "beep 16"}));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 
 // A window procedure that writes down every message it gets, and a fixture
-// that gives each test a fresh queue, a manual clock and an idle event source.
+// that gives each test a fresh queue, a manual clock and an idle event source
+// that notes what it is told.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "tests/win16/user/recording_event_source.h"
 #include "win16/kernel/tick_count.h"
 #include "win16/user/user.h"
 
@@ -63,7 +65,8 @@ public:
 
 protected:
     ManualClock clock_{1000};
-    IdleEventSource source_{&clock_};
+    // Idle on the manual clock; it writes down what it is told.
+    RecordingEventSource source_{&clock_};
 
 private:
     static bool dispatching_posted_;

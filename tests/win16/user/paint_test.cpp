@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/win16/user/message_recorder.h"
-#include "tests/win16/user/recording_event_source.h"
 #include "win16/gdi/gdi.h"
 #include "win16/gdi/window_backing.h"
 
@@ -10,13 +9,9 @@ namespace {
 
 class PaintTest : public UserTest {
 protected:
-    PaintTest() { SetEventSource(&recorder_); }
-
     static bool SameRect(const RECT& a, const RECT& b) {
         return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
     }
-
-    RecordingEventSource recorder_{&clock_};
 };
 
 TEST_F(PaintTest, TheUpdateRectangleIsTheUnionOfWhatWasInvalidated) {
@@ -53,10 +48,10 @@ TEST_F(PaintTest, OnlyVisibleWindowsArePaintedAndPaintingValidates) {
     EXPECT_FALSE(PeekMessage(&message, 0, 0, 0, PM_NOREMOVE)) << "a hidden window is not painted";
     ShowWindow(window, SW_SHOWNA);
     Log().clear();
-    recorder_.events.clear();
+    source_.events.clear();
     Pump();
     ExpectSequence(Log(), {{WM_PAINT, kPosted}, {WM_ERASEBKGND, kSent}}, "painting");
-    EXPECT_EQ(recorder_.events, std::vector<std::string>{"frame " + std::to_string(window)});
+    EXPECT_EQ(source_.events, std::vector<std::string>{"frame " + std::to_string(window)});
     // The class's white brush went on the backing.
     const gdi::Surface* surface = gdi::BackingSurface(LookupWindow(window)->backing);
     EXPECT_EQ(surface->Pixel(3, 3) & 0xFFFFFF, 0xFFFFFFu);
@@ -96,14 +91,14 @@ TEST_F(PaintTest, UpdateWindowSendsPaintAtOnce) {
 }
 
 TEST_F(PaintTest, TheEventSourceHearsOfWindowsComingAndGoing) {
-    recorder_.events.clear();
+    source_.events.clear();
     const HWND window =
         CreateWindowEx(0, kRecorderClass, "", WS_POPUP | WS_VISIBLE, 0, 0, 4, 4, 0, 0, 0, nullptr);
     ShowWindow(window, SW_HIDE);
     DestroyWindow(window);
     const std::string id = std::to_string(window);
-    EXPECT_EQ(recorder_.events, (std::vector<std::string>{"created " + id, "shown " + id,
-                                                          "hidden " + id, "destroyed " + id}));
+    EXPECT_EQ(source_.events, (std::vector<std::string>{"created " + id, "shown " + id,
+                                                        "hidden " + id, "destroyed " + id}));
 }
 
 }  // namespace
