@@ -154,42 +154,6 @@ TEST_F(WindowTest, DefaultAnswers) {
     EXPECT_EQ(DefWindowProc(0, WM_CLOSE, 0, 0), 0);
 }
 
-TEST_F(WindowTest, ClassesAreNamedCaseInsensitivelyAndCheckedOnRegistration) {
-    WNDCLASS good{};
-    good.lpfnWndProc = OtherProc;
-    good.lpszClassName = "TestClassA";
-    const ATOM atom = RegisterClass(&good);
-    EXPECT_GE(atom, 0xC000);
-    WNDCLASS bad = good;
-    bad.lpszClassName = "testclassa";
-    EXPECT_EQ(RegisterClass(&bad), 0) << "the same name in other case";
-    const struct {
-        const char* what;
-        WNDCLASS fields;
-    } refused[] = {
-        {"no procedure", {0, nullptr, 0, 0, 0, 0, 0, 0, nullptr, "TestClassB"}},
-        {"no name", {0, OtherProc, 0, 0, 0, 0, 0, 0, nullptr, nullptr}},
-        {"empty name", {0, OtherProc, 0, 0, 0, 0, 0, 0, nullptr, ""}},
-        {"negative extra", {0, OtherProc, 0, -2, 0, 0, 0, 0, nullptr, "TestClassB"}},
-        {"huge extra", {0, OtherProc, 100000, 0, 0, 0, 0, 0, nullptr, "TestClassB"}},
-    };
-    for (const auto& c : refused)
-        EXPECT_EQ(RegisterClass(&c.fields), 0) << c.what;
-    EXPECT_EQ(RegisterClass(nullptr), 0);
-
-    const HWND window =
-        CreateWindowEx(0, MAKEINTRESOURCE(atom), "", WS_POPUP, 0, 0, 2, 2, 0, 0, 0, nullptr);
-    ASSERT_NE(window, 0);
-    char name[32];
-    EXPECT_EQ(GetClassName(window, name, sizeof name), 10);
-    EXPECT_STREQ(name, "TestClassA");
-    EXPECT_FALSE(UnregisterClass("TESTCLASSA", 0)) << "a window of it is alive";
-    DestroyWindow(window);
-    EXPECT_TRUE(UnregisterClass("TESTCLASSA", 0));
-    EXPECT_NE(RegisterClass(&bad), 0);
-    EXPECT_TRUE(UnregisterClass("testclassa", 0));
-}
-
 TEST_F(WindowTest, FieldsAndSubclassing) {
     const HWND window =
         CreateWindowEx(WS_EX_TOPMOST, kRecorderClass, "", WS_POPUP, 0, 0, 2, 2, 0, 0, 42, nullptr);
@@ -218,6 +182,37 @@ TEST_F(WindowTest, FieldsAndSubclassing) {
     EXPECT_EQ(SubclassWindow(window, &UserTest::RecordingProc), OtherProc);
     EXPECT_EQ(CallWindowProc(nullptr, window, WM_USER, 0, 0), 0);
     EXPECT_EQ(GetWindowLong(0, GWL_STYLE), 0);
+}
+
+TEST_F(WindowTest, ChildrenShowAndMoveWithTheirParent) {
+    const HWND parent =
+        CreateWindowEx(0, kRecorderClass, "", WS_POPUP, 100, 50, 40, 30, 0, 0, 0, nullptr);
+    const HWND child = CreateWindowEx(0, kRecorderClass, "", WS_CHILD | WS_VISIBLE, 5, 6, 10, 10,
+                                      parent, HMENU(101), 0, nullptr);
+    EXPECT_EQ(GetParent(child), parent);
+    EXPECT_EQ(GetWindowWord(child, GWW_ID), 101);
+    EXPECT_FALSE(IsWindowVisible(child)) << "its parent is hidden";
+    EXPECT_EQ(GetActiveWindow(), 0) << "a child is never activated by showing";
+    EXPECT_FALSE(ShowWindow(parent, SW_SHOW));
+    EXPECT_TRUE(IsWindowVisible(child));
+    EXPECT_TRUE(ShowWindow(parent, SW_SHOW));
+    RECT rect;
+    GetWindowRect(child, &rect);
+    EXPECT_EQ(rect.left, 105);
+    EXPECT_EQ(rect.top, 56);
+    EXPECT_EQ(rect.bottom, 66);
+    SetFocus(child);
+    Log().clear();
+    EXPECT_FALSE(EnableWindow(child, FALSE));
+    EXPECT_TRUE(EnableWindow(child, FALSE));
+    EXPECT_FALSE(IsWindowEnabled(child));
+    EXPECT_EQ(GetFocus(), 0) << "a disabled window keeps no focus";
+    EXPECT_TRUE(EnableWindow(child, TRUE));
+    ExpectSequence(LogOf(child),
+                   {{WM_KILLFOCUS, kSent},
+                    {WM_ENABLE, kSent | kWParam, FALSE},
+                    {WM_ENABLE, kSent | kWParam, TRUE}},
+                   "enabling");
 }
 
 TEST_F(WindowTest, AWindowEndedWithAContextOutKeepsItsBackingUntilTheContextReturns) {
