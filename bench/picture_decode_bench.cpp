@@ -15,11 +15,26 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <string>
 
+#include "engine/engine_state.h"
+#include "engine/offline_show.h"
+#include "engine/read_next_entry.h"
+#include "engine/show_position.h"
+#include "engine/stage_picture.h"
 #include "platform/companion.h"
+#include "resources/string_ids.h"
+#include "settings/effect_table.h"
+#include "settings/picture_list.h"
+#include "settings/program.h"
+#include "settings/resource_texts.h"
+#include "settings/settings.h"
 #include "win16/gdi/objects.h"
 #include "win16/kernel/global_memory.h"
+#include "win16/kernel/profile.h"
+#include "win16/kernel/string_resource.h"
 #include "win16/user/system_metrics.h"
+#include "win16/user/window_dc.h"
 
 namespace {
 
@@ -95,6 +110,45 @@ void BM_PictureDecodeDecodeFractal(benchmark::State& state) {
     });
 }
 
+// A settings directory of its own holding a list of the one photo, as the
+// show reads it.
+void StorePhotoList() {
+    static bool stored = false;
+    if (stored)
+        return;
+    stored = true;
+    static char scratch[] = "/tmp/mirtea-bench-settings-XXXXXX";
+    if (mkdtemp(scratch) == nullptr)
+        return;
+    setenv("XDG_CONFIG_HOME", scratch, 1);
+    ProgramInstance = win16::ProgramModule();
+    LoadString(ProgramInstance, resources::IDS_PRODUCT_NAME, ProductName, sizeof ProductName);
+    LoadResourceTexts();
+    char key[KeyNameSize];
+    FormatEntryKey(1, key, sizeof key);
+    char effect[EffectNameSize];
+    LoadEffectName(EffectStraight, effect, sizeof effect);
+    const std::string value = std::string(kPhoto) + "," + effect;
+    WritePrivateProfileString(SettingsSection, key, value.c_str(), SettingsFile);
+}
+
+// What the show does with a picture between the hold before it and its first
+// frame: the read-ahead decodes it, staging fits it into the SourceSurface.
+void BM_ReadNextEntryAndStagePicture(benchmark::State& state) {
+    StorePhotoList();
+    OfflineShow show(int(state.range(0)), int(state.range(1)));
+    Run(state, [&](benchmark::State& s) {
+        PictureCount = 1;
+        NextIndex = 1;
+        if (ReadNextEntry() != 0)
+            s.SkipWithError("the photo was not read");
+        const HDC screen = GetDC(show.Window());
+        if (StagePicture(show.Window(), screen, Engine.CurrentEffect) != 0)
+            s.SkipWithError("the photo was not staged");
+        ReleaseDC(show.Window(), screen);
+    });
+}
+
 void Screens(benchmark::internal::Benchmark* b) {
     b->Args({3840, 2160})->Args({1920, 1080});
     b->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -108,5 +162,6 @@ BENCHMARK(BM_PictureDecodePlainQt)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_PictureDecodeLoadBitmapFile)->Apply(Screens);
 BENCHMARK(BM_PictureDecodeDecodeFractal)->Apply(Screens);
+BENCHMARK(BM_ReadNextEntryAndStagePicture)->Apply(Screens);
 
 }  // namespace

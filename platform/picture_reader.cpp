@@ -9,6 +9,7 @@
 #include <QSize>
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -73,15 +74,13 @@ QSize FittedSize(long long w0, long long h0) {
 }
 
 QSize ReducedSize(QSize full, QSize fitted) {
-    QSize best = full;
-    for (int shift = 1; shift <= 3; ++shift) {
-        const QSize reduced((full.width() + (1 << shift) - 1) >> shift,
-                            (full.height() + (1 << shift) - 1) >> shift);
-        if (!Covers(reduced, fitted))
-            break;
-        best = reduced;
+    for (int eighths = 1; eighths < 8; ++eighths) {
+        const QSize reduced(int((std::int64_t(full.width()) * eighths + 7) / 8),
+                            int((std::int64_t(full.height()) * eighths + 7) / 8));
+        if (Covers(reduced, fitted))
+            return reduced;
     }
-    return best;
+    return full;
 }
 
 Picture ReadPictureFile(const char* cp932_path, const PixelTarget& target) {
@@ -113,12 +112,11 @@ Picture ReadPictureFile(const char* cp932_path, const PixelTarget& target) {
     if (declared.isValid() &&
         static_cast<long long>(declared.width()) * declared.height() > kMaxDeclaredPixels)
         return {};
-    // The JPEG reader scales by M/8 inside its transform, then filters to the
-    // size asked for when that differs. On a 24-megapixel photo a power of two
-    // is as fast as or faster than the fitted size itself (decoded at the next
-    // M/8, then filtered) or the nearest M/8, and its ratio is exact in
-    // floating point, so the reader picks that scale and, when the sides
-    // divide, adds no pass of its own. The sides go as stored, before the turn.
+    // The JPEG reader scales by M/8 inside its transform. Asking for an M/8
+    // size itself costs no pass of its own, and the smallest one that still
+    // covers the fitted size keeps the decoded picture small: a 24-megapixel
+    // photo for a 3840 x 2160 screen comes at 5/8, 36 MB rather than 96 MB,
+    // in the same time. The sides go as stored, before the turn.
     // The JPEG reader keeps an image of the size and format it is about to
     // make, so a caller's memory can take the rows without a copy.
     Picture picture;

@@ -47,8 +47,8 @@ Picture ReadPictureFile(const char* cp932_path, const PixelTarget& target = {});
 // than the picture, the aspect kept, both sides at least 1.
 QSize FittedSize(long long width, long long height);
 
-// The smallest of full, 1/2, 1/4 and 1/8 size (rounded up, as the JPEG
-// decoder scales in its transform) that still covers fitted.
+// The smallest of 1/8, 2/8 ... 7/8 of full size (rounded up, as the JPEG
+// decoder scales in its transform) that still covers fitted, else full.
 QSize ReducedSize(QSize full, QSize fitted);
 
 }  // namespace platform

@@ -294,9 +294,10 @@ TEST_F(PictureDecodersTest, ReducedSizeCoversTheFittedSize) {
         QSize full, fitted, reduced;
     };
     const Case cases[] = {
-        {{6000, 4000}, {1620, 1080}, {3000, 2000}}, {{6000, 4000}, {3240, 2160}, {6000, 4000}},
+        {{6000, 4000}, {1620, 1080}, {2250, 1500}}, {{6000, 4000}, {3240, 2160}, {3750, 2500}},
         {{6000, 4000}, {640, 427}, {750, 500}},     {{6001, 4001}, {1500, 1000}, {1501, 1001}},
-        {{800, 600}, {800, 600}, {800, 600}},       {{40000, 300}, {1920, 14}, {5000, 38}},
+        {{800, 600}, {800, 600}, {800, 600}},       {{800, 600}, {701, 526}, {800, 600}},
+        {{800, 600}, {700, 525}, {700, 525}},       {{40000, 300}, {1920, 14}, {5000, 38}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(platform::ReducedSize(c.full, c.fitted), c.reduced) << c.full.width();
@@ -319,7 +320,7 @@ TEST_F(PictureDecodersTest, LargeJpegDecodesReduced) {
         int screen_w, screen_h, w, h;
     };
     for (const Case c :
-         {Case{1920, 1080, 2048, 1536}, Case{3840, 2160, 4096, 3072}, Case{640, 480, 1024, 768}}) {
+         {Case{1920, 1080, 2048, 1536}, Case{3840, 2160, 3072, 2304}, Case{640, 480, 1024, 768}}) {
         win16::SetScreenSize(c.screen_w, c.screen_h);
         const Decoded d = DecodeBoth(path);
         EXPECT_EQ(d.width, c.w) << c.screen_w;

@@ -27,4 +27,34 @@ HBITMAP CreateBitmapFromPixels(int width, int height, const std::uint32_t* rows,
     }
 }
 
+HBITMAP CreateBitmapForImport(int width, int height, std::uint32_t*& pixels, std::size_t& stride) {
+    pixels = nullptr;
+    stride = 0;
+    if (!Surface::SizeAllowed(PixelFormat::Xrgb32, width, height))
+        return 0;
+    try {
+        const HBITMAP bitmap =
+            NewBitmapHandle({.surface = Surface(PixelFormat::Xrgb32, width, height)});
+        if (bitmap == 0)
+            return 0;
+        Surface& surface = LookupBitmap(bitmap)->surface;
+        pixels = reinterpret_cast<std::uint32_t*>(surface.Bytes().data());
+        stride = std::size_t(surface.WidthBytes()) / 4;
+        return bitmap;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
+void FinishBitmapImport(HBITMAP bitmap) {
+    BitmapObject* object = LookupBitmap(bitmap);
+    if (object == nullptr || object->surface.Format() != PixelFormat::Xrgb32)
+        return;
+    auto bytes = object->surface.Bytes();
+    auto* pixel = reinterpret_cast<std::uint32_t*>(bytes.data());
+    const std::size_t count = bytes.size() / 4;
+    for (std::size_t i = 0; i < count; ++i)
+        pixel[i] &= 0x00FFFFFFu;
+}
+
 }  // namespace win16::gdi
