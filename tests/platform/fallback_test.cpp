@@ -34,23 +34,34 @@ TEST_F(FallbackTest, OnlyAnEmptyListGetsWordsAtFirst) {
     const struct {
         int result;
         bool black;
+        int width;
         bool words;
-    } rows[] = {{1, true, true},
-                {1, false, true},
-                {0, true, false},
-                {1007, false, false},
-                {1010, true, false}};
+    } rows[] = {{1, true, 320, true},
+                {1, false, 320, true},
+                {0, true, 320, false},
+                {1007, false, 320, false},
+                {1010, true, 320, false},
+                {1, true, 120, true}};  // as narrow as a preview: the line shrinks to fit
     for (const auto& row : rows) {
-        SCOPED_TRACE(testing::Message() << row.result << (row.black ? " black" : " white"));
-        Window window(320, 240);
+        SCOPED_TRACE(testing::Message()
+                     << row.result << (row.black ? " black " : " white ") << row.width);
+        const int height = row.width * 3 / 4;
+        Window window(row.width, height);
         PaintRed(window.Handle());
         PxFallbackBegin(window.Handle(), row.result, row.black);
-        const int other = window.CountOther(Background(row.black));
-        if (row.words) {
-            EXPECT_GT(other, 100);
-            EXPECT_LT(other, 320 * 240 / 10);
-        } else {
+        const std::uint32_t back = Background(row.black);
+        const int other = window.CountOther(back);
+        if (!row.words) {
             EXPECT_EQ(other, 0);
+            continue;
+        }
+        EXPECT_GT(other, 40);
+        EXPECT_LT(other, row.width * height / 10);
+        // Nothing reaches the side edges.
+        const std::vector<std::uint32_t> pixels = window.Snapshot();
+        for (int y = 0; y < height; ++y) {
+            EXPECT_EQ(pixels[std::size_t(y * row.width)], back) << y;
+            EXPECT_EQ(pixels[std::size_t(y * row.width + row.width - 1)], back) << y;
         }
     }
 }
