@@ -85,7 +85,9 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             if ((record->style & WS_CHILD) != 0 && record->parent != 0 &&
                 SendMessage(record->parent, WM_SETCURSOR, wParam, lParam) != 0)
                 return TRUE;
-            const WNDCLASS* window_class = win16::user::WindowClassOf(record->class_atom);
+            record = win16::user::LookupWindow(window);
+            const WNDCLASS* window_class =
+                record != nullptr ? win16::user::WindowClassOf(record->class_atom) : nullptr;
             if (LOWORD(static_cast<DWORD>(lParam)) == kHitClient && window_class != nullptr &&
                 window_class->hCursor != 0)
                 SetCursor(window_class->hCursor);

@@ -269,12 +269,20 @@ BOOL TranslateMessage(const MSG* message) {
         last_key.has_character && win16::user::SameMessage(last_key.message, *message)
             ? last_key.character
             : fallback;
-    BOOL posted = FALSE;
+    if (character[0] == '\0' || !IsWindow(message->hwnd))
+        return FALSE;
+    // The characters go in front of the input that followed the key, as the
+    // program's own posts came before input on Windows: a key's WM_CHAR comes
+    // before its WM_KEYUP.
+    auto& posted = TheQueue().posted;
+    auto at = posted.begin();
     for (const char* byte = character; *byte != '\0'; ++byte) {
-        if (PostMessage(message->hwnd, typed, static_cast<BYTE>(*byte), message->lParam))
-            posted = TRUE;
+        const MSG typed_message =
+            win16::user::Stamped(message->hwnd, typed, static_cast<BYTE>(*byte), message->lParam);
+        at = posted.insert(at, {.message = typed_message, .character = {}, .has_character = false});
+        ++at;
     }
-    return posted;
+    return TRUE;
 }
 
 LRESULT DispatchMessage(const MSG* message) {

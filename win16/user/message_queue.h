@@ -24,8 +24,9 @@ BOOL GetMessage(MSG* message, HWND window, UINT first, UINT last);
 // takes the message; PM_NOREMOVE leaves it (a timer stays due).
 BOOL PeekMessage(MSG* message, HWND window, UINT first, UINT last, UINT flags);
 // WM_KEYDOWN / WM_SYSKEYDOWN of a key that types a character posts WM_CHAR /
-// WM_SYSCHAR (one per byte of a double-byte character) to the same window.
-// TRUE when it posted.
+// WM_SYSCHAR (one per byte of a double-byte character) to the same window,
+// ahead of the messages already queued, so a key's WM_CHAR comes before its
+// WM_KEYUP. TRUE when it posted.
 BOOL TranslateMessage(const MSG* message);
 // Calls the procedure of the message's window; WM_TIMER with a TIMERPROC in
 // lParam calls that instead. 0 for no live window.

@@ -134,6 +134,19 @@ TEST_F(MessageQueueTest, TranslateTypesTheKeysCharacter) {
     }
 }
 
+TEST_F(MessageQueueTest, TheCharacterComesBetweenTheKeyDownAndItsKeyUp) {
+    const HWND window = MakeWindow();
+    PostKeyMessage(window, WM_KEYDOWN, 'A', 1, "a");
+    PostKeyMessage(window, WM_KEYUP, 'A', 1, nullptr);
+    MSG message;
+    std::vector<UINT> order;
+    while (PeekMessage(&message, 0, 0, 0, PM_REMOVE)) {
+        order.push_back(message.message);
+        TranslateMessage(&message);
+    }
+    EXPECT_EQ(order, (std::vector<UINT>{WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
+}
+
 TEST_F(MessageQueueTest, RegisteredMessagesShareNumbersByName) {
     const UINT help = RegisterWindowMessage("MirteaHelp");
     EXPECT_GE(help, 0xC000);
