@@ -158,12 +158,6 @@ void QtEventSource::Post(InputMessage&& message) {
         wait_.NoteInput();
 }
 
-void QtEventSource::WindowCreated(HWND window) {
-    const WindowRecord* record = LookupWindow(window);
-    if (record != nullptr && IsTopLevel(*record) && (record->style & WS_VISIBLE))
-        WindowShown(window, true);
-}
-
 void QtEventSource::WindowDestroyed(HWND window) {
     WindowRecord* record = LookupWindow(window);
     if (record == nullptr || record->presentation == nullptr)

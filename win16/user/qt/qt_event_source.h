@@ -30,7 +30,6 @@ public:
     void WaitForEvents(DWORD timeout_ms) override;
     void WakeUp() override { wait_.Wake(); }
 
-    void WindowCreated(HWND window) override;
     void WindowDestroyed(HWND window) override;
     void WindowShown(HWND window, bool visible) override;
     void WindowTextChanged(HWND window) override;

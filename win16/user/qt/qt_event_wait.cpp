@@ -1,5 +1,6 @@
 #include "win16/user/qt/qt_event_wait.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>

@@ -2,9 +2,6 @@
 
 // Waiting for Qt's events on the one thread: the queue's idle wait.
 
-#include <QCoreApplication>
-#include <functional>
-
 #include "win16/user/qt/qt_wake_pipe.h"
 
 namespace win16::user::qt {
