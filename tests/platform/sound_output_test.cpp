@@ -59,6 +59,7 @@ TEST_F(SoundOutputTest, PlaysEveryFormatTheLoaderReads) {
         {"pcm8 stereo 11025", Wave(1, 2, 11025, 8, byte_data)},
         {"float stereo 48000", Wave(3, 2, 48000, 32, float_data)},
         {"pcm16 six channels", Wave(1, 6, 8000, 16, Square16(500, 6))},
+        {"ima adpcm mono 22050", sound_test::ImaAdpcmWave(22050, 4)},
     };
     const WORD token = PxVolumeSet(5, 1);
     for (const auto& row : rows) {
