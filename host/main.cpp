@@ -1,0 +1,32 @@
+// The mirtea program: the Qt display under the window layer, then WinMain
+// with the one command line a saver is given.
+
+#include <cstdio>
+#include <string>
+
+#include "host/command_line.h"
+#include "host/previous_instance.h"
+#include "host/win_main.h"
+#include "win16/kernel/string_resource.h"
+#include "win16/user/qt/qt_backend.h"
+#include "win16/user/window_styles.h"
+
+int main(int argc, char** argv) {
+    std::string command_line = JoinCommandLine(argc, argv);
+
+    // The other ways to run the show (--export, a given window id, signals)
+    // decide here, before the display is opened, and return their own code.
+
+    if (!win16::user::StartQtBackend(argc, argv)) {
+        std::fputs("mirtea: no display could be opened\n", stderr);
+        return 1;
+    }
+    // Only a saver looks for another saver: the configuration may be open
+    // while one runs.
+    const HINSTANCE previous =
+        ChooseMode(command_line.c_str()) == ProgramMode::Saver ? PreviousSaverInstance() : 0;
+    const int exit_code =
+        WinMain(win16::ProgramModule(), previous, command_line.data(), SW_SHOWNORMAL);
+    win16::user::StopQtBackend();
+    return exit_code;
+}
