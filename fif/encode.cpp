@@ -17,6 +17,9 @@ constexpr PlaneParams kLumaParams{6, 1, 0};
 constexpr PlaneParams kChromaParams{5, 2, 0};
 // Chroma error weighs less than luma error: the eye sees it less.
 constexpr float kChromaWeight = 4.0f;
+// Bisection steps on the trade when aiming at a rate: the last ones move it
+// by about 2 %.
+constexpr int kRateTrials = 9;
 constexpr std::array<int, 12> kDeblockTrials = {0, 1, 2, 3, 4, 5, 6, 7, 9, 11, 13, 15};
 
 float LambdaForQuality(int quality) {
@@ -193,7 +196,7 @@ EncodeResult Encode(std::span<const std::uint8_t> pixels, std::uint32_t width, s
             std::vector<std::uint8_t> best;
             std::vector<std::uint8_t> trial;
             float bestLambda = lambdaHigh;
-            for (int i = 0; i < 14; ++i) {
+            for (int i = 0; i < kRateTrials; ++i) {
                 const double mid = i == 0 ? lo : 0.5 * (lo + hi);
                 const float lambda = static_cast<float>(std::exp(mid));
                 if (!code(lambda, trial)) {
@@ -201,7 +204,7 @@ EncodeResult Encode(std::span<const std::uint8_t> pixels, std::uint32_t width, s
                     return result;
                 }
                 if (options.progress) {
-                    options.progress(searchShare + (1 - searchShare) * 0.9 * (i + 1) / 14);
+                    options.progress(searchShare + (1 - searchShare) * 0.9 * (i + 1) / kRateTrials);
                 }
                 if (trial.size() + HeaderBytes(planes.count) + 4 <= budget) {
                     best = trial;
