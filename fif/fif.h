@@ -60,7 +60,8 @@ struct EncodeOptions {
     double targetBpp = 0;
     // 0 uses every core.
     int threads = 0;
-    // Also try the eight rotations and mirrors of each domain: slower, a
+    // Blocks from 8 x 8 up always try the eight rotations and mirrors of
+    // their domains; this makes the smaller ones try them too: slower, a
     // little smaller.
     bool isometries = false;
     // Called now and then with the share of the work done, from 0 to 1.
