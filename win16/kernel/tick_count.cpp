@@ -30,7 +30,7 @@ ManualClock::~ManualClock() {
 
 DWORD GetTickCount() {
     if (win16::newest_clock != nullptr)
-        return win16::newest_clock->Now();
+        return win16::newest_clock->Read();
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     // Unsigned arithmetic, so the count wraps the way the 32-bit count did.

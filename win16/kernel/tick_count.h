@@ -21,9 +21,20 @@ public:
     DWORD Now() const { return now_; }
     void Set(DWORD now) { now_ = now; }
     void Advance(DWORD milliseconds) { now_ += milliseconds; }
+    // Every reading through GetTickCount moves the clock on by step after
+    // it, so time passes while work runs that never waits (0, the start:
+    // only Set and Advance move it).
+    void SetReadingStep(DWORD step) { reading_step_ = step; }
+    // What GetTickCount reads.
+    DWORD Read() {
+        const DWORD now = now_;
+        now_ += reading_step_;
+        return now;
+    }
 
 private:
     DWORD now_;
+    DWORD reading_step_ = 0;
     ManualClock* previous_;
 };
 

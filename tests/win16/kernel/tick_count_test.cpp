@@ -36,6 +36,21 @@ TEST(TickCount, NewestManualClockWinsAndEndingOneRestoresThePrevious) {
     EXPECT_EQ(GetTickCount(), 300u);
 }
 
+TEST(TickCount, ReadingStepMovesTheClockAfterEveryReadingOnly) {
+    ManualClock clock(100);
+    clock.SetReadingStep(1);
+    EXPECT_EQ(GetTickCount(), 100u);
+    EXPECT_EQ(GetTickCount(), 101u);
+    // Looking at the clock itself is no reading.
+    EXPECT_EQ(clock.Now(), 102u);
+    EXPECT_EQ(clock.Now(), 102u);
+    clock.Advance(48);
+    EXPECT_EQ(GetTickCount(), 150u);
+    clock.SetReadingStep(0);
+    EXPECT_EQ(GetTickCount(), 151u);
+    EXPECT_EQ(GetTickCount(), 151u);
+}
+
 DWORD MonotonicMilliseconds() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
