@@ -6,8 +6,11 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/companion.h"
@@ -20,6 +23,9 @@ namespace {
 // A wave longer than this once converted (about twelve minutes of 48 kHz
 // stereo) is refused rather than held in memory.
 constexpr std::size_t kMaxConvertedBytes = std::size_t{256} << 20;
+// A file larger than this is refused before it is read: no wave that
+// converts within the limit above needs more.
+constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{128} << 20;
 
 struct Playback {
     SDL_AudioDeviceID device = 0;
@@ -88,6 +94,12 @@ bool Convert(const SDL_AudioSpec& have, const Uint8* data, Uint32 length, const 
 // Opens the device and starts the sound; false, with SDL's error set and
 // nothing left open, when it cannot.
 bool Start(Playback& playback, const std::string& path, bool repeat) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > kMaxFileBytes) {
+        SDL_SetError("the file is too large for a sound");
+        return false;
+    }
     SDL_AudioSpec have{};
     Uint8* data = nullptr;
     Uint32 length = 0;

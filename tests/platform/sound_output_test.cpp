@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -98,9 +99,12 @@ TEST_F(SoundOutputTest, RefusesWhatIsNoWaveAndSaysWhyOnce) {
     WriteFile(Path("cut.wav"), std::vector<char>(good.begin(), good.begin() + 30));
     WriteFile(Path("silent.wav"), Wave(1, 1, 22050, 16, {}));
     WriteFile(Path("norate.wav"), Wave(1, 1, 0, 16, Square16(100, 1)));
+    // A wave header on 200 MB of (sparse) nothing: refused before reading.
+    WriteFile(Path("huge.wav"), good);
+    std::filesystem::resize_file(Path("huge.wav"), std::uintmax_t{200} << 20);
     const std::string rows[] = {
-        Path("missing.wav"), Path("empty.wav"),  Path("text.wav"),
-        Path("cut.wav"),     Path("silent.wav"), Path("norate.wav"),
+        Path("missing.wav"), Path("empty.wav"),  Path("text.wav"), Path("cut.wav"),
+        Path("silent.wav"),  Path("norate.wav"), Path("huge.wav"),
         Path("bad\x81"),  // a lone lead byte: no code page 932 name
     };
     const WORD token = PxVolumeSet(5, 1);
