@@ -71,7 +71,8 @@ void FallbackScene::Place(Light& light) {
     for (int attempt = 0; attempt < 64; ++attempt) {
         light.x = float(radius_) + unit() * float(width_ - 2 * radius_ - 1);
         light.y = float(radius_) + unit() * float(height_ - 2 * radius_ - 1);
-        if (!Blocked(light.x, light.y))
+        light.placed = !Blocked(light.x, light.y);
+        if (light.placed)
             break;
     }
     // A slow drift: 4 to 10 pixels a second at 20 ticks a second.
@@ -160,6 +161,8 @@ void FallbackScene::Step(HDC dc) {
     std::array<RECT, kLights> cleared{};  // empty where nothing was cleared
     for (std::size_t i = 0; i < kLights; ++i) {
         Light& light = lights_[i];
+        if (!light.placed)
+            continue;
         Move(light);
         const int x = int(std::lround(light.x));
         const int y = int(std::lround(light.y));
@@ -182,6 +185,8 @@ void FallbackScene::Step(HDC dc) {
     // light drawn before it cut into it, so later lights stay over earlier
     // ones as they always are.
     for (std::size_t i = 0; i < kLights; ++i) {
+        if (!lights_[i].placed)
+            continue;
         const RECT square = Square(lights_[i].drawn_x, lights_[i].drawn_y);
         for (const RECT& other : cleared)
             redraw[i] = redraw[i] || (other.right > other.left && Overlap(square, other));

@@ -38,6 +38,8 @@ private:
         float dy = 0;
         float phase = 0;  // of the breathing, in radians
         float rate = 0;   // radians per tick
+        // False for a light that found no free place; it is never drawn.
+        bool placed = false;
         // What is on screen: the centre and brightness drawn, and the square
         // the light covers; level 0 means nothing drawn.
         int drawn_x = 0;

@@ -139,12 +139,23 @@ TEST_F(FallbackTest, StepsForOtherOrDestroyedWindowsDoNothing) {
     EXPECT_EQ(platform::FallbackWindow(), HWND(0));
 }
 
-TEST_F(FallbackTest, TinyWindowsAndResizesAreSafe) {
-    for (const auto& [width, height] : {std::pair{1, 1}, std::pair{8, 8}, std::pair{30, 4000}}) {
+// Windows with little or no room beside the hint: the lights that find no
+// place stay dark and the hint stays whole.
+TEST_F(FallbackTest, CrampedWindowsKeepTheHintWhole) {
+    for (const auto& [width, height] :
+         {std::pair{1, 1}, std::pair{8, 8}, std::pair{30, 4000}, std::pair{200, 40}}) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height);
         Window window(width, height);
         PxFallbackBegin(window.Handle(), 1, FALSE);
+        const std::vector<std::uint32_t> begun = window.Snapshot();
         for (int tick = 0; tick < 200; ++tick)
             PxFallbackStep(window.Handle());
+        const std::vector<std::uint32_t> after = window.Snapshot();
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            if (begun[i] != Background(false)) {
+                ASSERT_EQ(after[i], begun[i]) << i;
+            }
+        }
     }
 }
 
