@@ -2,10 +2,12 @@
 // with the one command line a saver is given.
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "host/command_line.h"
 #include "host/previous_instance.h"
+#include "host/run_modes.h"
 #include "host/win_main.h"
 #include "win16/kernel/string_resource.h"
 #include "win16/user/qt/qt_backend.h"
@@ -16,6 +18,8 @@ int main(int argc, char** argv) {
 
     // The other ways to run the show (--export, a given window id, signals)
     // decide here, before the display is opened, and return their own code.
+    if (const std::optional<int> other_mode = host::RunOtherMode(argc, argv))
+        return *other_mode;
 
     if (!win16::user::StartQtBackend(argc, argv)) {
         std::fputs("mirtea: no display could be opened\n", stderr);
@@ -25,8 +29,13 @@ int main(int argc, char** argv) {
     // while one runs.
     const HINSTANCE previous =
         ChooseMode(command_line.c_str()) == ProgramMode::Saver ? PreviousSaverInstance() : 0;
-    const int exit_code =
-        WinMain(win16::ProgramModule(), previous, command_line.data(), SW_SHOWNORMAL);
+    int exit_code = 0;
+    {
+        // SIGTERM and SIGINT close the saver window; a password keeps the
+        // input grabbed.
+        const host::ScreenModeWatch watch(ChooseMode(command_line.c_str()) == ProgramMode::Saver);
+        exit_code = WinMain(win16::ProgramModule(), previous, command_line.data(), SW_SHOWNORMAL);
+    }
     win16::user::StopQtBackend();
     return exit_code;
 }

@@ -1,6 +1,7 @@
 #include "host/saver_window_class.h"
 
 #include "engine/saver_window.h"
+#include "host/run_modes_given.h"
 #include "host/saver_base_proc.h"
 #include "settings/program.h"
 #include "win16/gdi/gdi.h"
@@ -30,6 +31,11 @@ int CreateSaverWindow(HINSTANCE instance, HINSTANCE previous_instance) {
     if (RegisterClass(&saver_class) == 0)
         return 0;
 
+    // Inside another program's window, that window is the saver window.
+    if (host::GivenSaverWindow() != 0) {
+        SaverWindow = host::TakeGivenSaverWindow(SCREENSAVERPROC);
+        return SaverWindow != 0 ? 1 : 0;
+    }
     // Visible at once: nothing in the window's creation reads SaverWindow,
     // which is set only after WM_CREATE.
     SaverWindow = CreateWindowEx(WS_EX_TOPMOST, SaverClassName, "", WS_POPUP | WS_VISIBLE, 0, 0,
