@@ -45,6 +45,29 @@ float OffsetBits(std::int64_t offset) {
                                     : 2.5f + 1.6f * std::log2(static_cast<float>(magnitude));
 }
 
+// The dot product of an n-square block, rows n apart, with one whose rows
+// are stride apart; the small sizes unrolled, since they are the most.
+template <int N>
+float Dot(const float* block, const float* other, std::size_t stride) {
+    float sum = 0;
+    for (int j = 0; j < N; ++j) {
+        for (int i = 0; i < N; ++i) {
+            sum += block[j * N + i] * other[j * stride + i];
+        }
+    }
+    return sum;
+}
+
+float Dot(const float* block, const float* other, std::size_t stride, std::uint32_t n) {
+    float sum = 0;
+    for (std::uint32_t j = 0; j < n; ++j) {
+        for (std::uint32_t i = 0; i < n; ++i) {
+            sum += block[j * n + i] * other[j * stride + i];
+        }
+    }
+    return sum;
+}
+
 // Sample (a, b) of the domain that range sample (i, j) of an n-square reads.
 inline void IsoMap(int iso, std::uint32_t i, std::uint32_t j, std::uint32_t n, std::uint32_t& a,
                    std::uint32_t& b) {
@@ -234,15 +257,12 @@ void PlaneSearch::SearchLevel(int log, const SearchOptions& options) {
             auto consider = [&](const Domain& d, int iso) {
                 const float* dom = &half_[std::size_t{d.y / 2} * hw + d.x / 2];
                 const float* range = &centred[static_cast<std::size_t>(iso) * n * n];
-                float dot = 0;
-                for (std::uint32_t j = 0; j < n; ++j) {
-                    const float* row = dom + j * hw;
-                    const float* c = range + j * n;
-                    for (std::uint32_t i = 0; i < n; ++i) {
-                        dot += c[i] * row[i];
-                    }
-                }
-                const int q = std::clamp(static_cast<int>(std::lround(dot / d.norm * kScaleSteps)),
+                const float dot = n == 2   ? Dot<2>(range, dom, hw)
+                                  : n == 4 ? Dot<4>(range, dom, hw)
+                                  : n == 8 ? Dot<8>(range, dom, hw)
+                                           : Dot(range, dom, hw, n);
+                const float t = dot / d.norm * kScaleSteps;
+                const int q = std::clamp(static_cast<int>(t + (t < 0 ? -0.5f : 0.5f)),
                                          -kSearchMaxScale, kSearchMaxScale);
                 if (q == 0) {
                     return;
