@@ -1,0 +1,221 @@
+// e2e-probe: the little X client and picture checks the end-to-end run
+// needs, so it depends on nothing but libX11 and libpng.
+//
+//   e2e-probe window WIDTHxHEIGHT SECONDS   makes and maps a window, prints its
+//                                           id, and lives SECONDS at most
+//   e2e-probe pixels WINDOW X,Y ...         prints each pixel as RRGGBB
+//   e2e-probe resize WINDOW WIDTHxHEIGHT    resizes a window
+//   e2e-probe quadrants FILE.bmp WIDTHxHEIGHT
+//                                           writes a picture of four colours:
+//                                           red, green / blue, yellow
+//   e2e-probe png-solid FILE.png RRGGBB     0 when every pixel is that colour
+//   e2e-probe png-quadrants FILE.png        0 when the picture is the four
+//                                           colours of quadrants, whole
+//
+// WINDOW is "root" or an id (decimal or 0x hex).
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+int Usage() {
+    std::fputs(
+        "usage: e2e-probe window WIDTHxHEIGHT SECONDS\n"
+        "       e2e-probe pixels WINDOW X,Y ...\n"
+        "       e2e-probe resize WINDOW WIDTHxHEIGHT\n"
+        "       e2e-probe quadrants FILE.bmp WIDTHxHEIGHT\n"
+        "       e2e-probe png-solid FILE.png RRGGBB\n"
+        "       e2e-probe png-quadrants FILE.png\n",
+        stderr);
+    return 2;
+}
+
+bool ParseSize(const char* text, int& width, int& height) {
+    char tail = 0;
+    return std::sscanf(text, "%dx%d%c", &width, &height, &tail) == 2 && width > 0 && height > 0;
+}
+
+Window ParseWindow(Display* display, const char* text) {
+    if (std::strcmp(text, "root") == 0)
+        return DefaultRootWindow(display);
+    return Window(std::strtoul(text, nullptr, 0));
+}
+
+int MakeWindow(Display* display, int width, int height, int seconds) {
+    const int screen = DefaultScreen(display);
+    // A grey the show never draws, so a test sees whether the show drew.
+    const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0,
+                                              unsigned(width), unsigned(height), 0, 0, 0x808080);
+    XSelectInput(display, window, StructureNotifyMask);
+    XMapWindow(display, window);
+    for (;;) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == MapNotify)
+            break;
+    }
+    std::printf("0x%lx\n", window);
+    std::fflush(stdout);
+    const std::time_t end = std::time(nullptr) + seconds;
+    while (std::time(nullptr) < end) {
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+        }
+        usleep(50 * 1000);
+    }
+    return 0;
+}
+
+int PrintPixels(Display* display, Window window, int count, char** points) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes) == 0)
+        return 1;
+    XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width),
+                              unsigned(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return 1;
+    int result = 0;
+    for (int i = 0; i < count; ++i) {
+        int x = 0;
+        int y = 0;
+        if (std::sscanf(points[i], "%d,%d", &x, &y) != 2 || x < 0 || y < 0 ||
+            x >= attributes.width || y >= attributes.height) {
+            std::printf("outside\n");
+            result = 1;
+            continue;
+        }
+        std::printf("%06lx\n", XGetPixel(image, x, y) & 0xFFFFFF);
+    }
+    XDestroyImage(image);
+    return result;
+}
+
+unsigned QuadrantColour(int x, int y, int width, int height) {
+    const bool right = x >= width / 2;
+    const bool lower = y >= height / 2;
+    return lower ? (right ? 0xFFFF00u : 0x0000FFu) : (right ? 0x00FF00u : 0xFF0000u);
+}
+
+void PutLittle(std::vector<unsigned char>& out, unsigned value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+}
+
+// A 24-bit bottom-up BMP; the quarters are the colours the test looks for.
+int WriteQuadrants(const char* path, int width, int height) {
+    const unsigned row_bytes = (unsigned(width) * 3 + 3) & ~3u;
+    const unsigned pixel_bytes = row_bytes * unsigned(height);
+    std::vector<unsigned char> file = {'B', 'M'};
+    PutLittle(file, 54 + pixel_bytes, 4);
+    PutLittle(file, 0, 4);
+    PutLittle(file, 54, 4);
+    PutLittle(file, 40, 4);
+    PutLittle(file, unsigned(width), 4);
+    PutLittle(file, unsigned(height), 4);
+    PutLittle(file, 1, 2);
+    PutLittle(file, 24, 2);
+    for (int i = 0; i < 6; ++i)
+        PutLittle(file, 0, 4);
+    for (int y = height - 1; y >= 0; --y) {
+        const std::size_t start = file.size();
+        for (int x = 0; x < width; ++x) {
+            // B G R, as BMP keeps them.
+            PutLittle(file, QuadrantColour(x, y, width, height), 3);
+        }
+        file.resize(start + row_bytes, 0);
+    }
+    std::FILE* out = std::fopen(path, "wb");
+    if (out == nullptr)
+        return 1;
+    const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
+    return std::fclose(out) == 0 && written ? 0 : 1;
+}
+
+// The picture as 0xRRGGBB words; false when it cannot be read.
+bool ReadPng(const char* path, int& width, int& height, std::vector<unsigned>& pixels) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path) == 0)
+        return false;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> bytes(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr) == 0)
+        return false;
+    width = int(image.width);
+    height = int(image.height);
+    pixels.resize(std::size_t(width) * std::size_t(height));
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] =
+            unsigned(bytes[3 * i]) << 16 | unsigned(bytes[3 * i + 1]) << 8 | bytes[3 * i + 2];
+    return true;
+}
+
+int CheckPng(int argc, char** argv) {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned> pixels;
+    if (!ReadPng(argv[2], width, height, pixels)) {
+        std::fprintf(stderr, "e2e-probe: cannot read %s\n", argv[2]);
+        return 1;
+    }
+    const bool solid = std::strcmp(argv[1], "png-solid") == 0;
+    if (solid && argc != 4)
+        return Usage();
+    const unsigned colour = solid ? unsigned(std::strtoul(argv[3], nullptr, 16)) : 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const unsigned want = solid ? colour : QuadrantColour(x, y, width, height);
+            const unsigned have = pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+            if (have != want) {
+                std::printf("%s: %06x at %d,%d, not %06x\n", argv[2], have, x, y, want);
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3)
+        return Usage();
+    int width = 0;
+    int height = 0;
+    if (std::strcmp(argv[1], "quadrants") == 0)
+        return argc == 4 && ParseSize(argv[3], width, height)
+                   ? WriteQuadrants(argv[2], width, height)
+                   : Usage();
+    if (std::strncmp(argv[1], "png-", 4) == 0)
+        return CheckPng(argc, argv);
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::fputs("e2e-probe: no display\n", stderr);
+        return 1;
+    }
+    int result = 2;
+    if (std::strcmp(argv[1], "window") == 0 && argc == 4 && ParseSize(argv[2], width, height)) {
+        result = MakeWindow(display, width, height, std::atoi(argv[3]));
+    } else if (std::strcmp(argv[1], "pixels") == 0 && argc >= 4) {
+        result = PrintPixels(display, ParseWindow(display, argv[2]), argc - 3, argv + 3);
+    } else if (std::strcmp(argv[1], "resize") == 0 && argc == 4 &&
+               ParseSize(argv[3], width, height)) {
+        XResizeWindow(display, ParseWindow(display, argv[2]), unsigned(width), unsigned(height));
+        XSync(display, False);
+        result = 0;
+    } else {
+        Usage();
+    }
+    XCloseDisplay(display);
+    return result;
+}
