@@ -126,8 +126,10 @@ constexpr float kUnmeasured = -1.0f;
 // it is drawn at, so the last pass can take the means the coarser scale
 // measured (measure false) and spare a read of every domain.
 void Iterate(const Placement& place, Raster& raster, std::vector<float>& box,
-             std::vector<float>& domainMeans, bool measure) {
-    BoxFilter(raster, box);
+             std::vector<float>& domainMeans, bool measure, bool boxReady) {
+    if (!boxReady) {
+        BoxFilter(raster, box);
+    }
     const std::uint32_t* tables = place.tables().data();
     // A range too small to show at the coarser scale was not measured there.
     domainMeans.resize(place.ranges().size(), kUnmeasured);
@@ -159,24 +161,53 @@ void Iterate(const Placement& place, Raster& raster, std::vector<float>& box,
     }
 }
 
-// Repeats samples: then the 2 x 2 box filter of the finer picture gives back
-// the coarser one, so the first iteration at the finer scale reads domains
-// exactly as the coarser attractor has them.
-void Upsample(const Raster& from, Raster& to) {
-    std::vector<std::uint32_t> columns(to.width);
-    for (std::uint32_t x = 0; x < to.width; ++x) {
+// The box filter of the coarser picture with its samples repeated up to
+// the finer size, made in one pass without the repeated picture: the first
+// iteration at the finer scale reads only this, and writes every sample.
+// Repeating makes the box filter give back the coarser samples, so that
+// iteration reads domains just as the coarser attractor has them.
+void BoxFromCoarse(const Raster& from, std::uint32_t width, std::uint32_t height,
+                   std::vector<float>& box) {
+    std::vector<std::uint32_t> columns(width);
+    for (std::uint32_t x = 0; x < width; ++x) {
         columns[x] = std::min(
-            static_cast<std::uint32_t>((2 * std::uint64_t{x} + 1) * from.width / (2 * to.width)),
+            static_cast<std::uint32_t>((2 * std::uint64_t{x} + 1) * from.width / (2 * width)),
             from.width - 1);
     }
-    for (std::uint32_t y = 0; y < to.height; ++y) {
-        const std::uint32_t fy = std::min(
-            static_cast<std::uint32_t>((2 * std::uint64_t{y} + 1) * from.height / (2 * to.height)),
+    auto source = [&](std::uint32_t y) {
+        return std::min(
+            static_cast<std::uint32_t>((2 * std::uint64_t{y} + 1) * from.height / (2 * height)),
             from.height - 1);
+    };
+    // Pairs of repeated samples summed across, per coarse row: each serves
+    // about two finer rows, so keep the last two.
+    std::vector<float> sums[2] = {std::vector<float>(width), std::vector<float>(width)};
+    std::uint32_t held[2] = {UINT32_MAX, UINT32_MAX};
+    auto across = [&](std::uint32_t fy) -> const float* {
+        for (int k = 0; k < 2; ++k) {
+            if (held[k] == fy) {
+                return sums[k].data();
+            }
+        }
+        const int k = held[0] == UINT32_MAX || (held[1] != UINT32_MAX && held[0] < held[1]) ? 0 : 1;
+        held[k] = fy;
         const float* a = &from.pixels[std::size_t{fy} * from.width];
-        float* o = &to.pixels[std::size_t{y} * to.width];
-        for (std::uint32_t x = 0; x < to.width; ++x) {
-            o[x] = a[columns[x]];
+        float* o = sums[k].data();
+        for (std::uint32_t x = 0; x + 1 < width; ++x) {
+            o[x] = a[columns[x]] + a[columns[x + 1]];
+        }
+        o[width - 1] = 2 * a[columns[width - 1]];
+        return o;
+    };
+    box.resize(std::size_t{width} * height);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const std::uint32_t fa = source(y);
+        const std::uint32_t fb = source(std::min(y + 1, height - 1));
+        const float* a = across(fa);
+        const float* b = across(fb);
+        float* o = &box[std::size_t{y} * width];
+        for (std::uint32_t x = 0; x < width; ++x) {
+            o[x] = 0.25f * (a[x] + b[x]);
         }
     }
 }
@@ -243,17 +274,7 @@ void DeblockPlane(Raster& raster, const std::vector<RangeCode>& codes, const Sca
     }
 }
 
-namespace {
-
-Raster Blank(const Placement& place) {
-    Raster r;
-    r.width = place.width();
-    r.height = place.height();
-    r.pixels.assign(std::size_t{r.width} * r.height, 128.0f);
-    return r;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 Raster RenderPlane(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
                    const Scale& scale) {
@@ -268,22 +289,21 @@ Raster RenderPlane(const PlaneLayout& layout, const std::vector<RangeCode>& code
         if (place.width() == 0 || place.height() == 0) {
             continue;
         }
-        Raster raster = Blank(place);
-        if (previous.pixels.empty()) {
-            PaintMeans(place, raster, false);
-        } else {
-            // Flat blocks are fixed points already; the rest start from the
-            // coarser picture.
-            Upsample(previous, raster);
-            PaintMeans(place, raster, true);
+        Raster raster;
+        raster.width = place.width();
+        raster.height = place.height();
+        raster.pixels.resize(std::size_t{raster.width} * raster.height);
+        // Every sample belongs to one range: flat ones are painted once, the
+        // others written by every iteration.
+        const bool first = previous.pixels.empty();
+        PaintMeans(place, raster, !first);
+        if (!first) {
+            BoxFromCoarse(previous, raster.width, raster.height, box);
         }
-        // A picture too small to halve twice starts late and gets the
-        // coarse levels' iterations too.
-        const int iterations =
-            level == 2 || previous.pixels.empty() ? kIterations[2] : kIterations[level];
+        const int iterations = level == 2 || first ? kIterations[2] : kIterations[level];
         for (int i = 0; i < iterations; ++i) {
-            const bool measure = level > 0 || previous.pixels.empty() || i > 0;
-            Iterate(place, raster, box, domainMeans, measure);
+            const bool measure = level > 0 || first || i > 0;
+            Iterate(place, raster, box, domainMeans, measure, !first && i == 0);
         }
         previous = std::move(raster);
     }

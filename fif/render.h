@@ -45,8 +45,6 @@ LinearTaps MakeTaps(std::uint32_t from, std::uint32_t to);
 // half of the asked scale, where an iteration costs a sixteenth and a
 // quarter, and each result starts the next. Indexed by the halvings.
 inline constexpr int kIterations[3] = {1, 2, 4};
-// Below this many samples a scale gets the most iterations.
-inline constexpr std::size_t kSmallRaster = 1 << 16;
 
 // The whole padded plane at scale.
 Raster RenderPlane(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
