@@ -20,6 +20,10 @@ constexpr float kChromaWeight = 4.0f;
 // Bisection steps on the trade when aiming at a rate: the last ones move it
 // by about 2 %.
 constexpr int kRateTrials = 9;
+// Aiming at a rate, the first search is made for this trade, then for
+// smaller ones, at least this many times smaller, while the file still fits.
+constexpr float kAimedFirstLambda = 64.0f;
+constexpr float kAimedMinStep = 1.5f;
 constexpr std::array<int, 12> kDeblockTrials = {0, 1, 2, 3, 4, 5, 6, 7, 9, 11, 13, 15};
 
 float LambdaForQuality(int quality) {
@@ -142,31 +146,20 @@ EncodeResult Encode(std::span<const std::uint8_t> pixels, std::uint32_t width, s
         header.planes = planes.count;
 
         const bool aimed = options.targetBpp > 0;
-        const float lambdaLow = aimed ? LambdaForQuality(100) : LambdaForQuality(options.quality);
+        float lambdaLow = aimed ? LambdaForQuality(100) : LambdaForQuality(options.quality);
         const float lambdaHigh = LambdaForQuality(1);
 
         std::vector<std::unique_ptr<PlaneSearch>> searches;
         std::array<PlaneLayout, 3> layouts;
-        // The search is most of the work; aiming at a rate adds the trials.
+        // A search made for a trade serves every larger one: what it leaves
+        // out could not pay for a domain there. Aiming at a rate, the search
+        // starts at a middling trade, which is quick, and is made again at
+        // smaller ones while the file still fits at the trade it was made for.
         const double searchShare = aimed ? 0.8 : 0.95;
-        const double shares[3] = {searchShare * (planes.count == 1 ? 1.0 : 0.7), searchShare * 0.15,
-                                  searchShare * 0.15};
-        double done = 0;
         for (int p = 0; p < planes.count; ++p) {
             header.plane[p] = p == 0 ? kLumaParams : kChromaParams;
             layouts[p] = MakeLayout(planes.width[p], planes.height[p], header.plane[p]);
-            SearchOptions search;
-            search.threads = ThreadCount(options.threads);
-            search.isometries = options.isometries;
-            search.lambda = lambdaLow * (p == 0 ? 1.0f : kChromaWeight);
-            if (options.progress) {
-                search.progress = [&, p](double f) { options.progress(done + shares[p] * f); };
-            }
-            searches.push_back(std::make_unique<PlaneSearch>(Pad(planes.samples[p], layouts[p]),
-                                                             layouts[p], search));
-            done += shares[p];
         }
-
         std::array<std::vector<RangeCode>, 3> codes;
         auto code = [&](float lambda, std::vector<std::uint8_t>& payload) {
             RangeEncoder coder;
@@ -180,6 +173,53 @@ EncodeResult Encode(std::span<const std::uint8_t> pixels, std::uint32_t width, s
             payload = coder.Finish();
             return true;
         };
+        const double budget = options.targetBpp * width * height / 8.0;
+        auto fits = [&](const std::vector<std::uint8_t>& payload) {
+            return payload.size() + HeaderBytes(planes.count) + 4 <= budget;
+        };
+
+        float searchLambda = aimed ? kAimedFirstLambda : lambdaLow;
+        float aboveLambda = lambdaHigh;
+        std::vector<std::uint8_t> trial;
+        for (int pass = 0;; ++pass) {
+            searches.clear();
+            // Each pass gets half the progress the one before had.
+            const double start = searchShare * (1 - std::ldexp(1.0, -pass));
+            const double span = searchShare * std::ldexp(1.0, -pass - (aimed ? 1 : 0));
+            const double shares[3] = {planes.count == 1 ? 1.0 : 0.7, 0.15, 0.15};
+            double done = 0;
+            for (int p = 0; p < planes.count; ++p) {
+                SearchOptions search;
+                search.threads = ThreadCount(options.threads);
+                search.isometries = options.isometries;
+                search.lambda = searchLambda * (p == 0 ? 1.0f : kChromaWeight);
+                if (options.progress) {
+                    search.progress = [&, p](double f) {
+                        options.progress(start + span * (done + shares[p] * f));
+                    };
+                }
+                searches.push_back(std::make_unique<PlaneSearch>(Pad(planes.samples[p], layouts[p]),
+                                                                 layouts[p], search));
+                done += shares[p];
+            }
+            if (!aimed || searchLambda <= lambdaLow) {
+                break;
+            }
+            if (!code(searchLambda, trial)) {
+                result.error = Error::kBadInput;
+                return result;
+            }
+            if (!fits(trial)) {
+                break;
+            }
+            // Sizes go roughly as lambda^-0.6: aim a little below the trade
+            // that should fill the budget.
+            aboveLambda = searchLambda;
+            const double ratio = static_cast<double>(trial.size()) / std::max(1.0, budget);
+            const float guess = static_cast<float>(searchLambda * std::pow(ratio, 1 / 0.6) / 2);
+            searchLambda = std::max(lambdaLow, std::min(guess, searchLambda / kAimedMinStep));
+        }
+        lambdaLow = searchLambda;
 
         std::vector<std::uint8_t> payload;
         if (!aimed) {
@@ -190,12 +230,9 @@ EncodeResult Encode(std::span<const std::uint8_t> pixels, std::uint32_t width, s
         } else {
             // The file size falls as lambda rises: bisect on its logarithm
             // for the best picture that fits.
-            const double budget = options.targetBpp * width * height / 8.0;
             double lo = std::log(lambdaLow);
-            double hi = std::log(lambdaHigh);
-            std::vector<std::uint8_t> best;
-            std::vector<std::uint8_t> trial;
-            float bestLambda = lambdaHigh;
+            double hi = std::log(aboveLambda);
+            float bestLambda = aboveLambda;
             for (int i = 0; i < kRateTrials; ++i) {
                 const double mid = i == 0 ? lo : 0.5 * (lo + hi);
                 const float lambda = static_cast<float>(std::exp(mid));
@@ -206,8 +243,7 @@ EncodeResult Encode(std::span<const std::uint8_t> pixels, std::uint32_t width, s
                 if (options.progress) {
                     options.progress(searchShare + (1 - searchShare) * 0.9 * (i + 1) / kRateTrials);
                 }
-                if (trial.size() + HeaderBytes(planes.count) + 4 <= budget) {
-                    best = trial;
+                if (fits(trial)) {
                     bestLambda = lambda;
                     if (i == 0) {
                         break;

@@ -134,18 +134,25 @@ private:
     // The coded mean adds n^2 (target - mean)^2 to the error whatever the
     // map, so it can be chosen alone: the one nearest the target unless one
     // nearer the prediction saves more bits than it costs.
+    // Only steps toward the prediction can save bits, and only as many as
+    // the nearest mean's bits are worth.
     int ChooseMean(float target, std::uint32_t n, int predicted, SignedModel& model) const {
         const int nearest = std::clamp(static_cast<int>(std::lround(target)), 0, 255);
-        int best = nearest;
-        float bestCost = 0;
-        const int lo = std::max(0, std::min(nearest, predicted) - 1);
-        const int hi = std::min(255, std::max(nearest, predicted) + 1);
-        for (int m = std::max(lo, nearest - 8); m <= std::min(hi, nearest + 8); ++m) {
-            CostIo cost;
-            model.Code(cost, m - predicted);
+        auto cost = [&](int m) {
+            CostIo bits;
+            model.Code(bits, m - predicted);
             const float d = target - static_cast<float>(m);
-            const float total = static_cast<float>(n * n) * d * d + lambda_ * cost.cost / 256.0f;
-            if (m == std::max(lo, nearest - 8) || total < bestCost) {
+            return static_cast<float>(n * n) * d * d + lambda_ * bits.cost / 256.0f;
+        };
+        int best = nearest;
+        float bestCost = cost(nearest);
+        const float worth = bestCost / static_cast<float>(n * n);
+        const int reach = std::min(8, static_cast<int>(std::sqrt(std::max(0.0f, worth))) + 1);
+        const int step = predicted > nearest ? 1 : -1;
+        for (int k = 1; k <= reach && nearest + k * step != predicted + step; ++k) {
+            const int m = nearest + k * step;
+            const float total = cost(m);
+            if (total < bestCost) {
                 best = m;
                 bestCost = total;
             }
