@@ -8,6 +8,9 @@
 //   e2e-probe quadrants FILE.bmp WIDTHxHEIGHT
 //                                           writes a picture of four colours:
 //                                           red, green / blue, yellow
+//   e2e-probe wait-drawn WINDOW SECONDS     waits until a pixel of the window
+//                                           is not black and prints the time
+//                                           then (seconds since the epoch)
 //   e2e-probe png-solid FILE.png RRGGBB     0 when every pixel is that colour
 //   e2e-probe png-quadrants FILE.png        0 when the picture is the four
 //                                           colours of quadrants, whole
@@ -33,6 +36,7 @@ int Usage() {
         "       e2e-probe pixels WINDOW X,Y ...\n"
         "       e2e-probe resize WINDOW WIDTHxHEIGHT\n"
         "       e2e-probe quadrants FILE.bmp WIDTHxHEIGHT\n"
+        "       e2e-probe wait-drawn WINDOW SECONDS\n"
         "       e2e-probe png-solid FILE.png RRGGBB\n"
         "       e2e-probe png-quadrants FILE.png\n",
         stderr);
@@ -74,6 +78,39 @@ int MakeWindow(Display* display, int width, int height, int seconds) {
         usleep(50 * 1000);
     }
     return 0;
+}
+
+double Now() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// Polls the whole window, since an effect may begin anywhere on it.
+int WaitDrawn(Display* display, Window window, int seconds) {
+    const double end = Now() + seconds;
+    while (Now() < end) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, window, &attributes) == 0)
+            return 1;
+        XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width),
+                                  unsigned(attributes.height), AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return 1;
+        const double seen = Now();
+        bool drawn = false;
+        for (int y = 0; y < attributes.height && !drawn; y += 2) {
+            for (int x = 0; x < attributes.width && !drawn; x += 2)
+                drawn = (XGetPixel(image, x, y) & 0xFFFFFF) != 0;
+        }
+        XDestroyImage(image);
+        if (drawn) {
+            std::printf("%.3f\n", seen);
+            return 0;
+        }
+        usleep(2000);
+    }
+    return 1;
 }
 
 int PrintPixels(Display* display, Window window, int count, char** points) {
@@ -208,6 +245,8 @@ int main(int argc, char** argv) {
         result = MakeWindow(display, width, height, std::atoi(argv[3]));
     } else if (std::strcmp(argv[1], "pixels") == 0 && argc >= 4) {
         result = PrintPixels(display, ParseWindow(display, argv[2]), argc - 3, argv + 3);
+    } else if (std::strcmp(argv[1], "wait-drawn") == 0 && argc == 4) {
+        result = WaitDrawn(display, ParseWindow(display, argv[2]), std::atoi(argv[3]));
     } else if (std::strcmp(argv[1], "resize") == 0 && argc == 4 &&
                ParseSize(argv[3], width, height)) {
         XResizeWindow(display, ParseWindow(display, argv[2]), unsigned(width), unsigned(height));
