@@ -11,6 +11,8 @@
 //   e2e-probe wait-drawn WINDOW SECONDS     waits until a pixel of the window
 //                                           is not black and prints the time
 //                                           then (seconds since the epoch)
+//   e2e-probe held-grabs                    0 when another client holds both
+//                                           the keyboard and the pointer
 //   e2e-probe png-solid FILE.png RRGGBB     0 when every pixel is that colour
 //   e2e-probe png-quadrants FILE.png        0 when the picture is the four
 //                                           colours of quadrants, whole
@@ -37,6 +39,7 @@ int Usage() {
         "       e2e-probe resize WINDOW WIDTHxHEIGHT\n"
         "       e2e-probe quadrants FILE.bmp WIDTHxHEIGHT\n"
         "       e2e-probe wait-drawn WINDOW SECONDS\n"
+        "       e2e-probe held-grabs\n"
         "       e2e-probe png-solid FILE.png RRGGBB\n"
         "       e2e-probe png-quadrants FILE.png\n",
         stderr);
@@ -111,6 +114,21 @@ int WaitDrawn(Display* display, Window window, int seconds) {
         usleep(2000);
     }
     return 1;
+}
+
+// Tries to grab both; a grab that succeeds is let go at once.
+int HeldGrabs(Display* display) {
+    const Window root = DefaultRootWindow(display);
+    const int keyboard =
+        XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    if (keyboard == GrabSuccess)
+        XUngrabKeyboard(display, CurrentTime);
+    const int pointer = XGrabPointer(display, root, False, ButtonPressMask, GrabModeAsync,
+                                     GrabModeAsync, None, None, CurrentTime);
+    if (pointer == GrabSuccess)
+        XUngrabPointer(display, CurrentTime);
+    XSync(display, False);
+    return keyboard == AlreadyGrabbed && pointer == AlreadyGrabbed ? 0 : 1;
 }
 
 int PrintPixels(Display* display, Window window, int count, char** points) {
@@ -225,7 +243,7 @@ int CheckPng(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3)
+    if (argc < 2 || (argc < 3 && std::strcmp(argv[1], "held-grabs") != 0))
         return Usage();
     int width = 0;
     int height = 0;
@@ -245,6 +263,8 @@ int main(int argc, char** argv) {
         result = MakeWindow(display, width, height, std::atoi(argv[3]));
     } else if (std::strcmp(argv[1], "pixels") == 0 && argc >= 4) {
         result = PrintPixels(display, ParseWindow(display, argv[2]), argc - 3, argv + 3);
+    } else if (std::strcmp(argv[1], "held-grabs") == 0) {
+        result = HeldGrabs(display);
     } else if (std::strcmp(argv[1], "wait-drawn") == 0 && argc == 4) {
         result = WaitDrawn(display, ParseWindow(display, argv[2]), std::atoi(argv[3]));
     } else if (std::strcmp(argv[1], "resize") == 0 && argc == 4 &&
