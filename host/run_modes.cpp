@@ -48,14 +48,26 @@ std::optional<RunRequest> ParseExport(int argc, char** argv, std::string& error)
     for (int i = 1; i < argc; ++i) {
         const std::string_view word = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (word == "--export" && value != nullptr && request.directory.empty()) {
+        if (!Is(word, {"--export", "--size", "--seconds"})) {
+            error = "unexpected word for --export: " + std::string(word);
+            return std::nullopt;
+        }
+        if (word == "--export") {
+            if (value == nullptr || value[0] == '\0' || !request.directory.empty()) {
+                error = value == nullptr || value[0] == '\0' ? "--export wants a directory"
+                                                             : "--export is given twice";
+                return std::nullopt;
+            }
             request.directory = value;
-        } else if (word == "--size" && value != nullptr) {
+        } else if (value == nullptr) {
+            error = std::string(word) + " wants a value";
+            return std::nullopt;
+        } else if (word == "--size") {
             if (!ParseSize(value, request.width, request.height)) {
                 error = "--size wants WIDTHxHEIGHT, each from 1 to 32767: " + std::string(value);
                 return std::nullopt;
             }
-        } else if (word == "--seconds" && value != nullptr) {
+        } else {
             const std::optional<int> seconds = ParseSeconds(value);
             if (!seconds) {
                 error = "--seconds wants a whole number from 0 to " +
@@ -63,9 +75,6 @@ std::optional<RunRequest> ParseExport(int argc, char** argv, std::string& error)
                 return std::nullopt;
             }
             request.seconds = *seconds;
-        } else {
-            error = "unexpected word for --export: " + std::string(word);
-            return std::nullopt;
         }
         ++i;
     }

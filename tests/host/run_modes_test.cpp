@@ -84,6 +84,8 @@ TEST(RunModes, ParsesTheWaysToRunTheShow) {
          30},
         {{"--export", "a", "--seconds"}, nullptr, false, RunKind::Classic, 0, "", 0, 0, 30},
         {{"--export", "a", "/s"}, nullptr, false, RunKind::Classic, 0, "", 0, 0, 30},
+        {{"--export", ""}, nullptr, false, RunKind::Classic, 0, "", 0, 0, 30},
+        {{"/s", "--export", "a"}, nullptr, false, RunKind::Classic, 0, "", 0, 0, 30},
     };
     for (const Line& line : lines) {
         std::string joined;
