@@ -15,6 +15,7 @@ constexpr int kMaxLeaves = 3;
 // Lattice steps around a range whose domains are all tried, for blocks up
 // to 4 x 4 and for larger ones, and how many of the latter that look alike
 // are tried exactly.
+constexpr std::int64_t kLocalReachTiny = 5;
 constexpr std::int64_t kLocalReachSmall = 8;
 constexpr std::int64_t kLocalReachLarge = 16;
 constexpr std::size_t kLikely = 8;
@@ -58,14 +59,24 @@ float Dot(const float* block, const float* other, std::size_t stride) {
     return sum;
 }
 
+// Four sums side by side let the compiler use vector instructions, which
+// it may not do with one chain of float additions.
 float Dot(const float* block, const float* other, std::size_t stride, std::uint32_t n) {
-    float sum = 0;
+    float s0 = 0;
+    float s1 = 0;
+    float s2 = 0;
+    float s3 = 0;
     for (std::uint32_t j = 0; j < n; ++j) {
-        for (std::uint32_t i = 0; i < n; ++i) {
-            sum += block[j * n + i] * other[j * stride + i];
+        const float* a = block + j * n;
+        const float* b = other + j * stride;
+        for (std::uint32_t i = 0; i < n; i += 4) {
+            s0 += a[i] * b[i];
+            s1 += a[i + 1] * b[i + 1];
+            s2 += a[i + 2] * b[i + 2];
+            s3 += a[i + 3] * b[i + 3];
         }
     }
-    return sum;
+    return (s0 + s1) + (s2 + s3);
 }
 
 // Sample (a, b) of the domain that range sample (i, j) of an n-square reads.
@@ -257,10 +268,7 @@ void PlaneSearch::SearchLevel(int log, const SearchOptions& options) {
             auto consider = [&](const Domain& d, int iso) {
                 const float* dom = &half_[std::size_t{d.y / 2} * hw + d.x / 2];
                 const float* range = &centred[static_cast<std::size_t>(iso) * n * n];
-                const float dot = n == 2   ? Dot<2>(range, dom, hw)
-                                  : n == 4 ? Dot<4>(range, dom, hw)
-                                  : n == 8 ? Dot<8>(range, dom, hw)
-                                           : Dot(range, dom, hw, n);
+                const float dot = n == 2 ? Dot<2>(range, dom, hw) : Dot(range, dom, hw, n);
                 const float t = dot / d.norm * kScaleSteps;
                 const int q = std::clamp(static_cast<int>(t + (t < 0 ? -0.5f : 0.5f)),
                                          -kSearchMaxScale, kSearchMaxScale);
@@ -309,7 +317,9 @@ void PlaneSearch::SearchLevel(int log, const SearchOptions& options) {
             // ones first by their shapes and then the likeliest exactly.
             const std::int64_t baseX = x / step;
             const std::int64_t baseY = y / step;
-            const std::int64_t reach = n <= 4 ? kLocalReachSmall : kLocalReachLarge;
+            const std::int64_t reach = n == 2   ? kLocalReachTiny
+                                       : n == 4 ? kLocalReachSmall
+                                                : kLocalReachLarge;
             likely.clear();
             for (std::int64_t ky = std::max<std::int64_t>(0, baseY - reach);
                  ky <= std::min<std::int64_t>(std::int64_t{down} - 1, baseY + reach); ++ky) {
