@@ -28,7 +28,18 @@ bool restart_wanted = false;
 // The show is laid out for the screen size it started with; a window that
 // takes another size gets a new show at that size, which resumes where this
 // one ends.
+// Input is the host program's: it decides when the show ends and locks the
+// screen itself. Keys, the mouse and a lost activation would otherwise close
+// the saver window as they do on our own full-screen window.
+bool HostsInput(UINT message) {
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+           (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == WM_ACTIVATE ||
+           message == WM_ACTIVATEAPP;
+}
+
 LRESULT HackWatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (HostsInput(message))
+        return DefWindowProc(window, message, wParam, lParam);
     if (message == WM_SIZE && !restart_wanted) {
         const int width = LOWORD(lParam);
         const int height = HIWORD(lParam);
