@@ -210,6 +210,30 @@ TEST(Decode, DrawsAtOtherSizes) {
     }
 }
 
+// Sizes where blocks shrink below a sample or stretch far: the edges of
+// the mapping, where an index could leave a raster.
+TEST(Decode, DrawsAtExtremeSizes) {
+    for (const auto& [w, h] : {std::pair{1u, 1u},
+                               {2u, 1u},
+                               {1u, 300u},
+                               {7u, 3u},
+                               {1000u, 5u},
+                               {9 * kWidth, 9 * kHeight}}) {
+        const fif::DecodeResult r = fif::Decode(Sample(), w, h);
+        ASSERT_EQ(r.error, fif::Error::kNone) << w << "x" << h;
+        EXPECT_EQ(r.rgb.size(), std::size_t{w} * h * 3);
+    }
+    // A one-sample picture drawn large is one colour.
+    const std::vector<std::uint8_t> dot = {200, 40, 90};
+    const auto encoded = fif::Encode(dot, 1, 1, 3);
+    ASSERT_EQ(encoded.error, fif::Error::kNone);
+    const auto r = fif::Decode(encoded.bytes, 33, 17);
+    ASSERT_EQ(r.error, fif::Error::kNone);
+    for (std::size_t i = 3; i < r.rgb.size(); ++i) {
+        ASSERT_EQ(r.rgb[i], r.rgb[i % 3]) << i;
+    }
+}
+
 TEST(Decode, GreyDecodesToEqualChannels) {
     const auto grey = MakePicture(40, 30, 1);
     const auto encoded = fif::Encode(grey, 40, 30, 1);
