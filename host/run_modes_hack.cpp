@@ -25,9 +25,6 @@ namespace {
 
 bool restart_wanted = false;
 
-// The show is laid out for the screen size it started with; a window that
-// takes another size gets a new show at that size, which resumes where this
-// one ends.
 // Input is the host program's: it decides when the show ends and locks the
 // screen itself. Keys, the mouse and a lost activation would otherwise close
 // the saver window as they do on our own full-screen window.
@@ -37,6 +34,9 @@ bool HostsInput(UINT message) {
            message == WM_ACTIVATEAPP;
 }
 
+// The show is laid out for the screen size it started with; a window that
+// takes another size gets a new show at that size, which resumes where this
+// one ends.
 LRESULT HackWatchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (HostsInput(message))
         return DefWindowProc(window, message, wParam, lParam);
