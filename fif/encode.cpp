@@ -20,6 +20,9 @@ constexpr float kChromaWeight = 4.0f;
 // Bisection steps on the trade when aiming at a rate: the last ones move it
 // by about 2 %.
 constexpr int kRateTrials = 9;
+// The finest trade a rate is aimed with: below quality 100, for smooth
+// pictures that reach a high rate only there.
+constexpr float kMinLambda = 0.25f;
 // Aiming at a rate, the first search is made for this trade, then for
 // smaller ones, at least this many times smaller, while the file still fits.
 constexpr float kAimedFirstLambda = 64.0f;
@@ -146,7 +149,7 @@ EncodeResult Encode(std::span<const std::uint8_t> pixels, std::uint32_t width, s
         header.planes = planes.count;
 
         const bool aimed = options.targetBpp > 0;
-        float lambdaLow = aimed ? LambdaForQuality(100) : LambdaForQuality(options.quality);
+        float lambdaLow = aimed ? kMinLambda : LambdaForQuality(options.quality);
         const float lambdaHigh = LambdaForQuality(1);
 
         std::vector<std::unique_ptr<PlaneSearch>> searches;
