@@ -76,25 +76,6 @@ RangeDecoder::RangeDecoder(std::span<const std::uint8_t> bytes) : bytes_(bytes) 
     }
 }
 
-int RangeDecoder::Decode(BitModel& model) {
-    const std::uint32_t bound = (range_ >> kProbBits) * model.p;
-    int bit;
-    if (code_ < bound) {
-        range_ = bound;
-        bit = 0;
-    } else {
-        code_ -= bound;
-        range_ -= bound;
-        bit = 1;
-    }
-    Adapt(model, bit);
-    while (range_ < kTop) {
-        range_ <<= 8;
-        code_ = (code_ << 8) | Next();
-    }
-    return bit;
-}
-
 std::uint32_t RangeDecoder::DecodeDirect(int count) {
     std::uint32_t value = 0;
     for (int i = 0; i < count; ++i) {

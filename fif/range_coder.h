@@ -40,7 +40,26 @@ private:
 class RangeDecoder {
 public:
     explicit RangeDecoder(std::span<const std::uint8_t> bytes);
-    int Decode(BitModel& model);
+    // In the header: it runs once for every coded bit.
+    int Decode(BitModel& model) {
+        const std::uint32_t bound = (range_ >> kProbBits) * model.p;
+        int bit;
+        if (code_ < bound) {
+            range_ = bound;
+            model.p += ((1u << kProbBits) - model.p) >> kAdaptShift;
+            bit = 0;
+        } else {
+            code_ -= bound;
+            range_ -= bound;
+            model.p -= model.p >> kAdaptShift;
+            bit = 1;
+        }
+        while (range_ < (1u << 24)) {
+            range_ <<= 8;
+            code_ = (code_ << 8) | Next();
+        }
+        return bit;
+    }
     std::uint32_t DecodeDirect(int count);
     // False when the stream did not start as the encoder starts it, or when
     // the decoder has read well past its end: either way the bits are not
