@@ -72,6 +72,13 @@ bool ColourToColour(RowOp op, Surface& to, const Surface& from, const Transfer& 
     // pixel after writing the destination pixel before it.
     if (&to == &from && op != RowOp::Copy)
         return false;
+    // The show puts its whole unchanged work surface on the window every
+    // tick while a picture holds; the stamps tell when that copies nothing new.
+    if (op == RowOp::Copy && t.dx == 0 && t.dy == 0 && t.sx == 0 && t.sy == 0 &&
+        t.width == to.Width() && t.height == to.Height() && to.SameShape(from)) {
+        to.CopyWhole(from);
+        return true;
+    }
     // Whole rows of equally wide surfaces lie end to end: one run.
     if (t.width == to.Width() && t.width == from.Width()) {
         CombineColourRow(op, ColourRow(to, t.dy), ColourRow(from, t.sy),

@@ -1,8 +1,16 @@
 #include "win16/gdi/surface.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace win16::gdi {
+
+std::uint64_t Surface::NextStamp() {
+    // Atomic, so that a surface made or drawn on any thread gets a stamp of
+    // its own. 64 bits never wrap.
+    static std::atomic<std::uint64_t> counter{0};
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 bool Surface::SizeAllowed(PixelFormat format, int width, int height) {
     if (width < 1 || height < 1 || width > 32767 || height > 32767)
@@ -32,6 +40,7 @@ std::uint32_t Surface::Pixel(int x, int y) const {
 }
 
 void Surface::SetPixel(int x, int y, std::uint32_t value) {
+    stamp_ = NextStamp();
     const std::size_t row = std::size_t(y) * std::size_t(width_bytes_);
     std::uint8_t* bytes = bytes_.Data();
     if (format_ == PixelFormat::Mono1) {
@@ -42,6 +51,13 @@ void Surface::SetPixel(int x, int y, std::uint32_t value) {
     }
     value &= PixelMask(format_);
     std::memcpy(&bytes[row + std::size_t(x) * 4], &value, sizeof value);
+}
+
+void Surface::CopyWhole(const Surface& from) {
+    if (stamp_ == from.stamp_)
+        return;
+    std::memcpy(bytes_.Data(), from.bytes_.Data(), bytes_.Size());
+    stamp_ = from.stamp_;
 }
 
 }  // namespace win16::gdi

@@ -5,6 +5,12 @@
 // leftmost pixel in the highest bit, rows padded to 16 bits as the bits given
 // to CreateBitmap are. A monochrome 1 is white, 0 black. The top byte of a
 // colour word is always 0, which the fast raster paths rely on.
+//
+// Every surface carries a content stamp, a number no other content has had:
+// a new surface takes a fresh one, and so does every mutable access to its
+// pixels, whether or not it goes on to change them. Two surfaces with equal
+// stamps hold equal pixels, which lets a copy of a whole unchanged surface be
+// skipped and a window that shows an unchanged backing not be repainted.
 
 #include <cstddef>
 #include <cstdint>
@@ -42,15 +48,32 @@ public:
     std::uint32_t Pixel(int x, int y) const;
     void SetPixel(int x, int y, std::uint32_t value);
 
-    std::span<std::uint8_t> Bytes() { return {bytes_.Data(), bytes_.Size()}; }
+    // The writable bytes take a fresh stamp; read through a const surface
+    // where nothing is written, so that unchanged pixels keep theirs.
+    std::span<std::uint8_t> Bytes() {
+        stamp_ = NextStamp();
+        return {bytes_.Data(), bytes_.Size()};
+    }
     std::span<const std::uint8_t> Bytes() const { return {bytes_.Data(), bytes_.Size()}; }
 
+    std::uint64_t Stamp() const { return stamp_; }
+    // True when from has this surface's format and size, so CopyWhole may take it.
+    bool SameShape(const Surface& from) const {
+        return format_ == from.format_ && width_ == from.width_ && height_ == from.height_;
+    }
+    // Makes this surface hold from's pixels and stamp; nothing is copied when
+    // the stamps already agree. The surfaces must have the same shape.
+    void CopyWhole(const Surface& from);
+
 private:
+    static std::uint64_t NextStamp();
+
     PixelFormat format_;
     int width_;
     int height_;
     int width_bytes_;
     RasterBuffer bytes_;
+    std::uint64_t stamp_ = NextStamp();
 };
 
 // The bits a pixel value of the format holds.

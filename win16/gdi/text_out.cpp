@@ -110,11 +110,13 @@ void Blend(win16::gdi::Surface& surface, const QImage& mask, long long left, lon
 
 #if defined(__SANITIZE_ADDRESS__)
 // Fontconfig keeps a few blocks of its configuration to the end of the
-// process without a pointer the leak checker can see; the sanitizer builds
-// that draw text would otherwise fail at exit for memory that is not ours.
-// It lives here so that every program that can draw text links it.
+// process without a pointer the leak checker can see, and so does the D-Bus
+// library that Qt opens on a display; the sanitizer builds that draw text
+// would otherwise fail at exit for memory that is not ours. It lives here so
+// that every program that can draw text links it.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\n"
+           "leak:libdbus-1.so\n";
 }
 #endif
 

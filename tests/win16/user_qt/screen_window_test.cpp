@@ -77,17 +77,47 @@ TEST_F(ScreenWindowTest, PresentedFramesReachTheScreenAndUnchangedOnesAreNotRepa
     EXPECT_EQ(shot.pixel(40, 29) & 0xFFFFFF, 0u);
     EXPECT_EQ(shot.pixel(7, 4) & 0xFFFFFF, 0u);
 
-    // Releasing a context over the same pixels shows nothing new.
+    // Releasing a context that drew nothing, or that put a whole surface on
+    // the backing which it already holds, shows nothing new.
+    const HDC memory = CreateCompatibleDC(0);
+    const HBITMAP bitmap = CreateCompatibleBitmap(0, 64, 48);
+    const HGDIOBJ original = SelectObject(memory, bitmap);
+    const RECT all{0, 0, 64, 48};
+    FillRect(memory, &all, HBRUSH(GetStockObject(GRAY_BRUSH)));
+    painted = screen->PaintCount();
+    HDC dc = GetDC(window);
+    BitBlt(dc, 0, 0, 64, 48, memory, 0, 0, SRCCOPY);
+    ReleaseDC(window, dc);
+    ASSERT_TRUE(PaintedAfter(*screen, painted));
     painted = screen->PaintCount();
     ReleaseDC(window, GetDC(window));
-    Fill(window, RECT{8, 4, 40, 30}, RGB(200, 100, 50));
+    dc = GetDC(window);
+    BitBlt(dc, 0, 0, 64, 48, memory, 0, 0, SRCCOPY);
+    ReleaseDC(window, dc);
     Pump(60);
     EXPECT_EQ(screen->PaintCount(), painted);
 
-    // One pixel changed in the last row is a new frame.
+    // One pixel changed in the last row is a new frame, shown from the backing.
     Fill(window, RECT{63, 47, 64, 48}, RGB(1, 2, 3));
     ASSERT_TRUE(PaintedAfter(*screen, painted));
-    EXPECT_EQ(screen->Presenter().Frame().pixel(63, 47) & 0xFFFFFF, 0x010203u);
+    EXPECT_EQ(screen->ShownFrame().pixel(63, 47) & 0xFFFFFF, 0x010203u);
+    EXPECT_EQ(screen->ShownFrame().pixel(62, 47) & 0xFFFFFF, 0x808080u);
+    const QImage after = QGuiApplication::primaryScreen()->grabWindow(screen->winId()).toImage();
+    EXPECT_EQ(after.pixel(63, 47) & 0xFFFFFF, 0x010203u);
+    EXPECT_EQ(after.pixel(0, 0) & 0xFFFFFF, 0x808080u);
+
+    // A change of the memory surface makes the next copy a new frame.
+    painted = screen->PaintCount();
+    SetPixel(memory, 5, 5, RGB(4, 5, 6));
+    dc = GetDC(window);
+    BitBlt(dc, 0, 0, 64, 48, memory, 0, 0, SRCCOPY);
+    ReleaseDC(window, dc);
+    ASSERT_TRUE(PaintedAfter(*screen, painted));
+    EXPECT_EQ(screen->ShownFrame().pixel(5, 5) & 0xFFFFFF, 0x040506u);
+    EXPECT_EQ(screen->ShownFrame().pixel(63, 47) & 0xFFFFFF, 0x808080u);
+    SelectObject(memory, original);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
 }
 
 TEST_F(ScreenWindowTest, ChildWindowsAreShownInTheirTopLevelWindowsFrame) {
@@ -101,7 +131,7 @@ TEST_F(ScreenWindowTest, ChildWindowsAreShownInTheirTopLevelWindowsFrame) {
     ASSERT_NE(child, 0);
     Fill(top, RECT{0, 0, 40, 30}, RGB(0, 0, 255));
     Fill(child, RECT{0, 0, 20, 10}, RGB(255, 0, 0));
-    const QImage& frame = screen->Presenter().Frame();
+    const QImage frame = screen->ShownFrame();
     ASSERT_EQ(frame.size(), QSize(40, 30));
     EXPECT_EQ(frame.pixel(29, 10) & 0xFFFFFF, 0x0000FFu);
     EXPECT_EQ(frame.pixel(30, 10) & 0xFFFFFF, 0xFF0000u);
@@ -109,7 +139,7 @@ TEST_F(ScreenWindowTest, ChildWindowsAreShownInTheirTopLevelWindowsFrame) {
     EXPECT_EQ(frame.pixel(39, 20) & 0xFFFFFF, 0x0000FFu);
 
     ShowWindow(child, SW_HIDE);
-    EXPECT_EQ(screen->Presenter().Frame().pixel(30, 10) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(screen->ShownFrame().pixel(30, 10) & 0xFFFFFF, 0x0000FFu);
     DestroyWindow(child);
 }
 

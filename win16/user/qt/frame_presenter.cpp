@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <cstring>
+#include <utility>
 
 namespace win16::user::qt {
 namespace {
@@ -39,8 +40,16 @@ void CopyRect(QImage& target, const gdi::Surface& surface, QPoint origin, QRect 
 bool FramePresenter::TakeFrame(std::span<const FrameLayer> layers) {
     if (layers.empty() || !Usable(layers.front()))
         return false;
-    if (layers.size() == 1)
-        return TakeSurface(*layers.front().surface);
+    if (layers.size() == 1) {
+        const std::uint64_t stamp = layers.front().surface->Stamp();
+        if (stamp == shown_stamp_)
+            return false;
+        shown_stamp_ = stamp;
+        frame_ = QImage();
+        scratch_ = QImage();
+        return true;
+    }
+    shown_stamp_ = 0;
     const gdi::Surface& base = *layers.front().surface;
     EnsureSize(scratch_, base.Width(), base.Height());
     if (scratch_.isNull())
@@ -59,25 +68,15 @@ bool FramePresenter::TakeFrame(std::span<const FrameLayer> layers) {
     return true;
 }
 
-bool FramePresenter::TakeSurface(const gdi::Surface& surface) {
-    const int width = surface.Width();
-    const int height = surface.Height();
-    bool changed = EnsureSize(frame_, width, height);
-    if (frame_.isNull())
-        return false;
-    const std::size_t row_bytes = static_cast<std::size_t>(width) * kPixelBytes;
-    const std::uint8_t* source = surface.Bytes().data();
-    const auto stride = static_cast<std::size_t>(surface.WidthBytes());
-    // Most frames of a slideshow differ in a band or not at all: rows are
-    // compared until the first that differs, and copied from there on.
-    for (int y = 0; y < height; ++y, source += stride) {
-        uchar* target = frame_.scanLine(y);
-        if (!changed && std::memcmp(target, source, row_bytes) == 0)
-            continue;
-        std::memcpy(target, source, row_bytes);
-        changed = true;
-    }
-    return changed;
+QImage FramePresenter::Frame(const gdi::Surface* backing) const {
+    if (shown_stamp_ == 0)
+        return frame_;
+    if (backing == nullptr || backing->Format() != gdi::PixelFormat::Xrgb32)
+        return {};
+    // Qt only reads these pixels. A read-only image would be copied whole as
+    // soon as Paint sets its device pixel ratio, hence the cast.
+    return QImage(const_cast<uchar*>(backing->Bytes().data()), backing->Width(), backing->Height(),
+                  backing->WidthBytes(), QImage::Format_RGB32);
 }
 
 void FramePresenter::Compose(std::span<const FrameLayer> layers) {
@@ -92,7 +91,8 @@ void FramePresenter::Compose(std::span<const FrameLayer> layers) {
     }
 }
 
-void FramePresenter::Paint(QBackingStore& store, QSize logical_size, qreal device_pixel_ratio) {
+void FramePresenter::Paint(QBackingStore& store, QSize logical_size, qreal device_pixel_ratio,
+                           const gdi::Surface* backing) {
     const QRect area(QPoint(0, 0), logical_size);
     if (area.isEmpty())
         return;
@@ -103,10 +103,11 @@ void FramePresenter::Paint(QBackingStore& store, QSize logical_size, qreal devic
         QPainter painter(device);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         QRegion uncovered(area);
-        if (!frame_.isNull()) {
-            frame_.setDevicePixelRatio(device_pixel_ratio);
-            painter.drawImage(QPoint(0, 0), frame_);
-            uncovered -= QRect(QPoint(0, 0), frame_.deviceIndependentSize().toSize());
+        QImage frame = Frame(backing);
+        if (!frame.isNull()) {
+            frame.setDevicePixelRatio(device_pixel_ratio);
+            painter.drawImage(QPoint(0, 0), frame);
+            uncovered -= QRect(QPoint(0, 0), frame.deviceIndependentSize().toSize());
         }
         // What the frame does not cover is black, as a new window is.
         for (const QRect& rect : uncovered)

@@ -1,12 +1,12 @@
 #pragma once
 
-// The last frame a window showed, and putting it on screen 1:1 in device
-// pixels.
+// The frame a window shows, and putting it on screen 1:1 in device pixels.
 
 #include <QBackingStore>
 #include <QImage>
 #include <QRect>
 #include <QWindow>
+#include <cstdint>
 #include <span>
 
 #include "win16/gdi/surface.h"
@@ -25,24 +25,32 @@ struct FrameLayer {
 class FramePresenter {
 public:
     // Takes the layers as the next frame, the size of the first; false when
-    // the pixels are those of the frame already held, which costs a compare
-    // row by row and no repaint.
+    // nothing new is to be shown. A window without children is shown straight
+    // from its backing: its frame is new when the backing's stamp differs from
+    // the one last taken, and nothing is compared or copied. Children are
+    // composed into a frame held here, which is new when its pixels differ
+    // from the one held before.
     bool TakeFrame(std::span<const FrameLayer> layers);
-    bool HasFrame() const { return !frame_.isNull(); }
-    // Device pixels of the held frame.
-    QSize FrameSize() const { return frame_.size(); }
-    const QImage& Frame() const { return frame_; }
+    bool HasFrame() const { return shown_stamp_ != 0 || !frame_.isNull(); }
 
-    // Paints the held frame through the store in one go, at the device pixel
-    // ratio so that nothing is scaled; what it does not cover of the logical
-    // size is black.
-    void Paint(QBackingStore& store, QSize logical_size, qreal device_pixel_ratio);
+    // The frame as Paint would draw it, given the window's backing as it is
+    // now: the composed frame, or the backing's pixels without a copy, which
+    // are only to be read, and only while the backing lives. Null when there
+    // is no frame.
+    QImage Frame(const gdi::Surface* backing) const;
+
+    // Paints the frame through the store in one go, at the device pixel ratio
+    // so that nothing is scaled; what it does not cover of the logical size
+    // is black.
+    void Paint(QBackingStore& store, QSize logical_size, qreal device_pixel_ratio,
+               const gdi::Surface* backing);
 
 private:
-    // A single surface is compared with the held frame and copied in one pass.
-    bool TakeSurface(const gdi::Surface& surface);
     void Compose(std::span<const FrameLayer> layers);
 
+    // The stamp of the backing last taken alone; 0 (no stamp has it) while a
+    // composed frame is held or none.
+    std::uint64_t shown_stamp_ = 0;
     QImage frame_;
     // Children are composed here first, so the compare sees the whole frame.
     QImage scratch_;

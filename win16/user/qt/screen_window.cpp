@@ -5,6 +5,9 @@
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
 
+#include "win16/gdi/window_backing.h"
+#include "win16/user/window_record.h"
+
 namespace win16::user::qt {
 
 ScreenWindow::ScreenWindow(HWND window, InputTranslator& input)
@@ -15,6 +18,15 @@ ScreenWindow::ScreenWindow(HWND window, InputTranslator& input)
 void ScreenWindow::Present(std::span<const FrameLayer> layers) {
     if (presenter_.TakeFrame(layers))
         requestUpdate();
+}
+
+QImage ScreenWindow::ShownFrame() const {
+    return presenter_.Frame(Backing());
+}
+
+const gdi::Surface* ScreenWindow::Backing() const {
+    const WindowRecord* record = LookupWindow(window_);
+    return record != nullptr ? gdi::BackingSurface(record->backing) : nullptr;
 }
 
 void ScreenWindow::SetInputMethodEnabled(bool enabled) {
@@ -70,7 +82,7 @@ void ScreenWindow::exposeEvent(QExposeEvent*) {
 
 void ScreenWindow::Paint() {
     ++paint_count_;
-    presenter_.Paint(store_, size(), devicePixelRatio());
+    presenter_.Paint(store_, size(), devicePixelRatio(), Backing());
 }
 
 }  // namespace win16::user::qt

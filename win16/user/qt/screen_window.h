@@ -27,7 +27,8 @@ public:
     void SetInputMethodEnabled(bool enabled);
     // How many times the window was painted, for tests and measures.
     int PaintCount() const { return paint_count_; }
-    const FramePresenter& Presenter() const { return presenter_; }
+    // The frame as the next paint would show it; see FramePresenter::Frame.
+    QImage ShownFrame() const;
 
 protected:
     bool event(QEvent* event) override;
@@ -35,6 +36,9 @@ protected:
 
 private:
     void Paint();
+    // The window's backing as it is now, which frames without children are
+    // painted straight from; nullptr once the window has ended.
+    const gdi::Surface* Backing() const;
 
     HWND window_;
     InputTranslator& input_;
