@@ -33,12 +33,15 @@ void ScreenWindow::SetInputMethodEnabled(bool enabled) {
     if (input_method_enabled_ == enabled)
         return;
     input_method_enabled_ = enabled;
+    // Only a window with the focus has an input method to drop or take up;
+    // a window that gets the focus later asks inputMethodQuery anyway.
+    // Resetting without one crashes Qt 6.4's Wayland client on a compositor
+    // without a seat.
+    if (QGuiApplication::focusObject() != this)
+        return;
     if (!enabled)
         QGuiApplication::inputMethod()->reset();
-    // The platform's input method asks the focus object again and lets go of
-    // (or takes up) the window.
-    if (QGuiApplication::focusObject() == this)
-        QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+    QGuiApplication::inputMethod()->update(Qt::ImEnabled);
 }
 
 bool ScreenWindow::event(QEvent* event) {
