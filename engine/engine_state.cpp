@@ -34,3 +34,11 @@ void FreeEngineSurface(EngineSurface& surface) {
     DeleteDC(surface.dc);
     surface = EngineSurface{};
 }
+
+void FreeEngineObjects() {
+    FreeEngineSurface(Engine.SourceSurface);
+    FreeEngineSurface(Engine.WorkSurface);
+    if (Engine.PicturePalette != 0)
+        DeleteObject(Engine.PicturePalette);
+    Engine.PicturePalette = 0;
+}

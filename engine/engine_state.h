@@ -55,3 +55,5 @@ HBRUSH BackgroundBrush();
 // Selects the surface's bitmap out, deletes it and its context, and marks
 // the surface absent. Nothing happens for an absent surface.
 void FreeEngineSurface(EngineSurface& surface);
+// Frees both surfaces and the picture's palette, as the show's end does.
+void FreeEngineObjects();

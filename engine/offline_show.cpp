@@ -11,11 +11,7 @@
 namespace {
 
 void FreeShow() {
-    FreeEngineSurface(Engine.SourceSurface);
-    FreeEngineSurface(Engine.WorkSurface);
-    if (Engine.PicturePalette != 0)
-        DeleteObject(Engine.PicturePalette);
-    Engine.PicturePalette = 0;
+    FreeEngineObjects();
     ReleasePendingPicture();
 }
 

@@ -52,10 +52,7 @@ int StartShow(HWND window) {
     if (NextIndex < 1 || NextIndex > PictureCount)
         NextIndex = 1;
 
-    FreeEngineSurface(Engine.SourceSurface);
-    FreeEngineSurface(Engine.WorkSurface);
-    if (Engine.PicturePalette != 0)
-        DeleteObject(Engine.PicturePalette);
+    FreeEngineObjects();
     ReleasePendingPicture();
     Engine = EngineState{};
     Engine.Phase = PhaseLoad;
@@ -80,11 +77,7 @@ int StartShow(HWND window) {
 }
 
 void EndShow() {
-    FreeEngineSurface(Engine.SourceSurface);
-    FreeEngineSurface(Engine.WorkSurface);
-    if (Engine.PicturePalette != 0)
-        DeleteObject(Engine.PicturePalette);
-    Engine.PicturePalette = 0;
+    FreeEngineObjects();
     // The picture read ahead for the next hold is never staged now.
     ReleasePendingPicture();
     PxShowEnd();

@@ -175,12 +175,7 @@ int DrawBitmapPicture(HDC screen) {
 int StagePicture(HWND /*window*/, HDC screen, Effect& current_effect) {
     if (Pending.handle == 0)
         return ResultNothingToStage;
-    FreeEngineSurface(Engine.SourceSurface);
-    FreeEngineSurface(Engine.WorkSurface);
-    if (Engine.PicturePalette != 0) {
-        DeleteObject(Engine.PicturePalette);
-        Engine.PicturePalette = 0;
-    }
+    FreeEngineObjects();
 
     Engine.SourceSurface.dc = CreateCompatibleDC(screen);
     if (Engine.SourceSurface.dc == 0)

@@ -40,17 +40,13 @@ EngineTest::EngineTest() {
 }
 
 EngineTest::~EngineTest() {
-    FreeEngineSurface(Engine.SourceSurface);
-    FreeEngineSurface(Engine.WorkSurface);
-    if (Engine.PicturePalette != 0)
-        DeleteObject(Engine.PicturePalette);
+    FreeEngineObjects();
     Engine = EngineState{};
     ResetShowGlobals();
 }
 
 void EngineTest::SetUpScreen(int width, int height, bool black_background) {
-    FreeEngineSurface(Engine.SourceSurface);
-    FreeEngineSurface(Engine.WorkSurface);
+    FreeEngineObjects();
     BlackBackground = black_background ? 1 : 0;
     Engine = EngineState{};
     Engine.ScreenWidth = std::int16_t(width);
