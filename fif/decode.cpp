@@ -18,24 +18,22 @@ inline std::uint8_t Channel(float v) {
 // A chroma row at twice its density, less 128: output sample x sits at
 // x / 2 - 1/4 in the row, so even ones blend 1/4 of the sample before with
 // 3/4 of theirs, odd ones 3/4 of theirs with 1/4 of the next; past the row's
-// end the last value repeats.
-void Double(const std::vector<float>& row, std::vector<float>& out) {
-    const std::size_t n = row.size();
+// end the last value repeats. The row's n samples are at ext[1] to ext[n],
+// with ext[0] and ext[n + 1] copies of its ends, so the loop needs no test.
+void Double(const float* ext, std::size_t n, std::vector<float>& out) {
     const std::size_t width = out.size();
     const std::size_t full = std::min(n, width / 2);
+    float* o = out.data();
     for (std::size_t c = 0; c < full; ++c) {
-        const float before = row[c == 0 ? 0 : c - 1];
-        const float after = row[c + 1 < n ? c + 1 : n - 1];
-        out[2 * c] = 0.25f * before + 0.75f * row[c] - 128.0f;
-        out[2 * c + 1] = 0.75f * row[c] + 0.25f * after - 128.0f;
+        o[2 * c] = 0.25f * ext[c] + 0.75f * ext[c + 1] - 128.0f;
+        o[2 * c + 1] = 0.75f * ext[c + 1] + 0.25f * ext[c + 2] - 128.0f;
     }
     if (full < n && 2 * full < width) {
-        const float before = row[full == 0 ? 0 : full - 1];
-        out[2 * full] = 0.25f * before + 0.75f * row[full] - 128.0f;
+        o[2 * full] = 0.25f * ext[full] + 0.75f * ext[full + 1] - 128.0f;
     }
-    const float last = 2 * n - 1 < width ? out[2 * n - 1] : 0.0f;
+    const float last = 2 * n - 1 < width ? o[2 * n - 1] : 0.0f;
     for (std::size_t x = 2 * n; x < width; ++x) {
-        out[x] = last;
+        o[x] = last;
     }
 }
 
@@ -47,8 +45,8 @@ void ToRgbRows(const std::array<Raster, 3>& rasters, std::uint32_t width, std::u
     const Raster& cb = rasters[1];
     const Raster& cr = rasters[2];
     const LinearTaps rows = MakeTaps(cb.height, 2 * cb.height);
-    std::vector<float> cbRow(cb.width);
-    std::vector<float> crRow(cr.width);
+    std::vector<float> cbRow(cb.width + 2);
+    std::vector<float> crRow(cr.width + 2);
     std::vector<float> u(width);
     std::vector<float> v(width);
     std::vector<std::uint8_t> r(width);
@@ -61,12 +59,18 @@ void ToRgbRows(const std::array<Raster, 3>& rasters, std::uint32_t width, std::u
         const float* cb1 = &cb.pixels[std::size_t{rows.second[ry]} * cb.width];
         const float* cr0 = &cr.pixels[std::size_t{rows.first[ry]} * cr.width];
         const float* cr1 = &cr.pixels[std::size_t{rows.second[ry]} * cr.width];
+        float* cbMid = cbRow.data() + 1;
+        float* crMid = crRow.data() + 1;
         for (std::uint32_t x = 0; x < cb.width; ++x) {
-            cbRow[x] = cb0[x] + wy * (cb1[x] - cb0[x]);
-            crRow[x] = cr0[x] + wy * (cr1[x] - cr0[x]);
+            cbMid[x] = cb0[x] + wy * (cb1[x] - cb0[x]);
+            crMid[x] = cr0[x] + wy * (cr1[x] - cr0[x]);
         }
-        Double(cbRow, u);
-        Double(crRow, v);
+        cbRow.front() = cbMid[0];
+        cbRow.back() = cbMid[cb.width - 1];
+        crRow.front() = crMid[0];
+        crRow.back() = crMid[cr.width - 1];
+        Double(cbRow.data(), cb.width, u);
+        Double(crRow.data(), cr.width, v);
         // Kept free of branches, one channel at a time, so that the
         // compiler can do several pixels at once.
         const float* l = &luma.pixels[std::size_t{y} * luma.width];

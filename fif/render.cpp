@@ -93,9 +93,11 @@ private:
     std::vector<std::uint32_t> tables_;
 };
 
-void BoxFilter(const Raster& in, std::vector<float>& box) {
+void BoxFilter(const Raster& in, Samples& box) {
     const std::uint32_t w = in.width;
     const std::uint32_t h = in.height;
+    // The old samples are all replaced: growing need not copy them.
+    box.clear();
     box.resize(in.pixels.size());
     for (std::uint32_t y = 0; y < h; ++y) {
         const float* a = &in.pixels[std::size_t{y} * w];
@@ -122,16 +124,36 @@ void PaintMeans(const Placement& place, Raster& raster, bool flatOnly) {
 
 constexpr float kUnmeasured = -1.0f;
 
+// The sum of b[cols[i]] for i below n, in four running sums, which keeps
+// the additions from waiting on each other.
+float GatherSum(const float* b, const std::uint32_t* cols, std::uint32_t n) {
+    float s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    std::uint32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        s0 += b[cols[i]];
+        s1 += b[cols[i + 1]];
+        s2 += b[cols[i + 2]];
+        s3 += b[cols[i + 3]];
+    }
+    for (; i < n; ++i) {
+        s0 += b[cols[i]];
+    }
+    return (s0 + s1) + (s2 + s3);
+}
+
 // One application of the maps. A domain's mean hardly depends on the scale
 // it is drawn at, so the last pass can take the means the coarser scale
 // measured (measure false) and spare a read of every domain.
-void Iterate(const Placement& place, Raster& raster, std::vector<float>& box,
-             std::vector<float>& domainMeans, bool measure, bool boxReady) {
+void Iterate(const Placement& place, Raster& raster, RenderScratch& scratch, bool measure,
+             bool boxReady) {
     if (!boxReady) {
-        BoxFilter(raster, box);
+        BoxFilter(raster, scratch.box);
     }
     const std::uint32_t* tables = place.tables().data();
+    const float* box = scratch.box.data();
+    const std::uint32_t width = raster.width;
     // A range too small to show at the coarser scale was not measured there.
+    std::vector<float>& domainMeans = scratch.domainMeans;
     domainMeans.resize(place.ranges().size(), kUnmeasured);
     for (std::size_t k = 0; k < place.ranges().size(); ++k) {
         const PlacedRange& r = place.ranges()[k];
@@ -143,19 +165,17 @@ void Iterate(const Placement& place, Raster& raster, std::vector<float>& box,
         if (measure || domainMeans[k] == kUnmeasured) {
             float sum = 0;
             for (std::uint32_t j = 0; j < r.h; ++j) {
-                const float* b = box.data() + rows[j];
-                for (std::uint32_t i = 0; i < r.w; ++i) {
-                    sum += b[cols[i]];
-                }
+                sum += GatherSum(box + rows[j], cols, r.w);
             }
-            domainMeans[k] = sum / static_cast<float>(r.w * r.h);
+            domainMeans[k] = sum / static_cast<float>(std::size_t{r.w} * r.h);
         }
+        float* out = raster.pixels.data() + std::size_t{r.y0} * width + r.x0;
         const float offset = r.mean - r.scale * domainMeans[k];
         for (std::uint32_t j = 0; j < r.h; ++j) {
-            const float* b = box.data() + rows[j];
-            float* o = &raster.pixels[std::size_t{r.y0 + j} * raster.width + r.x0];
+            const float* b = box + rows[j];
+            float* o = out + std::size_t{j} * width;
             for (std::uint32_t i = 0; i < r.w; ++i) {
-                o[i] = std::clamp(r.scale * b[cols[i]] + offset, 0.0f, 255.0f);
+                o[i] = std::min(std::max(r.scale * b[cols[i]] + offset, 0.0f), 255.0f);
             }
         }
     }
@@ -166,8 +186,7 @@ void Iterate(const Placement& place, Raster& raster, std::vector<float>& box,
 // iteration at the finer scale reads only this, and writes every sample.
 // Repeating makes the box filter give back the coarser samples, so that
 // iteration reads domains just as the coarser attractor has them.
-void BoxFromCoarse(const Raster& from, std::uint32_t width, std::uint32_t height,
-                   std::vector<float>& box) {
+void BoxFromCoarse(const Raster& from, std::uint32_t width, std::uint32_t height, Samples& box) {
     std::vector<std::uint32_t> columns(width);
     for (std::uint32_t x = 0; x < width; ++x) {
         columns[x] = std::min(
@@ -199,6 +218,7 @@ void BoxFromCoarse(const Raster& from, std::uint32_t width, std::uint32_t height
         o[width - 1] = 2 * a[columns[width - 1]];
         return o;
     };
+    box.clear();
     box.resize(std::size_t{width} * height);
     for (std::uint32_t y = 0; y < height; ++y) {
         const std::uint32_t fa = source(y);
@@ -274,12 +294,9 @@ void DeblockPlane(Raster& raster, const std::vector<RangeCode>& codes, const Sca
     }
 }
 
-namespace {}  // namespace
-
 Raster RenderPlane(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
-                   const Scale& scale) {
-    std::vector<float> box;
-    std::vector<float> domainMeans;
+                   const Scale& scale, RenderScratch& scratch) {
+    scratch.domainMeans.clear();
     Raster previous;
     for (int level = 2; level >= 0; --level) {
         Scale s = scale;
@@ -292,22 +309,32 @@ Raster RenderPlane(const PlaneLayout& layout, const std::vector<RangeCode>& code
         Raster raster;
         raster.width = place.width();
         raster.height = place.height();
+        // The coarser levels draw into what an earlier one left behind.
+        raster.pixels = std::move(scratch.spare);
         raster.pixels.resize(std::size_t{raster.width} * raster.height);
         // Every sample belongs to one range: flat ones are painted once, the
         // others written by every iteration.
         const bool first = previous.pixels.empty();
         PaintMeans(place, raster, !first);
         if (!first) {
-            BoxFromCoarse(previous, raster.width, raster.height, box);
+            BoxFromCoarse(previous, raster.width, raster.height, scratch.box);
         }
         const int iterations = level == 2 || first ? kIterations[2] : kIterations[level];
         for (int i = 0; i < iterations; ++i) {
             const bool measure = level > 0 || first || i > 0;
-            Iterate(place, raster, box, domainMeans, measure, !first && i == 0);
+            Iterate(place, raster, scratch, measure, !first && i == 0);
         }
+        scratch.spare = std::move(previous.pixels);
+        scratch.spare.clear();
         previous = std::move(raster);
     }
     return previous;
+}
+
+Raster RenderPlane(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
+                   const Scale& scale) {
+    RenderScratch scratch;
+    return RenderPlane(layout, codes, scale, scratch);
 }
 
 }  // namespace fif

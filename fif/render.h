@@ -5,16 +5,41 @@
 // maps at every size and iterating them there draws the picture there.
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "fif/plane_syntax.h"
 
 namespace fif {
 
+// Leaves new samples unset on resize: every sample of a raster is written
+// before it is read, and a fill first would touch each page twice.
+template <class T>
+struct Uninitialised : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = Uninitialised<U>;
+    };
+    Uninitialised() = default;
+    template <class U>
+    Uninitialised(const Uninitialised<U>&) {}
+    template <class U>
+    void construct(U* p) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+using Samples = std::vector<float, Uninitialised<float>>;
+
 struct Raster {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    std::vector<float> pixels;
+    Samples pixels;
 };
 
 // Plane coordinate v lands on round(v * num / den).
@@ -46,7 +71,17 @@ LinearTaps MakeTaps(std::uint32_t from, std::uint32_t to);
 // quarter, and each result starts the next. Indexed by the halvings.
 inline constexpr int kIterations[3] = {1, 2, 4};
 
+// Buffers a drawing needs besides its result, kept from one plane to the
+// next so that each is allocated and first touched once.
+struct RenderScratch {
+    Samples box;
+    Samples spare;
+    std::vector<float> domainMeans;
+};
+
 // The whole padded plane at scale.
+Raster RenderPlane(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
+                   const Scale& scale, RenderScratch& scratch);
 Raster RenderPlane(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
                    const Scale& scale);
 
