@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <new>
 
 #include "fif/colour.h"
@@ -11,8 +13,8 @@
 namespace fif {
 namespace {
 
-inline std::uint8_t Channel(float v) {
-    return static_cast<std::uint8_t>(static_cast<int>(std::min(std::max(v, 0.0f), 255.0f) + 0.5f));
+inline std::uint32_t Channel(float v) {
+    return static_cast<std::uint32_t>(static_cast<int>(std::min(std::max(v, 0.0f), 255.0f) + 0.5f));
 }
 
 // A chroma row at twice its density, less 128: output sample x sits at
@@ -49,9 +51,7 @@ void ToRgbRows(const std::array<Raster, 3>& rasters, std::uint32_t width, std::u
     std::vector<float> crRow(cr.width + 2);
     std::vector<float> u(width);
     std::vector<float> v(width);
-    std::vector<std::uint8_t> r(width);
-    std::vector<std::uint8_t> g(width);
-    std::vector<std::uint8_t> b(width);
+    std::vector<std::uint32_t> packed(width);
     for (std::uint32_t y = 0; y < height; ++y) {
         const std::uint32_t ry = std::min(y, 2 * cb.height - 1);
         const float wy = rows.weight[ry];
@@ -71,19 +71,27 @@ void ToRgbRows(const std::array<Raster, 3>& rasters, std::uint32_t width, std::u
         crRow.back() = crMid[cr.width - 1];
         Double(cbRow.data(), cb.width, u);
         Double(crRow.data(), cr.width, v);
-        // Kept free of branches, one channel at a time, so that the
-        // compiler can do several pixels at once.
+        // Kept free of branches, each pixel's bytes packed in one word, so
+        // that the compiler can do several pixels at once.
         const float* l = &luma.pixels[std::size_t{y} * luma.width];
         for (std::uint32_t x = 0; x < width; ++x) {
-            r[x] = Channel(l[x] + 1.402f * v[x]);
-            g[x] = Channel(l[x] - 0.344136f * u[x] - 0.714136f * v[x]);
-            b[x] = Channel(l[x] + 1.772f * u[x]);
+            packed[x] = Channel(l[x] + 1.402f * v[x]) |
+                        Channel(l[x] - 0.344136f * u[x] - 0.714136f * v[x]) << 8 |
+                        Channel(l[x] + 1.772f * u[x]) << 16;
         }
+        // Each word is stored whole, its fourth byte overwritten by the next
+        // pixel; the row's last pixel gets its three bytes alone.
         std::uint8_t* out = &rgb[std::size_t{y} * width * 3];
-        for (std::uint32_t x = 0; x < width; ++x) {
-            out[3 * x] = r[x];
-            out[3 * x + 1] = g[x];
-            out[3 * x + 2] = b[x];
+        std::uint32_t x = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            for (; x + 1 < width; ++x) {
+                std::memcpy(out + 3 * x, &packed[x], 4);
+            }
+        }
+        for (; x < width; ++x) {
+            out[3 * x] = static_cast<std::uint8_t>(packed[x]);
+            out[3 * x + 1] = static_cast<std::uint8_t>(packed[x] >> 8);
+            out[3 * x + 2] = static_cast<std::uint8_t>(packed[x] >> 16);
         }
     }
 }

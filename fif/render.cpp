@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace fif {
 namespace {
 
@@ -141,6 +145,27 @@ float GatherSum(const float* b, const std::uint32_t* cols, std::uint32_t n) {
     return (s0 + s1) + (s2 + s3);
 }
 
+// Writes n samples of a range row: o[i] = clamp(scale b[cols[i]] + offset).
+// Four at a time where SSE2 is there; the same arithmetic either way.
+void MapRow(const float* b, const std::uint32_t* cols, float* o, std::uint32_t n, float scale,
+            float offset) {
+    std::uint32_t i = 0;
+#ifdef __SSE2__
+    const __m128 vs = _mm_set1_ps(scale);
+    const __m128 vo = _mm_set1_ps(offset);
+    const __m128 lo = _mm_setzero_ps();
+    const __m128 hi = _mm_set1_ps(255.0f);
+    for (; i + 4 <= n; i += 4) {
+        const __m128 v = _mm_setr_ps(b[cols[i]], b[cols[i + 1]], b[cols[i + 2]], b[cols[i + 3]]);
+        _mm_storeu_ps(o + i, _mm_min_ps(_mm_max_ps(_mm_add_ps(_mm_mul_ps(v, vs), vo), lo), hi));
+    }
+#endif
+    for (; i < n; ++i) {
+        const float v = scale * b[cols[i]] + offset;
+        o[i] = v < 0.0f ? 0.0f : v > 255.0f ? 255.0f : v;
+    }
+}
+
 // One application of the maps. A domain's mean hardly depends on the scale
 // it is drawn at, so the last pass can take the means the coarser scale
 // measured (measure false) and spare a read of every domain.
@@ -172,11 +197,7 @@ void Iterate(const Placement& place, Raster& raster, RenderScratch& scratch, boo
         float* out = raster.pixels.data() + std::size_t{r.y0} * width + r.x0;
         const float offset = r.mean - r.scale * domainMeans[k];
         for (std::uint32_t j = 0; j < r.h; ++j) {
-            const float* b = box + rows[j];
-            float* o = out + std::size_t{j} * width;
-            for (std::uint32_t i = 0; i < r.w; ++i) {
-                o[i] = std::min(std::max(r.scale * b[cols[i]] + offset, 0.0f), 255.0f);
-            }
+            MapRow(box + rows[j], cols, out + std::size_t{j} * width, r.w, r.scale, offset);
         }
     }
 }
