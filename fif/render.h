@@ -4,14 +4,22 @@
 // placed at its own corners scaled and rounded, so the maps stay the same
 // maps at every size and iterating them there draws the picture there.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
 #include "fif/plane_syntax.h"
 
 namespace fif {
+
+// Memory for samples. Large blocks are asked for in large pages where the
+// system offers them: a drawing touches every page once, and on small pages
+// that first touch costs more than the drawing.
+void* AllocateSamples(std::size_t bytes);
+void FreeSamples(void* p, std::size_t bytes);
 
 // Leaves new samples unset on resize: every sample of a raster is written
 // before it is read, and a fill first would touch each page twice.
@@ -24,6 +32,13 @@ struct Uninitialised : std::allocator<T> {
     Uninitialised() = default;
     template <class U>
     Uninitialised(const Uninitialised<U>&) {}
+    T* allocate(std::size_t n) {
+        if (n > SIZE_MAX / sizeof(T)) {
+            throw std::bad_alloc();
+        }
+        return static_cast<T*>(AllocateSamples(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) { FreeSamples(p, n * sizeof(T)); }
     template <class U>
     void construct(U* p) {
         ::new (static_cast<void*>(p)) U;
