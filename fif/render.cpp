@@ -15,7 +15,7 @@ namespace fif {
 namespace {
 
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
-constexpr std::size_t kLargeBlock = 4 * kLargePage;
+constexpr std::size_t kLargeBlock = 2 * kLargePage;
 
 }  // namespace
 
