@@ -6,6 +6,7 @@
 #include "engine/engine_state.h"
 #include "engine/pending_picture.h"
 #include "engine/result_codes.h"
+#include "platform/fit_size.h"
 #include "settings/settings.h"
 #include "win16/gdi/gdi.h"
 #include "win16/gdi/stretch.h"
@@ -99,20 +100,9 @@ void SettleEffect(Effect& current_effect) {
 }  // namespace
 
 void FitToScreen(int& w, int& h) {
-    const long long w0 = w;
-    const long long h0 = h;
-    const long long screen_w = Engine.ScreenWidth;
-    const long long screen_h = Engine.ScreenHeight;
-    long long fitted_w = w0;
-    long long fitted_h = h0;
-    if (w0 > screen_w) {
-        fitted_h = screen_w * h0 / w0;
-        fitted_w = screen_w;
-    }
-    if (fitted_h > screen_h) {
-        fitted_w = screen_h * w0 / h0;
-        fitted_h = screen_h;
-    }
+    long long fitted_w = w;
+    long long fitted_h = h;
+    platform::FitWithin(fitted_w, fitted_h, Engine.ScreenWidth, Engine.ScreenHeight);
     w = int(fitted_w);
     h = int(fitted_h);
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/fit_size.h"
 #include "platform/picture_bmp_check.h"
 #include "platform/picture_fif.h"
 #include "win16/gdi/surface.h"
@@ -57,19 +58,9 @@ bool Covers(QSize size, QSize fitted) {
 }  // namespace
 
 QSize FittedSize(long long w0, long long h0) {
-    // The same arithmetic as the engine's, in 64 bits so no side is misread.
-    const long long screen_w = GetSystemMetrics(SM_CXSCREEN);
-    const long long screen_h = GetSystemMetrics(SM_CYSCREEN);
     long long w = w0;
     long long h = h0;
-    if (w > screen_w) {
-        h = screen_w * h0 / w0;
-        w = screen_w;
-    }
-    if (h > screen_h) {
-        w = screen_h * w0 / h0;
-        h = screen_h;
-    }
+    FitWithin(w, h, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     return QSize(int(std::max(1LL, w)), int(std::max(1LL, h)));
 }
 
