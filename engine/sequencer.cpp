@@ -1,6 +1,6 @@
 #include "engine/sequencer.h"
 
-#include "engine/effect_table.h"
+#include "engine/effect_step_table.h"
 #include "engine/engine_state.h"
 #include "engine/stage_picture.h"
 #include "win16/gdi/gdi.h"

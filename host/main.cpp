@@ -7,7 +7,8 @@
 
 #include "host/command_line.h"
 #include "host/previous_instance.h"
-#include "host/run_modes.h"
+#include "host/run_request.h"
+#include "host/screen_mode_watch.h"
 #include "host/win_main.h"
 #include "win16/kernel/string_resource.h"
 #include "win16/user/qt/qt_backend.h"

@@ -1,7 +1,7 @@
 #include "host/saver_window_class.h"
 
 #include "engine/saver_window.h"
-#include "host/run_modes_given.h"
+#include "host/given_window.h"
 #include "host/saver_base_proc.h"
 #include "settings/program.h"
 #include "win16/gdi/gdi.h"

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "host/run_modes.h"
+#include "host/screen_mode_watch.h"
 #include "host/signals.h"
 #include "settings/program.h"
 #include "settings/settings.h"
@@ -67,17 +67,17 @@ void KeepInputGrabbed() {
 
 }  // namespace
 
-struct ScreenModeWatch::Parts {
-    explicit Parts(win16::user::EventSource& inner) : watch(inner) {}
+struct ScreenModeWatch::State {
+    explicit State(win16::user::EventSource& inner) : watch(inner) {}
     SignalWatchSource watch;
 };
 
 ScreenModeWatch::ScreenModeWatch(bool saver_mode) {
     if (!saver_mode)
         return;
-    parts_ = std::make_unique<Parts>(win16::user::CurrentEventSource());
-    parts_->watch.SetBeforeWait(KeepInputGrabbed);
-    parts_->watch.Install();
+    state_ = std::make_unique<State>(win16::user::CurrentEventSource());
+    state_->watch.SetBeforeWait(KeepInputGrabbed);
+    state_->watch.Install();
     grab = GrabState{};
 }
 

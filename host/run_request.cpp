@@ -1,4 +1,4 @@
-#include "host/run_modes.h"
+#include "host/run_request.h"
 
 #include <cctype>
 #include <cerrno>
@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "host/export_mode.h"
+#include "host/hack_mode.h"
 
 namespace host {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/effect_table.h"
+#include "engine/effect_step_table.h"
 
 #include "engine/effect_steps.h"
 

@@ -5,7 +5,7 @@
 #include <QInputMethodQueryEvent>
 #include <QWindow>
 
-#include "tests/win16/user_qt/qt_fixture.h"
+#include "tests/win16/user/qt/qt_fixture.h"
 #include "win16/user/qt/qt_backend.h"
 
 namespace win16::user::qt {

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "host/run_modes.h"
-#include "host/run_modes_given.h"
+#include "host/given_window.h"
+#include "host/hack_mode.h"
 #include "host/saver_window_class.h"
 #include "host/signals.h"
 #include "host/win_main.h"

@@ -5,7 +5,6 @@
 // a display. main asks here first; a line that names none of them goes on to
 // WinMain unchanged.
 
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -43,22 +42,5 @@ std::optional<unsigned long> ParseWindowId(const char* text);
 // classic one, which main hands to WinMain. A bad line is reported on stderr
 // with the usage and gives 2.
 std::optional<int> RunOtherMode(int& argc, char** argv);
-
-// The saver mode's own window: catches SIGTERM and SIGINT for the life of the
-// object and, while PasswordOn is set, keeps the keyboard and the pointer
-// grabbed for the active window of ours. Made after the display is open.
-class ScreenModeWatch {
-public:
-    explicit ScreenModeWatch(bool saver_mode);
-    ~ScreenModeWatch();
-    ScreenModeWatch(const ScreenModeWatch&) = delete;
-    ScreenModeWatch& operator=(const ScreenModeWatch&) = delete;
-
-private:
-    struct Parts;
-    std::unique_ptr<Parts> parts_;
-};
-
-int RunHack(int& argc, char** argv, unsigned long window_id);
 
 }  // namespace host

@@ -1,4 +1,4 @@
-#include "host/run_modes_given.h"
+#include "host/given_window.h"
 
 #include "win16/user/message_queue.h"
 #include "win16/user/messages.h"

@@ -1,4 +1,4 @@
-#include "tests/win16/user_qt/qt_fixture.h"
+#include "tests/win16/user/qt/qt_fixture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

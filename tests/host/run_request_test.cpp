@@ -1,4 +1,4 @@
-#include "host/run_modes.h"
+#include "host/run_request.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <thread>
 
-#include "tests/win16/user_qt/qt_fixture.h"
+#include "tests/win16/user/qt/qt_fixture.h"
 #include "win16/user/qt/qt_backend.h"
 
 namespace win16::user::qt {

@@ -5,7 +5,7 @@
 #include <QScreen>
 #include <cmath>
 
-#include "tests/win16/user_qt/qt_fixture.h"
+#include "tests/win16/user/qt/qt_fixture.h"
 #include "win16/gdi/gdi.h"
 #include "win16/user/qt/qt_backend.h"
 
