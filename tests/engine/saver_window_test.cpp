@@ -9,7 +9,7 @@
 #include "engine/hold_step.h"
 #include "engine/pending_picture.h"
 #include "engine/show_position.h"
-#include "platform/audio_override.h"
+#include "platform/audio_availability.h"
 #include "platform/show_session.h"
 #include "settings/program.h"
 #include "settings/settings.h"

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/audio_override.h"
+#include "platform/audio_availability.h"
 #include "platform/companion.h"
 #include "platform/sound_mix.h"
 #include "platform/sound_output.h"

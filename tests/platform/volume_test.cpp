@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/audio_override.h"
+#include "platform/audio_availability.h"
 #include "platform/companion.h"
 #include "platform/sound_output.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/audio_override.h"
+#include "platform/audio_availability.h"
 #include "tests/support/settings_fixture.h"
 
 namespace {

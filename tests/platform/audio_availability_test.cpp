@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "platform/audio_override.h"
+#include "platform/audio_availability.h"
 #include "platform/companion.h"
 
 namespace {
@@ -12,7 +12,7 @@ using platform::ScopedAudioAvailability;
 
 // The machine may have no sound server at all; the answer must still come
 // at once and stay the same for the rest of the run.
-TEST(AudioOutputTest, AnswersPromptlyAndConsistently) {
+TEST(AudioAvailabilityTest, AnswersPromptlyAndConsistently) {
     auto start = std::chrono::steady_clock::now();
     BOOL first = PxWaveAvailable();
     auto elapsed = std::chrono::steady_clock::now() - start;
@@ -25,7 +25,7 @@ TEST(AudioOutputTest, AnswersPromptlyAndConsistently) {
 }
 
 // SDL's stand-in drivers claim a device; sound sent there reaches nobody.
-TEST(AudioOutputTest, StandInDriversAreNoOutput) {
+TEST(AudioAvailabilityTest, StandInDriversAreNoOutput) {
     // A re-executed child asks afresh, whatever this process already cached.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const char* driver : {"dummy", "disk"}) {
@@ -39,7 +39,7 @@ TEST(AudioOutputTest, StandInDriversAreNoOutput) {
     }
 }
 
-TEST(AudioOutputTest, OverrideForcesEachAnswerAndRestores) {
+TEST(AudioAvailabilityTest, OverrideForcesEachAnswerAndRestores) {
     const BOOL real = PxWaveAvailable();
     struct Row {
         std::optional<bool> wave;
@@ -66,7 +66,7 @@ TEST(AudioOutputTest, OverrideForcesEachAnswerAndRestores) {
     }
 }
 
-TEST(AudioOutputTest, PlainOverrideCallIsUndoneByNullopt) {
+TEST(AudioAvailabilityTest, PlainOverrideCallIsUndoneByNullopt) {
     const BOOL real = PxWaveAvailable();
     platform::OverrideAudioAvailability(!real, std::nullopt);
     EXPECT_EQ(PxWaveAvailable(), !real);

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <optional>
 
-#include "platform/audio_override.h"
+#include "platform/audio_availability.h"
 #include "platform/companion.h"
 
 namespace {
