@@ -8,12 +8,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "platform/companion.h"
+#include "platform/outside_file.h"
 #include "platform/sound_mix.h"
 #include "platform/sound_output.h"
 #include "win16/kernel/cp932.h"
@@ -25,7 +24,15 @@ namespace {
 constexpr std::size_t kMaxConvertedBytes = std::size_t{256} << 20;
 // A file larger than this is refused before it is read: no wave that
 // converts within the limit above needs more.
-constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t{128} << 20;
+constexpr std::int64_t kMaxFileBytes = std::int64_t{128} << 20;
+// Rates and channel counts outside these no device plays sanely: at 1 Hz one
+// device buffer lasts half an hour, and closing the device waits for it.
+constexpr int kMinRate = 4000;
+constexpr int kMaxRate = 192000;
+constexpr int kMaxChannels = 8;
+// The device is fed at least this often, so stopping the sound, which waits
+// for the buffer under way, never takes longer.
+constexpr int kMaxBufferMilliseconds = 64;
 
 struct Playback {
     SDL_AudioDeviceID device = 0;
@@ -91,25 +98,60 @@ bool Convert(const SDL_AudioSpec& have, const Uint8* data, Uint32 length, const 
     return done;
 }
 
+// The whole wave file in memory, opened so that nothing can block; false,
+// with the reason in SDL's error, when it is no regular file of a sane size.
+bool ReadWaveFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    platform::OutsideFile file = platform::OpenOutsideFile(path, kMaxFileBytes);
+    if (!file.IsOpen() || !file.ReadAll(bytes)) {
+        SDL_SetError("%s", file.Reason().c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Playable(const SDL_AudioSpec& spec) {
+    if (spec.channels < 1 || spec.channels > kMaxChannels) {
+        SDL_SetError("%d channels: only 1 to %d are played", int(spec.channels), kMaxChannels);
+        return false;
+    }
+    if (spec.freq < kMinRate || spec.freq > kMaxRate) {
+        SDL_SetError("a rate of %d Hz: only %d to %d Hz are played", spec.freq, kMinRate, kMaxRate);
+        return false;
+    }
+    return true;
+}
+
+// The largest power of two of sample frames that lasts no longer than the
+// bound at rate.
+Uint16 BufferFrames(int rate) {
+    Uint16 frames = 4096;
+    while (frames > 64 && std::int64_t(frames) * 1000 > std::int64_t(rate) * kMaxBufferMilliseconds)
+        frames = Uint16(frames / 2);
+    return frames;
+}
+
 // Opens the device and starts the sound; false, with SDL's error set and
 // nothing left open, when it cannot.
 bool Start(Playback& playback, const std::string& path, bool repeat) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (!error && size > kMaxFileBytes) {
-        SDL_SetError("the file is too large for a sound");
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWaveFile(path, bytes))
         return false;
-    }
     SDL_AudioSpec have{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(path.c_str(), &have, &data, &length) == nullptr)
+    if (SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, &have, &data,
+                       &length) == nullptr)
         return false;
+    bytes = {};
+    if (!Playable(have)) {
+        SDL_FreeWAV(data);
+        return false;
+    }
     SDL_AudioSpec want{};
     want.freq = have.freq;
     want.format = AUDIO_F32SYS;
     want.channels = have.channels;
-    want.samples = 2048;
+    want.samples = BufferFrames(have.freq);
     want.callback = FeedDevice;
     want.userdata = &playback;
     SDL_AudioSpec obtained{};
@@ -118,7 +160,7 @@ bool Start(Playback& playback, const std::string& path, bool repeat) {
     playback.device =
         SDL_OpenAudioDevice(nullptr, 0, &want, &obtained,
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
-    bool started = playback.device != 0;
+    bool started = playback.device != 0 && Playable(obtained);
     if (started) {
         // The device is still paused: the callback reads nothing yet.
         started = Convert(have, data, length, obtained, playback.samples);
@@ -186,7 +228,9 @@ void PxSoundStop() {
     Playback& playback = ThePlayback();
     if (playback.device == 0)
         return;
-    // Closing waits for a callback under way, so the samples can go after.
+    // Closing waits for the buffer under way, which the rate and buffer
+    // bounds keep short; the callback itself never waits on anything.
+    SDL_PauseAudioDevice(playback.device, 1);
     SDL_CloseAudioDevice(playback.device);
     Forget(playback);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

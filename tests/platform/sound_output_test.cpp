@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -122,6 +124,64 @@ TEST_F(SoundOutputTest, RefusesWhatIsNoWaveAndSaysWhyOnce) {
     }
     PxSoundPlay(token, nullptr, 1);
     EXPECT_FALSE(platform::SoundPlaying());
+    PxVolumeRestore(token);
+}
+
+// Each would hang the saver: a FIFO blocks the open for good, and a device
+// buffer at 1 Hz lasts half an hour, which closing the device waits out.
+// Each runs in a child that an alarm ends, so a hang fails rather than
+// stalls the run.
+TEST_F(SoundOutputTest, RefusesWhatWouldHangTheSaver) {
+    ASSERT_EQ(mkfifo(Path("pipe.wav").c_str(), 0600), 0);
+    std::filesystem::create_directory(Path("dir.wav"));
+    const struct {
+        const char* name;
+        std::vector<char> bytes;  // empty: the file is made above
+        const char* why;
+    } rows[] = {
+        {"pipe.wav", {}, "FIFO"},
+        {"dir.wav", {}, "directory"},
+        {"1hz.wav", Wave(1, 1, 1, 16, Square16(100, 1)), "1 Hz"},
+        {"slow.wav", Wave(1, 1, 3999, 16, Square16(100, 1)), "3999 Hz"},
+        {"fast.wav", Wave(1, 1, 384000, 16, Square16(100, 1)), "384000 Hz"},
+        {"no-channels.wav", Wave(1, 0, 22050, 16, Square16(100, 1)), ""},
+        {"many-channels.wav", Wave(1, 9, 22050, 16, Square16(90, 9)), "9 channels"},
+        {"12-bit.wav", Wave(1, 1, 22050, 12, Square16(100, 1)), ""},
+        {"4-bit.wav", Wave(1, 1, 22050, 4, Square16(100, 1)), ""},
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const WORD token = PxVolumeSet(5, 1);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (!row.bytes.empty())
+            WriteFile(Path(row.name), row.bytes);
+        const std::string path = Path(row.name);
+        EXPECT_EXIT(
+            {
+                alarm(5);
+                PxSoundPlay(token, path.c_str(), 1);
+                const bool playing = platform::SoundPlaying();
+                PxSoundStop();
+                std::exit(playing ? 1 : 0);
+            },
+            testing::ExitedWithCode(0), std::string("no sound from .*") + row.why);
+    }
+    PxVolumeRestore(token);
+}
+
+// The lowest and highest rates still played, and stopping either is quick.
+TEST_F(SoundOutputTest, StoppingIsBoundedAtEveryRateItPlays) {
+    const WORD token = PxVolumeSet(5, 1);
+    for (int rate : {4000, 8000, 192000}) {
+        SCOPED_TRACE(rate);
+        WriteFile(Path("a.wav"), Wave(1, 2, rate, 16, Square16(rate / 10, 2)));
+        PxSoundPlay(token, Path("a.wav").c_str(), 1);
+        ASSERT_TRUE(platform::SoundPlaying());
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        const auto start = std::chrono::steady_clock::now();
+        PxSoundStop();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+    }
     PxVolumeRestore(token);
 }
 
