@@ -20,20 +20,26 @@ bool LooksLikeFractalPicture(QFile& file) {
     return fif::HasMagic(BytesOf(file.peek(16)));
 }
 
-QImage ReadFractalPicture(QFile& file) {
+QImage ReadFractalPicture(QFile& file, std::string& why) {
     const QByteArray bytes = file.readAll();
     fif::Info info;
-    if (fif::ReadInfo(BytesOf(bytes), info) != fif::Error::kNone)
+    if (const fif::Error error = fif::ReadInfo(BytesOf(bytes), info); error != fif::Error::kNone) {
+        why = fif::ErrorText(error);
         return {};
+    }
     // The attractor is drawn at the fitted size itself, never larger.
     const QSize fitted = FittedSize(info.width, info.height);
     const fif::DecodeResult decoded =
         fif::Decode(BytesOf(bytes), std::uint32_t(fitted.width()), std::uint32_t(fitted.height()));
-    if (decoded.error != fif::Error::kNone || decoded.width == 0 || decoded.height == 0)
+    if (decoded.error != fif::Error::kNone || decoded.width == 0 || decoded.height == 0) {
+        why = decoded.error != fif::Error::kNone ? fif::ErrorText(decoded.error) : "no pixels";
         return {};
+    }
     QImage image(int(decoded.width), int(decoded.height), QImage::Format_RGB32);
-    if (image.isNull())
+    if (image.isNull()) {
+        why = "no memory for its pixels";
         return {};
+    }
     const std::uint8_t* from = decoded.rgb.data();
     for (int y = 0; y < image.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <string>
 
 namespace platform {
 
@@ -12,7 +13,7 @@ bool LooksLikeFractalPicture(QFile& file);
 
 // The fractal picture in the open file, drawn at the size the show fits it to
 // on the screen, as a Format_RGB32 image; a null image when the file is
-// damaged or claims more than the codec takes.
-QImage ReadFractalPicture(QFile& file);
+// damaged or claims more than the codec takes, with the reason in why.
+QImage ReadFractalPicture(QFile& file, std::string& why);
 
 }  // namespace platform

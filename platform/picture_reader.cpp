@@ -1,11 +1,10 @@
 #include "platform/picture_reader.h"
 
-#include <sys/stat.h>
-
 #include <QByteArray>
 #include <QFile>
 #include <QImageIOHandler>
 #include <QImageReader>
+#include <QLoggingCategory>
 #include <QSize>
 #include <algorithm>
 #include <array>
@@ -14,8 +13,11 @@
 #include <string_view>
 
 #include "platform/fit_size.h"
+#include "platform/jpeg_frame.h"
+#include "platform/outside_file.h"
 #include "platform/picture_bmp_check.h"
 #include "platform/picture_fif.h"
+#include "platform/skip_report.h"
 #include "win16/gdi/surface.h"
 #include "win16/kernel/cp932.h"
 #include "win16/user/system_metrics.h"
@@ -35,12 +37,43 @@ bool FormatTaken(const QByteArray& format) {
            kFormats.end();
 }
 
-// A regular file of a size worth reading: a directory, a device or a pipe
-// could block or never end.
-bool PlainFileOfSaneSize(const std::string& fs_path) {
-    struct stat info {};
-    return ::stat(fs_path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
-           info.st_size <= kMaxFileBytes;
+constexpr std::int64_t kMiB = std::int64_t{1} << 20;
+
+std::string MiB(std::int64_t bytes) {
+    return std::to_string((bytes + kMiB - 1) / kMiB) + " MiB";
+}
+
+std::string Sides(QSize size) {
+    return std::to_string(size.width()) + "x" + std::to_string(size.height());
+}
+
+// Qt's readers warn on their own for every damaged file, each time it is
+// read; the one note per file below says it instead. QT_LOGGING_RULES still
+// turns them back on.
+void QuietenReaders() {
+    static const bool quiet = [] {
+        QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio*=false"));
+        return true;
+    }();
+    (void)quiet;
+}
+
+Picture Skip(const std::string& fs_path, const std::string& why) {
+    ReportSkipped("picture " + fs_path, why);
+    return {};
+}
+
+// The reason the JPEG open on file would take more memory to decode than
+// the budget, or empty. A progressive or multi-scan JPEG holds every
+// coefficient of the picture whatever size it is decoded at, so only its
+// frame header can tell, before the decoder allocates.
+std::string JpegOverBudget(QIODevice& file) {
+    const std::optional<JpegFrame> frame = ReadJpegFrame(file);
+    if (!frame || frame->coefficient_bytes <= kMaxDecodeBytes)
+        return {};
+    return "a progressive or multi-scan JPEG of " + Sides(QSize(frame->width, frame->height)) +
+           " needs " + MiB(frame->coefficient_bytes) + " to decode, more than the " +
+           MiB(kMaxDecodeBytes) + " allowed";
 }
 
 // Below 50 the JPEG reader takes its fast integer transform and plain colour
@@ -76,33 +109,56 @@ QSize ReducedSize(QSize full, QSize fitted) {
 
 Picture ReadPictureFile(const char* cp932_path, const PixelTarget& target) {
     std::string fs_path;
-    if (cp932_path == nullptr || *cp932_path == '\0' ||
-        !win16::PathToFileSystem(cp932_path, fs_path) || !PlainFileOfSaneSize(fs_path))
+    if (cp932_path == nullptr || *cp932_path == '\0')
         return {};
-    QFile file(QFile::decodeName(QByteArray::fromStdString(fs_path)));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
+    if (!win16::PathToFileSystem(cp932_path, fs_path))
+        return Skip(cp932_path, "the name is not code page 932 text");
+    OutsideFile opened = OpenOutsideFile(fs_path, kMaxFileBytes);
+    if (!opened.IsOpen())
+        return Skip(fs_path, opened.Reason());
+    QFile file;
+    if (!file.open(opened.Release(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return Skip(fs_path, "cannot be read: " + file.errorString().toStdString());
 
     // Fractal pictures are recognised by their content before any of Qt's
     // readers is asked, so that one shows under any file name.
     if (LooksLikeFractalPicture(file)) {
-        Picture picture{.image = ReadFractalPicture(file), .colours = {}};
-        return picture.image.isNull() ? Picture{} : picture;
+        std::string why;
+        Picture picture{.image = ReadFractalPicture(file, why), .colours = {}};
+        return picture.image.isNull() ? Skip(fs_path, "damaged: " + why) : picture;
     }
 
+    QuietenReaders();
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
+    reader.setAllocationLimit(int(kMaxDecodeBytes / kMiB));
     const QByteArray format = reader.format();
-    if (!FormatTaken(format) || (format == "bmp" && !BmpSetsEveryPixel(file)))
-        return {};
-    // Qt's own allocation limit (256 MB by default) still refuses pixels a
-    // reader would need beyond that; the declared size check comes first so a
-    // forged header costs no time either.
+    if (format.isEmpty())
+        return Skip(fs_path, "not a picture this program reads");
+    if (!FormatTaken(format))
+        return Skip(fs_path, "a " + format.toStdString() + " file, which the show does not take");
+    if (format == "bmp" && !BmpSetsEveryPixel(file))
+        return Skip(fs_path, "damaged: the BMP leaves pixels unset or is cut short");
+    // The declared size is checked before any pixel is decoded, so a forged
+    // header costs neither memory nor time; the allocation limit refuses
+    // what a reader would allocate beyond the budget all the same.
     const QSize declared = reader.size();
     if (declared.isValid() &&
         static_cast<long long>(declared.width()) * declared.height() > kMaxDeclaredPixels)
-        return {};
+        return Skip(fs_path, "declares " + Sides(declared) + " pixels, more than " +
+                                 std::to_string(kMaxDeclaredPixels) + " in all");
+    if (format == "jpeg") {
+        const std::string over = JpegOverBudget(file);
+        if (!over.empty())
+            return Skip(fs_path, over);
+    }
+    // A reader that decodes at full size makes a 32-bit copy to scale it, so
+    // its pixels count four bytes each whatever it stores them in.
+    if (format != "jpeg" && declared.isValid() &&
+        std::int64_t(declared.width()) * declared.height() * 4 > kMaxDecodeBytes)
+        return Skip(fs_path, "a picture of " + Sides(declared) + " needs more than the " +
+                                 MiB(kMaxDecodeBytes) + " allowed to decode");
     // The JPEG reader scales by M/8 inside its transform. Asking for an M/8
     // size itself costs no pass of its own, and the smallest one that still
     // covers the fitted size keeps the decoded picture small: a 24-megapixel
@@ -127,7 +183,7 @@ Picture ReadPictureFile(const char* cp932_path, const PixelTarget& target) {
             picture.image = target(reduced);
     }
     if (!reader.read(&picture.image) || picture.image.isNull())
-        return {};
+        return Skip(fs_path, "damaged: " + reader.errorString().toStdString());
     if (picture.image.format() == QImage::Format_Indexed8)
         picture.colours = picture.image.colorTable();
     // Other readers decode at full size; the show gets them at the size it
@@ -140,7 +196,7 @@ Picture ReadPictureFile(const char* cp932_path, const PixelTarget& target) {
         picture.image =
             picture.image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (picture.image.isNull())
-        return {};
+        return Skip(fs_path, "no memory to fit it to the screen");
     return picture;
 }
 

@@ -17,6 +17,10 @@ namespace platform {
 inline constexpr long long kMaxDeclaredPixels = 1LL << 28;
 // The largest file read at all; some readers take the whole file into memory.
 inline constexpr long long kMaxFileBytes = 1LL << 29;
+// The most memory one decode may take beyond the file: what a reader
+// allocates for its pixels, and the coefficients a progressive JPEG holds.
+// With the show's own surfaces it keeps a run well under 300 MB.
+inline constexpr long long kMaxDecodeBytes = 128LL << 20;
 
 struct Picture {
     QImage image;
@@ -29,7 +33,7 @@ struct Picture {
 // orientation applied. A picture larger than the screen comes at a reduced
 // size that still covers what the show fits it to, and never beyond what a
 // surface may hold. A null image when the file cannot be read or is no
-// picture Qt decodes.
+// picture Qt decodes; why is then said on stderr, once per file and run.
 //
 // A file Qt decodes only in part (a JPEG cut short comes back with its lower
 // rows grey) still counts as a picture: the reader reports no error for it,

@@ -1,7 +1,10 @@
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QBuffer>
 #include <QImage>
+#include <QImageWriter>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -61,6 +64,18 @@ void ExpectQuarters(const Decoded& d, const std::vector<QRgb>& colours, int tole
     for (int q = 0; q < 4; ++q)
         EXPECT_LE(Distance(d.At(xs[q % 2], ys[q / 2]), colours[std::size_t(q)]), tolerance)
             << what << " quarter " << q << " " << std::hex << d.At(xs[q % 2], ys[q / 2]);
+}
+
+// image as a progressive JPEG, whose decoder holds every coefficient.
+Bytes Progressive(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.setQuality(90);
+    EXPECT_TRUE(writer.write(image));
+    return bytes.toStdString();
 }
 
 class PictureDecodersTest : public ::testing::Test {
@@ -286,6 +301,66 @@ TEST_F(PictureDecodersTest, AbsurdDeclaredSizesGiveZeroQuickly) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     if (d.picture) {
         EXPECT_EQ(d.width, 2000);
+    }
+}
+
+// A few hundred bytes that declare 16384 x 16384 progressive: decoding it
+// took 1.5 GB before its header was weighed. The child's peak memory shows
+// it; the whole test binary with Qt stays well below the bound.
+TEST_F(PictureDecodersTest, ProgressiveJpegBombsAreRefusedBeforeTheyAllocate) {
+    const Bytes bomb = test::WithJpegSides(Progressive(Quarters(16, 16)), 16384, 16384);
+    ASSERT_LT(bomb.size(), 1000u);
+    const std::string path = Write("bomb.jpg", bomb);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool picture = DecodeBoth(path).picture;
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            std::fprintf(stderr, "peak %ld KiB\n", usage.ru_maxrss);
+            std::exit(!picture && usage.ru_maxrss < 300 * 1024 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "16384x16384 needs [0-9]+ MiB to decode");
+    // Within the budget the same kind decodes, reduced.
+    const Decoded d = DecodeBoth(Write("fine.jpg", Progressive(Quarters(3000, 2000))));
+    ExpectQuarters(d, kFour, 40, "fine.jpg");
+    EXPECT_EQ(d.width, 1125);
+}
+
+// Every skipped picture says which file and why, once per run however often
+// the show comes back to it.
+TEST_F(PictureDecodersTest, SkippedPicturesSayWhyOnce) {
+    ASSERT_EQ(mkfifo(dir_.Path("pipe.jpg").c_str(), 0600), 0);
+    const Bytes jpeg = Saved(Quarters(16, 16), "jpeg", 90);
+    const struct {
+        std::string path;
+        const char* why;
+    } rows[] = {
+        {dir_.Path("gone.png"), "not found"},
+        {dir_.Path("pipe.jpg"), "not a regular file (a FIFO)"},
+        {dir_.Root(), "not a regular file (a directory)"},
+        {Write("empty.png", ""), "empty"},
+        {Write("words.png", "no picture here"), "not a picture this program reads"},
+        {Write("drawing.svg", "<svg xmlns='http://www.w3.org/2000/svg'/>"),
+         "not a picture this program reads"},
+        {Write("short.bmp", test::Bmp(Quarters(8, 8), 24).substr(0, 80)), "damaged: the BMP"},
+        {Write("huge.png", test::PngClaiming(64000, 64000)), "declares 64000x64000"},
+        {Write("wide.png", test::PngClaiming(9000, 9000)), "a picture of 9000x9000 needs more"},
+        {Write("bad.fif",
+               "\x89"
+               "FIF\r\n\x1A\n" +
+                   Bytes(40, '\x7F')),
+         "damaged: "},
+        {Write("broken.jpg", jpeg.substr(0, 200) + Bytes(50, '\xFF')), "damaged: "},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        testing::internal::CaptureStderr();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FALSE(DecodeBoth(row.path).picture);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.find("mirtea: picture " + row.path + " skipped: " + row.why), 0u) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     }
 }
 
