@@ -1,9 +1,12 @@
 #include "engine/read_next_entry.h"
 
+#include <string>
+
 #include "engine/pending_picture.h"
 #include "engine/result_codes.h"
 #include "engine/show_position.h"
 #include "platform/companion.h"
+#include "platform/skip_report.h"
 #include "resources/string_ids.h"
 #include "settings/effect_table.h"
 #include "settings/picture_list.h"
@@ -16,6 +19,13 @@
 
 namespace {
 
+// Said once per entry and run; a file that fails to decode says why itself.
+int BadEntry(const char* why) {
+    platform::ReportSkipped("list entry " + std::to_string(unsigned(std::uint16_t(NextIndex))),
+                            why);
+    return ResultBadEntry;
+}
+
 int ReadEntry() {
     char base[KeyNameSize];
     LoadString(ProgramInstance, resources::IDS_ENTRY_KEY, base, sizeof base);
@@ -24,13 +34,15 @@ int ReadEntry() {
     char value[EntryValueSize];
     GetPrivateProfileString(SettingsSection, key, "", value, sizeof value, SettingsFile);
     if (value[0] == '\0')
-        return ResultBadEntry;
+        return BadEntry("it is missing or empty");
 
     LPSTR context = nullptr;
     LPSTR path = AnsiStrTok(value, ",", &context);
     LPSTR effect_name = AnsiStrTok(nullptr, ",", &context);
-    if (path == nullptr || effect_name == nullptr)
-        return ResultBadEntry;
+    if (path == nullptr)
+        return BadEntry("it names no picture");
+    if (effect_name == nullptr)
+        return BadEntry("it has no effect name after its path");
 
     // A picture read ahead and never staged is not kept twice.
     ReleasePendingPicture();

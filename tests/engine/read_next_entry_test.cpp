@@ -64,11 +64,22 @@ TEST_F(ReadNextEntryTest, BadEntriesAreSkippedAndTheIndexMovesOn) {
     // The missing effect name is found before the file is opened: 1008, not 1010.
     const int expected[] = {1008, 1010, 1010, 1008, 1008};
     const int next[] = {2, 3, 4, 1, 2};
+    testing::internal::CaptureStderr();
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(ReadNextEntry(), expected[i]);
         EXPECT_EQ(Pending.handle, 0);
         EXPECT_EQ(NextIndex, next[i]);
+    }
+    // Each skip says why on stderr, once, though entry 1 was read twice.
+    const std::string said = testing::internal::GetCapturedStderr();
+    for (const char* line :
+         {"list entry 1 skipped: it has no effect name after its path\n",
+          "picture /nowhere/missing.png skipped: not found\n", "notes.txtx skipped: not found\n",
+          "list entry 4 skipped: it names no picture\n"}) {
+        const std::size_t at = said.find(line);
+        EXPECT_NE(at, std::string::npos) << line << "\n" << said;
+        EXPECT_EQ(said.find(line, at + 1), std::string::npos) << line << "\n" << said;
     }
 }
 
