@@ -41,10 +41,11 @@ HPALETTE PxLoadPicturePalette(HINSTANCE instance, WORD id, HPALETTE* result) {
         return 0;
     const auto* info = reinterpret_cast<const BITMAPINFOHEADER*>(bitmap->data.data());
     const int full = 1 << bitmap->reader.BitCount();
-    const int entries = info->biClrUsed != 0 && int(info->biClrUsed) < full ? int(info->biClrUsed)
-                                                                            : full;
+    const int entries =
+        info->biClrUsed != 0 && int(info->biClrUsed) < full ? int(info->biClrUsed) : full;
     const auto& table = bitmap->reader.Table();
-    std::vector<std::byte> storage(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * std::size_t(entries));
+    std::vector<std::byte> storage(sizeof(LOGPALETTE) +
+                                   sizeof(PALETTEENTRY) * std::size_t(entries));
     auto* logical = reinterpret_cast<LOGPALETTE*>(storage.data());
     logical->palVersion = 0x300;
     logical->palNumEntries = WORD(entries);
@@ -70,6 +71,7 @@ HBITMAP PxLoadPictureBitmap(HINSTANCE instance, WORD id, HPALETTE palette) {
     const int width = reader.Width(), height = reader.Height();
     std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height));
     for (int y = 0; y < height; ++y)
-        reader.DecodeRow(reader.Row(y), 0, width, pixels.data() + std::size_t(y) * std::size_t(width));
+        reader.DecodeRow(reader.Row(y), 0, width,
+                         pixels.data() + std::size_t(y) * std::size_t(width));
     return win16::gdi::CreateBitmapFromPixels(width, height, pixels.data(), std::size_t(width));
 }

@@ -11,6 +11,11 @@ struct Point {
     float x, y;
 };
 
+// std::hypot's care for overflow costs much and buys nothing at these sizes.
+float Length(float x, float y) {
+    return std::sqrt(x * x + y * y);
+}
+
 Colour Mix(const Colour& a, const Colour& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
             a.a + (b.a - a.a) * t};
@@ -42,7 +47,7 @@ float BoxDistance(Point p, Point c, float hx, float hy, float angle, float corne
     const float dx = p.x - c.x, dy = p.y - c.y;
     const float lx = std::abs(dx * k - dy * s) - hx + corner;
     const float ly = std::abs(dx * s + dy * k) - hy + corner;
-    const float outside = std::hypot(std::max(lx, 0.0f), std::max(ly, 0.0f));
+    const float outside = Length(std::max(lx, 0.0f), std::max(ly, 0.0f));
     return outside + std::min(std::max(lx, ly), 0.0f) - corner;
 }
 
@@ -58,7 +63,7 @@ float SegmentDistance(Point p, Point a, Point b) {
     const float length2 = vx * vx + vy * vy;
     float t = length2 > 0 ? ((p.x - a.x) * vx + (p.y - a.y) * vy) / length2 : 0;
     t = std::clamp(t, 0.0f, 1.0f);
-    return std::hypot(p.x - a.x - t * vx, p.y - a.y - t * vy);
+    return Length(p.x - a.x - t * vx, p.y - a.y - t * vy);
 }
 
 // --- The framed pictures -------------------------------------------------
@@ -95,7 +100,7 @@ constexpr Scenery kSceneries[] = {
 
 Colour Landscape(const Scenery& scene, Point q) {
     Colour c = Mix(scene.sky_top, scene.sky_bottom, q.y);
-    const float sun = std::hypot(q.x - scene.sun_x, (q.y - scene.sun_y) * 0.7f);
+    const float sun = Length(q.x - scene.sun_x, (q.y - scene.sun_y) * 0.7f);
     Over(c, scene.sun, std::clamp((0.12f - sun) * 40.0f, 0.0f, 1.0f));
     Over(c, scene.sun, 0.35f * std::clamp(1.0f - sun / 0.35f, 0.0f, 1.0f));
     const float far = 0.60f + 0.08f * std::sin(q.x * 7.0f + scene.sun_x * 9.0f);
@@ -181,6 +186,8 @@ const std::vector<std::vector<Stroke>>& TitleGlyphs() {
 // em, advance apart.
 float TitleDistance(Point p, Point origin, float em, float advance) {
     float best = 1e9f;
+    if (p.y < origin.y - em * 0.3f || p.y > origin.y + em * 1.3f)
+        return best;
     const auto& glyphs = TitleGlyphs();
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const float gx = origin.x + advance * float(i);
@@ -209,7 +216,7 @@ constexpr std::pair<float, Colour> kDusk[] = {
 Colour TitleAt(Point p, float w, float h) {
     Colour c = Gradient(kDusk, p.y / h);
     // A glow low behind the pictures.
-    const float glow = std::hypot(p.x - w * 0.26f, p.y - h * 0.78f) / (h * 0.75f);
+    const float glow = Length(p.x - w * 0.26f, p.y - h * 0.78f) / (h * 0.75f);
     Over(c, {1.0f, 0.86f, 0.66f}, 0.55f * std::clamp(1.0f - glow, 0.0f, 1.0f));
     // Far hills along the bottom.
     const float ridge =
@@ -240,7 +247,7 @@ Colour TitleAt(Point p, float w, float h) {
     if (std::abs(p.y - rule_y) < 0.6f * s && p.x > w * 0.52f && p.x < w * 0.955f)
         Over(c, {1.0f, 0.95f, 0.88f}, 0.6f);
     for (int i = 0; i < 3; ++i) {
-        const float d = std::hypot(p.x - (w * 0.685f + float(i) * 12 * s), p.y - h * 0.79f);
+        const float d = Length(p.x - (w * 0.685f + float(i) * 12 * s), p.y - h * 0.79f);
         if (d < 2.6f * s)
             Over(c, {1.0f, 0.96f, 0.88f}, i == 1 ? 1.0f : 0.55f);
     }
@@ -253,7 +260,7 @@ Colour IconAt(Point p, float side) {
     if (BoxDistance(p, centre, half, half, 0, side * 0.2f) > 0)
         return {0, 0, 0, 0};
     Colour c = Gradient(kDusk, (p.y - (side / 2 - half)) / (2 * half));
-    const float glow = std::hypot(p.x - side * 0.5f, p.y - side * 0.8f) / (side * 0.6f);
+    const float glow = Length(p.x - side * 0.5f, p.y - side * 0.8f) / (side * 0.6f);
     Over(c, {1.0f, 0.86f, 0.66f}, 0.5f * std::clamp(1.0f - glow, 0.0f, 1.0f));
     // Fewer, larger pictures: the fan must read at 16 pixels too.
     const Frame back{{side * 0.56f, side * 0.45f},
@@ -305,7 +312,7 @@ std::vector<Colour> Render(int width, int height, int n, Scene scene) {
 
 std::vector<Colour> DrawTitle(int width, int height) {
     const float w = float(width), h = float(height);
-    return Render(width, height, 4, [w, h](Point p) { return TitleAt(p, w, h); });
+    return Render(width, height, 3, [w, h](Point p) { return TitleAt(p, w, h); });
 }
 
 std::vector<Colour> DrawIcon(int side) {
