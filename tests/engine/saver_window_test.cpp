@@ -234,6 +234,46 @@ TEST_F(SaverWindowTest, APositionOutsideTheListStartsFromTheFirstEntry) {
     EndShow();
 }
 
+// A stored count far above the entries (a hand edit, or a list of another
+// program): the show takes at most 499, so it goes round its real entries
+// with at most 497 missing ones between, and the position never leaves the
+// list's range nor wraps.
+TEST_F(SaverWindowTest, AStoredCountFarAboveTheEntriesKeepsTheShowGoingRound) {
+    const struct {
+        const char* count;
+        int taken;
+    } cases[] = {{"32767", 499}, {"40000", 499}, {"500", 499}, {"499", 499}, {"2", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        WriteShowList(Pictures(2));
+        std::string ini = ReadIni() + "待ち時間=すぐ\r\n";
+        ini.replace(ini.find("総数=2"), std::string("総数=2").size(),
+                    std::string("総数=") + c.count);
+        WriteIni(ini);
+        Start();
+        EXPECT_EQ(PictureCount, c.taken);
+        EXPECT_EQ(FallbackActive, 0);
+        // Every staging brings in one of the two pictures.
+        int stagings = 0;
+        int lowest = NextIndex;
+        int highest = NextIndex;
+        for (int tick = 0; tick < 4000; ++tick) {
+            const EnginePhase before = Engine.Phase;
+            Ticks(1);
+            stagings += before == PhaseLoad && Engine.Phase == PhaseIn;
+            lowest = std::min<int>(lowest, NextIndex);
+            highest = std::max<int>(highest, NextIndex);
+        }
+        EXPECT_GE(stagings, 6);
+        EXPECT_GE(lowest, 1);
+        EXPECT_LE(highest, 499);
+        DestroyWindow(window_);
+        const int stored = std::stoi(StoredNext());
+        EXPECT_GE(stored, 1);
+        EXPECT_LE(stored, 499);
+    }
+}
+
 TEST_F(SaverWindowTest, AWindowEndedBeforeItsShowKeepsThePosition) {
     WriteShowList(Pictures(3));
     WriteIni(ReadIni() + "次=3\r\n");
