@@ -15,6 +15,8 @@
 #include "settings/settings.h"
 #include "tests/support/engine_fixture.h"
 #include "win16/gdi/gdi.h"
+#include "win16/gdi/surface_faults.h"
+#include "win16/kernel/handle_table.h"
 #include "win16/kernel/tick_count.h"
 #include "win16/user/user.h"
 
@@ -293,6 +295,44 @@ TEST_F(SaverWindowTest, AnEmptyListFallsBackOnTheFirstTick) {
     // The ticks go to the fallback display from now on.
     Ticks(3);
     EXPECT_EQ(Engine.SourceSurface.dc, 0);
+}
+
+// A picture that cannot be staged for want of a memory device context or a
+// bitmap, at each place staging makes one: the fallback display takes the
+// screen for the rest of the run, and the end frees everything and stores
+// the position.
+TEST_F(SaverWindowTest, AStagingWithoutSurfacesHandsTheScreenToTheFallback) {
+    const std::string png = WritePicture("sea.png", 16, 12, 0x336699) + ",フェイドイン";
+    const std::string fif = WritePicture("sea.fif", 16, 12, 0x336699) + ",フェイドイン";
+    const struct {
+        const std::string& entry;
+        std::size_t made;
+    } cases[] = {{png, 0}, {png, 1}, {png, 2}, {png, 3}, {png, 4},
+                 {fif, 0}, {fif, 1}, {fif, 2}, {fif, 3}};
+    const auto live = [] {
+        return std::vector<std::size_t>{win16::LiveHandleCount(win16::HandleKind::Bitmap),
+                                        win16::LiveHandleCount(win16::HandleKind::DeviceContext),
+                                        win16::LiveHandleCount(win16::HandleKind::GlobalMemory)};
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.entry << " after " << c.made);
+        WriteShowList({c.entry, c.entry});
+        const std::vector<std::size_t> before = live();
+        Start();
+        ASSERT_EQ(Engine.Phase, PhaseLoad);
+        {
+            const win16::gdi::SurfaceFaults faults(c.made);
+            Ticks(1);
+        }
+        EXPECT_EQ(FallbackActive, 1);
+        EXPECT_EQ(platform::FallbackWindow(), window_);
+        Ticks(5);
+        EXPECT_EQ(Engine.Phase, PhaseLoad);
+        DestroyWindow(window_);
+        EXPECT_EQ(StoredNext(), "1");
+        EXPECT_EQ(Pending.handle, 0);
+        EXPECT_EQ(live(), before);
+    }
 }
 
 TEST_F(SaverWindowTest, UnreadableEntriesFallBackAtOnceWithSoundAndTimer) {
