@@ -314,6 +314,8 @@ TEST_F(SaverWindowTest, AStagingWithoutSurfacesHandsTheScreenToTheFallback) {
                                         win16::LiveHandleCount(win16::HandleKind::DeviceContext),
                                         win16::LiveHandleCount(win16::HandleKind::GlobalMemory)};
     };
+    // A memory context's stock objects are made on its first use, for good.
+    DeleteDC(CreateCompatibleDC(0));
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.entry << " after " << c.made);
         WriteShowList({c.entry, c.entry});

@@ -233,6 +233,8 @@ TEST_F(StagePictureTest, EveryMissingSurfaceGives1007AndLeaksNothing) {
                                         win16::LiveHandleCount(win16::HandleKind::DeviceContext),
                                         win16::LiveHandleCount(win16::HandleKind::GlobalMemory)};
     };
+    // A memory context's stock objects are made on its first use, for good.
+    DeleteDC(CreateCompatibleDC(0));
     const std::vector<std::size_t> before = live();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.place);
