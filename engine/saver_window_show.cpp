@@ -1,5 +1,7 @@
 // The start and the end of the show in the saver window, and its repaint.
 
+#include <algorithm>
+
 #include "engine/engine_state.h"
 #include "engine/hold_step.h"
 #include "engine/pending_picture.h"
@@ -8,6 +10,7 @@
 #include "engine/show_position.h"
 #include "platform/companion.h"
 #include "resources/string_ids.h"
+#include "settings/picture_list.h"
 #include "settings/program.h"
 #include "settings/resource_texts.h"
 #include "settings/settings.h"
@@ -43,14 +46,17 @@ void StoreResumePosition() {
 }  // namespace
 
 int StartShow(HWND window) {
-    PictureCount = std::int16_t(ReadSetting(resources::IDS_COUNT_KEY, 0));
-    NextIndex = std::int16_t(ReadSetting(resources::IDS_NEXT_INDEX_KEY, 1));
+    // The list holds at most MaxPictures entries; a larger stored count would
+    // have the show read missing entries one a tick for minutes, and near
+    // 32767 the position would wrap past the 16-bit range.
+    PictureCount =
+        std::int16_t(std::clamp(ReadSetting(resources::IDS_COUNT_KEY, 0), 0, MaxPictures));
     // A position outside the list (edited by hand, or left from a longer
     // list) starts from the first entry. Read as it stands, it would spend
     // one of the start's reads on a missing entry, and a 0 or negative one
     // would never reach the list at all.
-    if (NextIndex < 1 || NextIndex > PictureCount)
-        NextIndex = 1;
+    const int next = ReadSetting(resources::IDS_NEXT_INDEX_KEY, 1);
+    NextIndex = std::int16_t(next >= 1 && next <= PictureCount ? next : 1);
 
     FreeEngineObjects();
     ReleasePendingPicture();

@@ -1,11 +1,11 @@
 // The mirtea program: the Qt display under the window layer, then WinMain
 // with the one command line a saver is given.
 
-#include <cstdio>
 #include <optional>
 #include <string>
 
 #include "host/command_line.h"
+#include "host/display_check.h"
 #include "host/previous_instance.h"
 #include "host/run_request.h"
 #include "host/screen_mode_watch.h"
@@ -22,8 +22,8 @@ int main(int argc, char** argv) {
     if (const std::optional<int> other_mode = host::RunOtherMode(argc, argv))
         return *other_mode;
 
-    if (!win16::user::StartQtBackend(argc, argv)) {
-        std::fputs("mirtea: no display could be opened\n", stderr);
+    if (!host::PrepareQtPlatform(argc, argv) || !win16::user::StartQtBackend(argc, argv)) {
+        host::ReportNoDisplay();
         return 1;
     }
     // Only a saver looks for another saver: the configuration may be open
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
         ChooseMode(command_line.c_str()) == ProgramMode::Saver ? PreviousSaverInstance() : 0;
     int exit_code = 0;
     {
-        // SIGTERM and SIGINT close the saver window; a password keeps the
+        // The termination signals close the saver window; a password keeps the
         // input grabbed.
         const host::ScreenModeWatch watch(ChooseMode(command_line.c_str()) == ProgramMode::Saver);
         exit_code = WinMain(win16::ProgramModule(), previous, command_line.data(), SW_SHOWNORMAL);

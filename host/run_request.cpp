@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "host/display_check.h"
 #include "host/export_mode.h"
 #include "host/hack_mode.h"
 
@@ -91,6 +92,24 @@ RunRequest HackRequest(unsigned long window_id) {
     request.kind = RunKind::Hack;
     request.window_id = window_id;
     return request;
+}
+
+// The export measures the primary screen only when it can: a display that
+// is named but gone leaves it Qt's offscreen screen, as having none does.
+void MeasureOffscreenWithoutDisplay(int argc, char** argv) {
+    if (PrepareQtPlatform(argc, argv))
+        return;
+    for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && value[0] != '\0') {
+            std::fputs(
+                "mirtea: no display could be opened; the frames take the offscreen "
+                "screen's size (--size chooses one)\n",
+                stderr);
+            break;
+        }
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
 
 void PrintUsage() {
@@ -180,8 +199,14 @@ std::optional<int> RunOtherMode(int& argc, char** argv) {
         case RunKind::Classic:
             return std::nullopt;
         case RunKind::Hack:
+            if (!PrepareQtPlatform(argc, argv)) {
+                ReportNoDisplay();
+                return 1;
+            }
             return RunHack(argc, argv, request->window_id);
         case RunKind::Export:
+            if (request->width == 0)
+                MeasureOffscreenWithoutDisplay(argc, argv);
             return RunExport(
                 {request->directory, request->width, request->height, request->seconds});
     }

@@ -1,6 +1,7 @@
 #include "host/signals.h"
 
 #include <atomic>
+#include <iterator>
 
 #include "settings/program.h"
 #include "win16/user/message_queue.h"
@@ -42,8 +43,8 @@ SignalWatchSource::SignalWatchSource(win16::user::EventSource& inner) : inner_(i
 SignalWatchSource::~SignalWatchSource() {
     if (!installed_)
         return;
-    sigaction(SIGTERM, &previous_term_, nullptr);
-    sigaction(SIGINT, &previous_int_, nullptr);
+    for (std::size_t i = 0; i < std::size(TerminationSignals); ++i)
+        sigaction(TerminationSignals[i], &previous_actions_[i], nullptr);
     woken.store(nullptr);
     if (&win16::user::CurrentEventSource() == this)
         win16::user::SetEventSource(previous_);
@@ -60,8 +61,8 @@ void SignalWatchSource::Install() {
     // Restarted system calls keep Qt's own waits working; the wake pipe
     // ends the wait instead.
     action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, &previous_term_);
-    sigaction(SIGINT, &action, &previous_int_);
+    for (std::size_t i = 0; i < std::size(TerminationSignals); ++i)
+        sigaction(TerminationSignals[i], &action, &previous_actions_[i]);
     installed_ = true;
 }
 

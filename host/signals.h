@@ -1,15 +1,20 @@
 #pragma once
 
-// SIGTERM and SIGINT end the show the way input does: the saver window gets
+// SIGTERM, SIGINT, SIGHUP (the terminal or session went away) and SIGQUIT
+// end the show the way input does: the saver window gets
 // WM_CLOSE, so it is destroyed as usual and stores where the next show
 // resumes. The handler only notes the signal and wakes the wait; the close is
 // posted from the message loop's next wait.
 
 #include <csignal>
+#include <iterator>
 
 #include "win16/user/event_source.h"
 
 namespace host {
+
+// The signals that end the show.
+inline constexpr int TerminationSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 
 // Passes every call on to the source below it, and on each wait first acts on
 // a termination signal that came since the last one.
@@ -21,7 +26,7 @@ public:
     SignalWatchSource(const SignalWatchSource&) = delete;
     SignalWatchSource& operator=(const SignalWatchSource&) = delete;
 
-    // Makes this source the current one and catches SIGTERM and SIGINT.
+    // Makes this source the current one and catches the termination signals.
     void Install();
 
     void WaitForEvents(DWORD timeout_ms) override;
@@ -51,8 +56,8 @@ private:
     void (*before_wait_)() = nullptr;
     bool installed_ = false;
     int signals_handled_ = 0;
-    struct sigaction previous_term_ {};
-    struct sigaction previous_int_ {};
+    // What each of TerminationSignals did before Install.
+    struct sigaction previous_actions_[std::size(TerminationSignals)]{};
 };
 
 // The number of termination signals caught so far.

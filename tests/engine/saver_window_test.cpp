@@ -15,6 +15,8 @@
 #include "settings/settings.h"
 #include "tests/support/engine_fixture.h"
 #include "win16/gdi/gdi.h"
+#include "win16/gdi/surface_faults.h"
+#include "win16/kernel/handle_table.h"
 #include "win16/kernel/tick_count.h"
 #include "win16/user/user.h"
 
@@ -234,6 +236,46 @@ TEST_F(SaverWindowTest, APositionOutsideTheListStartsFromTheFirstEntry) {
     EndShow();
 }
 
+// A stored count far above the entries (a hand edit, or a list of another
+// program): the show takes at most 499, so it goes round its real entries
+// with at most 497 missing ones between, and the position never leaves the
+// list's range nor wraps.
+TEST_F(SaverWindowTest, AStoredCountFarAboveTheEntriesKeepsTheShowGoingRound) {
+    const struct {
+        const char* count;
+        int taken;
+    } cases[] = {{"32767", 499}, {"40000", 499}, {"500", 499}, {"499", 499}, {"2", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        WriteShowList(Pictures(2));
+        std::string ini = ReadIni() + "待ち時間=すぐ\r\n";
+        ini.replace(ini.find("総数=2"), std::string("総数=2").size(),
+                    std::string("総数=") + c.count);
+        WriteIni(ini);
+        Start();
+        EXPECT_EQ(PictureCount, c.taken);
+        EXPECT_EQ(FallbackActive, 0);
+        // Every staging brings in one of the two pictures.
+        int stagings = 0;
+        int lowest = NextIndex;
+        int highest = NextIndex;
+        for (int tick = 0; tick < 4000; ++tick) {
+            const EnginePhase before = Engine.Phase;
+            Ticks(1);
+            stagings += before == PhaseLoad && Engine.Phase == PhaseIn;
+            lowest = std::min<int>(lowest, NextIndex);
+            highest = std::max<int>(highest, NextIndex);
+        }
+        EXPECT_GE(stagings, 6);
+        EXPECT_GE(lowest, 1);
+        EXPECT_LE(highest, 499);
+        DestroyWindow(window_);
+        const int stored = std::stoi(StoredNext());
+        EXPECT_GE(stored, 1);
+        EXPECT_LE(stored, 499);
+    }
+}
+
 TEST_F(SaverWindowTest, AWindowEndedBeforeItsShowKeepsThePosition) {
     WriteShowList(Pictures(3));
     WriteIni(ReadIni() + "次=3\r\n");
@@ -253,6 +295,46 @@ TEST_F(SaverWindowTest, AnEmptyListFallsBackOnTheFirstTick) {
     // The ticks go to the fallback display from now on.
     Ticks(3);
     EXPECT_EQ(Engine.SourceSurface.dc, 0);
+}
+
+// A picture that cannot be staged for want of a memory device context or a
+// bitmap, at each place staging makes one: the fallback display takes the
+// screen for the rest of the run, and the end frees everything and stores
+// the position.
+TEST_F(SaverWindowTest, AStagingWithoutSurfacesHandsTheScreenToTheFallback) {
+    const std::string png = WritePicture("sea.png", 16, 12, 0x336699) + ",フェイドイン";
+    const std::string fif = WritePicture("sea.fif", 16, 12, 0x336699) + ",フェイドイン";
+    const struct {
+        const std::string& entry;
+        std::size_t made;
+    } cases[] = {{png, 0}, {png, 1}, {png, 2}, {png, 3}, {png, 4},
+                 {fif, 0}, {fif, 1}, {fif, 2}, {fif, 3}};
+    const auto live = [] {
+        return std::vector<std::size_t>{win16::LiveHandleCount(win16::HandleKind::Bitmap),
+                                        win16::LiveHandleCount(win16::HandleKind::DeviceContext),
+                                        win16::LiveHandleCount(win16::HandleKind::GlobalMemory)};
+    };
+    // A memory context's stock objects are made on its first use, for good.
+    DeleteDC(CreateCompatibleDC(0));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.entry << " after " << c.made);
+        WriteShowList({c.entry, c.entry});
+        const std::vector<std::size_t> before = live();
+        Start();
+        ASSERT_EQ(Engine.Phase, PhaseLoad);
+        {
+            const win16::gdi::SurfaceFaults faults(c.made);
+            Ticks(1);
+        }
+        EXPECT_EQ(FallbackActive, 1);
+        EXPECT_EQ(platform::FallbackWindow(), window_);
+        Ticks(5);
+        EXPECT_EQ(Engine.Phase, PhaseLoad);
+        DestroyWindow(window_);
+        EXPECT_EQ(StoredNext(), "1");
+        EXPECT_EQ(Pending.handle, 0);
+        EXPECT_EQ(live(), before);
+    }
 }
 
 TEST_F(SaverWindowTest, UnreadableEntriesFallBackAtOnceWithSoundAndTimer) {

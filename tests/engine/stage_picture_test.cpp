@@ -12,8 +12,10 @@
 #include "engine/read_next_entry.h"
 #include "settings/settings.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/handle_reserve.h"
 #include "win16/gdi/dib.h"
 #include "win16/gdi/gdi.h"
+#include "win16/gdi/surface_faults.h"
 #include "win16/kernel/global_memory.h"
 #include "win16/kernel/handle_table.h"
 #include "win16/user/window_dc.h"
@@ -200,6 +202,94 @@ TEST_F(StagePictureTest, DrawnEffectsNeverRepeatEitherOfTheTwoBefore) {
             }
         }
     }
+}
+
+// Every place where staging wants a memory device context or a bitmap and
+// gets none: 1007, the picture read is let go as staging promises (a bitmap
+// at once, a decoded block when the show ends), and nothing is left behind
+// once the show's objects are freed.
+TEST_F(StagePictureTest, EveryMissingSurfaceGives1007AndLeaksNothing) {
+    const struct {
+        const char* place;
+        bool fractal;
+        // Contexts and bitmaps made before the one that fails.
+        std::size_t made;
+    } cases[] = {
+        {"the SourceSurface's context", false, 0},
+        {"the temporary context of a bitmap", false, 1},
+        {"the SourceSurface's bitmap under a bitmap", false, 2},
+        {"the WorkSurface's bitmap", false, 3},
+        {"the WorkSurface's context", false, 4},
+        {"the SourceSurface's context, fractal", true, 0},
+        {"the SourceSurface's bitmap under a fractal picture", true, 1},
+        {"the WorkSurface's bitmap, fractal", true, 2},
+        {"the WorkSurface's context, fractal", true, 3},
+    };
+    const HDC screen = GetDC(show_.Window());
+    const std::string picture = WritePicture("sea.png", 100, 80, 0x336699) + ",ストレート";
+    const std::string fractal = WritePicture("sea.fif", 100, 80, 0x336699) + ",ストレート";
+    const auto live = [] {
+        return std::vector<std::size_t>{win16::LiveHandleCount(win16::HandleKind::Bitmap),
+                                        win16::LiveHandleCount(win16::HandleKind::DeviceContext),
+                                        win16::LiveHandleCount(win16::HandleKind::GlobalMemory)};
+    };
+    // A memory context's stock objects are made on its first use, for good.
+    DeleteDC(CreateCompatibleDC(0));
+    const std::vector<std::size_t> before = live();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.place);
+        WriteShowList({c.fractal ? fractal : picture});
+        ASSERT_EQ(ReadNextEntry(), 0);
+        {
+            const win16::gdi::SurfaceFaults faults(c.made);
+            EXPECT_EQ(StagePicture(show_.Window(), screen, Engine.CurrentEffect), 1007);
+        }
+        EXPECT_EQ(Engine.WorkSurface.dc, 0);
+        EXPECT_EQ(Engine.WorkSurface.bitmap, 0);
+        if (c.made > 0 && !c.fractal) {
+            EXPECT_EQ(Pending.handle, 0);
+        }
+        FreeEngineObjects();
+        ReleasePendingPicture();
+        EXPECT_EQ(live(), before);
+    }
+    // The rows name every context and bitmap staging makes: with one more,
+    // each kind stages.
+    for (const bool fractal_kind : {false, true}) {
+        WriteShowList({fractal_kind ? fractal : picture});
+        ASSERT_EQ(ReadNextEntry(), 0);
+        const win16::gdi::SurfaceFaults faults(fractal_kind ? 4 : 5);
+        EXPECT_EQ(StagePicture(show_.Window(), screen, Engine.CurrentEffect), 0);
+    }
+    ReleaseDC(show_.Window(), screen);
+}
+
+// A run whose objects took every handle: staging fails for want of them, and
+// stages again once they are back, whatever was first made in that time.
+TEST_F(StagePictureTest, StagingAfterTheHandlesRanOutWorksOnceTheyAreBack) {
+    const HDC screen = GetDC(show_.Window());
+    for (const char* name : {"sea.png", "sea.fif"}) {
+        SCOPED_TRACE(name);
+        WriteShowList({WritePicture(name, 100, 80, 0x336699) + ",ストレート"});
+        ASSERT_EQ(ReadNextEntry(), 0);
+        // Staging frees the surfaces before; those would be handles to spare.
+        FreeEngineObjects();
+        {
+            const test::HandleReserve reserve(0);
+            EXPECT_EQ(StagePicture(show_.Window(), screen, Engine.CurrentEffect), 1007);
+        }
+        ASSERT_EQ(ReadNextEntry(), 0);
+        EXPECT_EQ(StagePicture(show_.Window(), screen, Engine.CurrentEffect), 0);
+    }
+    ReleaseDC(show_.Window(), screen);
+}
+
+// A decoded block too short for its header is no picture to draw from.
+TEST_F(StagePictureTest, ADamagedDecodedBlockGives1007) {
+    Pending.handle = GlobalAlloc(GHND, 12);
+    Pending.kind = 1;
+    EXPECT_EQ(Stage(), 1007);
+    EXPECT_EQ(Engine.WorkSurface.dc, 0);
 }
 
 }  // namespace

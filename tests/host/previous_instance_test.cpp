@@ -1,10 +1,13 @@
 #include "host/previous_instance.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -128,6 +131,181 @@ TEST_F(PreviousInstanceTest, ASecondSaverMakesNoWindowAndEndsAtOnce) {
     EXPECT_TRUE(win16::user::WindowList().empty());
     EXPECT_EQ(win16::user::FindWindowClass(SaverClassName), nullptr);
     EXPECT_EQ(win16::user::LiveProcInstanceCount(), 0);
+}
+
+// A directory that belongs to someone else: made and given away when this
+// process may, else one of the system's.
+std::string OthersDirectory(const std::string& made) {
+    std::filesystem::create_directories(made);
+    chmod(made.c_str(), 0700);
+    if (geteuid() == 0 && chown(made.c_str(), 65534, 65534) == 0)
+        return made;
+    return "/";
+}
+
+class LockPlacementTest : public PreviousInstanceTest {
+protected:
+    LockPlacementTest() : fallback_root_(home_.Root() + "/tmp") {
+        std::filesystem::create_directories(fallback_root_);
+        SetLockFallbackRoot(fallback_root_);
+    }
+    ~LockPlacementTest() override { SetLockFallbackRoot("/tmp"); }
+
+    std::string Fallback() const {
+        return fallback_root_ + "/mirtea-" + std::to_string(getuid()) + "/mirtea-saver-:7.lock";
+    }
+
+    std::string fallback_root_;
+};
+
+// Each unsafe placement of the runtime directory or of the lock in it: the
+// lock goes to the private place instead, still keeps a second saver out,
+// and nothing is made where the placement points.
+TEST_F(LockPlacementTest, UnsafePlacementsGiveWayToThePrivatePlace) {
+    const std::string root = home_.Root();
+    const std::string lock_name = "/mirtea-saver-:7.lock";
+    const struct {
+        const char* name;
+        // Makes the placement and returns $XDG_RUNTIME_DIR for it.
+        std::function<std::string()> plant;
+        // Where a lock must not appear.
+        std::string untouched;
+    } cases[] = {
+        {"the runtime directory a link to another user's directory",
+         [&] {
+             std::filesystem::create_directory_symlink(OthersDirectory(root + "/others"),
+                                                       root + "/link1");
+             return root + "/link1";
+         },
+         root + "/others" + lock_name},
+        {"the runtime directory a link to a directory everyone writes",
+         [&] {
+             std::filesystem::create_directories(root + "/shared");
+             chmod((root + "/shared").c_str(), 01777);
+             std::filesystem::create_directory_symlink(root + "/shared", root + "/link2");
+             return root + "/link2";
+         },
+         root + "/shared" + lock_name},
+        {"the runtime directory a plain file",
+         [&] {
+             std::ofstream(root + "/plain") << "x";
+             return root + "/plain";
+         },
+         ""},
+        {"the runtime directory another user's", [&] { return OthersDirectory(root + "/theirs"); },
+         root + "/theirs" + lock_name},
+        {"the runtime directory not writable",
+         [&] {
+             std::filesystem::create_directories(root + "/readonly");
+             chmod((root + "/readonly").c_str(), 0500);
+             return root + "/readonly";
+         },
+         root + "/readonly" + lock_name},
+        {"the runtime directory writable by others",
+         [&] {
+             std::filesystem::create_directories(root + "/open");
+             chmod((root + "/open").c_str(), 0777);
+             return root + "/open";
+         },
+         root + "/open" + lock_name},
+        {"the lock a link",
+         [&] {
+             std::filesystem::create_directories(root + "/linked");
+             chmod((root + "/linked").c_str(), 0700);
+             std::filesystem::create_symlink(root + "/target", root + "/linked" + lock_name);
+             return root + "/linked";
+         },
+         root + "/target"},
+        {"the lock a directory",
+         [&] {
+             std::filesystem::create_directories(root + "/dirlock" + lock_name);
+             chmod((root + "/dirlock").c_str(), 0700);
+             return root + "/dirlock";
+         },
+         ""},
+        {"the lock a FIFO",
+         [&] {
+             std::filesystem::create_directories(root + "/fifo");
+             chmod((root + "/fifo").c_str(), 0700);
+             mkfifo((root + "/fifo" + lock_name).c_str(), 0600);
+             return root + "/fifo";
+         },
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScopedEnv runtime("XDG_RUNTIME_DIR", c.plant());
+        testing::internal::CaptureStderr();
+        {
+            SaverLock first;
+            SaverLock second;
+            EXPECT_TRUE(first.Held());
+            EXPECT_EQ(first.Path(), Fallback());
+            EXPECT_TRUE(second.TakenByOther());
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(
+            said.find("the saver's lock goes to " + Fallback().substr(0, Fallback().rfind('/'))),
+            std::string::npos)
+            << said;
+        if (!c.untouched.empty()) {
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(c.untouched)))
+                << c.untouched;
+        }
+        std::filesystem::remove(Fallback());
+    }
+}
+
+// When the private place is unsafe too, the saver runs without a lock and
+// says so; nothing is made where the planted name points.
+TEST_F(LockPlacementTest, WithoutAnySafePlaceTheSaverRunsAndSaysSo) {
+    const std::string root = home_.Root();
+    const std::string fallback = fallback_root_ + "/mirtea-" + std::to_string(getuid());
+    const struct {
+        const char* name;
+        // False when this process cannot make the placement.
+        std::function<bool()> plant;
+    } cases[] = {
+        {"a link",
+         [&] {
+             std::filesystem::create_directories(root + "/elsewhere");
+             chmod((root + "/elsewhere").c_str(), 0700);
+             std::filesystem::create_directory_symlink(root + "/elsewhere", fallback);
+             return true;
+         }},
+        {"a plain file", [&] { return bool(std::ofstream(fallback) << "x"); }},
+        {"another user's",
+         [&] {
+             std::filesystem::create_directories(fallback);
+             // Only root can give a directory away.
+             return chown(fallback.c_str(), 65534, 65534) == 0;
+         }},
+        {"writable by others",
+         [&] {
+             std::filesystem::create_directories(fallback);
+             return chmod(fallback.c_str(), 0777) == 0;
+         }},
+    };
+    const ScopedEnv no_runtime("XDG_RUNTIME_DIR", std::nullopt);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(fallback);
+        if (!c.plant())
+            continue;
+        testing::internal::CaptureStderr();
+        {
+            SaverLock first;
+            EXPECT_FALSE(first.Held());
+            EXPECT_FALSE(first.TakenByOther());
+            EXPECT_EQ(PreviousSaverInstance(), 0);
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("mirtea: the saver's lock cannot be kept: " + fallback),
+                  std::string::npos)
+            << said;
+        EXPECT_FALSE(std::filesystem::exists(root + "/elsewhere/mirtea-saver-:7.lock"));
+        std::filesystem::remove_all(fallback);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "win16/gdi/gdi_object.h"
 #include "win16/gdi/objects.h"
+#include "win16/gdi/surface_faults.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ using win16::gdi::PixelFormat;
 using win16::gdi::Surface;
 
 HBITMAP NewBitmap(PixelFormat format, int width, int height, const void* bits) {
-    if (!Surface::SizeAllowed(format, width, height))
+    if (!Surface::SizeAllowed(format, width, height) || win16::gdi::SurfaceFaultDue())
         return 0;
     try {
         BitmapObject object{.surface = Surface(format, width, height)};

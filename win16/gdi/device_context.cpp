@@ -5,6 +5,7 @@
 #include "win16/gdi/brush.h"
 #include "win16/gdi/gdi_object.h"
 #include "win16/gdi/pixel_conversion.h"
+#include "win16/gdi/surface_faults.h"
 #include "win16/kernel/handle_table.h"
 
 using win16::gdi::BitmapObject;
@@ -74,7 +75,7 @@ void FreeDeviceContext(HDC dc) {
 }  // namespace win16::gdi
 
 HDC CreateCompatibleDC(HDC dc) {
-    if (dc != 0 && LookupDeviceContext(dc) == nullptr)
+    if ((dc != 0 && LookupDeviceContext(dc) == nullptr) || win16::gdi::SurfaceFaultDue())
         return 0;
     return win16::gdi::NewDeviceContext(win16::gdi::StockBitmap(), 0);
 }

@@ -54,9 +54,11 @@ HPALETTE NewPaletteHandle(PaletteObject object) {
 }
 
 HBITMAP StockBitmap() {
-    // Stock objects live as long as the process.
-    static const HBITMAP stock =
-        NewBitmapHandle({.surface = Surface(PixelFormat::Mono1, 1, 1), .stock = true});
+    // Stock objects live as long as the process. One first asked for while
+    // every handle is taken is made at the next call, not lost for good.
+    static HBITMAP stock = 0;
+    if (stock == 0)
+        stock = NewBitmapHandle({.surface = Surface(PixelFormat::Mono1, 1, 1), .stock = true});
     return stock;
 }
 

@@ -22,8 +22,12 @@ PALETTEENTRY UnpackEntry(std::uint32_t packed) {
 namespace win16::gdi {
 
 HPALETTE StockPalette() {
-    // The twenty static colours of a Windows display.
-    static const HPALETTE stock = [] {
+    // The twenty static colours of a Windows display. Made again at the next
+    // call when the first found every handle taken.
+    static HPALETTE stock = 0;
+    if (stock != 0)
+        return stock;
+    stock = [] {
         static constexpr std::uint32_t kStatic[20] = {
             0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080, 0x808000,
             0xC0C0C0, 0xC0DCC0, 0xF0CAA6, 0xF0FBFF, 0xA4A0A0, 0x808080, 0x0000FF,
