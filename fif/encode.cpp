@@ -36,11 +36,11 @@ float LambdaForQuality(int quality) {
 
 // The plane padded to its layout by repeating the last column and row.
 std::vector<float> Pad(const std::vector<float>& plane, const PlaneLayout& layout) {
-    std::vector<float> out(std::size_t{layout.paddedWidth} * layout.paddedHeight);
-    for (std::uint32_t y = 0; y < layout.paddedHeight; ++y) {
+    std::vector<float> out(std::size_t{layout.padded_width} * layout.padded_height);
+    for (std::uint32_t y = 0; y < layout.padded_height; ++y) {
         const float* row = &plane[std::size_t{std::min(y, layout.height - 1)} * layout.width];
-        float* o = &out[std::size_t{y} * layout.paddedWidth];
-        for (std::uint32_t x = 0; x < layout.paddedWidth; ++x) {
+        float* o = &out[std::size_t{y} * layout.padded_width];
+        for (std::uint32_t x = 0; x < layout.padded_width; ++x) {
             o[x] = row[std::min(x, layout.width - 1)];
         }
     }
@@ -115,14 +115,14 @@ int ChooseDeblock(const PlaneLayout& layout, const std::vector<RangeCode>& codes
     const Scale native{};
     const Raster drawn = RenderPlane(layout, codes, native);
     int best = 0;
-    double bestError = 0;
+    double best_error = 0;
     for (int strength : kDeblockTrials) {
         Raster trial = drawn;
         DeblockPlane(trial, codes, native, strength);
         const double error = PlaneError(trial, plane, layout);
-        if (strength == 0 || error < bestError) {
+        if (strength == 0 || error < best_error) {
             best = strength;
-            bestError = error;
+            best_error = error;
         }
     }
     return best;
@@ -135,8 +135,8 @@ EncodeResult Encode(std::span<const std::uint8_t> pixels, std::uint32_t width, s
     EncodeResult result;
     if ((channels != 1 && channels != 3) || width == 0 || height == 0 || width > kMaxDimension ||
         height > kMaxDimension || std::uint64_t{width} * height > kMaxPixels ||
-        pixels.size() < std::uint64_t{width} * height * channels || !(options.targetBpp >= 0) ||
-        options.targetBpp > 64) {
+        pixels.size() < std::uint64_t{width} * height * channels || !(options.target_bpp >= 0) ||
+        options.target_bpp > 64) {
         result.error = Error::kBadInput;
         return result;
     }
@@ -148,9 +148,9 @@ EncodeResult Encode(std::span<const std::uint8_t> pixels, std::uint32_t width, s
         header.height = height;
         header.planes = planes.count;
 
-        const bool aimed = options.targetBpp > 0;
-        float lambdaLow = aimed ? kMinLambda : LambdaForQuality(options.quality);
-        const float lambdaHigh = LambdaForQuality(1);
+        const bool aimed = options.target_bpp > 0;
+        float lambda_low = aimed ? kMinLambda : LambdaForQuality(options.quality);
+        const float lambda_high = LambdaForQuality(1);
 
         std::vector<std::unique_ptr<PlaneSearch>> searches;
         std::array<PlaneLayout, 3> layouts;
@@ -158,7 +158,7 @@ EncodeResult Encode(std::span<const std::uint8_t> pixels, std::uint32_t width, s
         // out could not pay for a domain there. Aiming at a rate, the search
         // starts at a middling trade, which is quick, and is made again at
         // smaller ones while the file still fits at the trade it was made for.
-        const double searchShare = aimed ? 0.8 : 0.95;
+        const double search_share = aimed ? 0.8 : 0.95;
         for (int p = 0; p < planes.count; ++p) {
             header.plane[p] = p == 0 ? kLumaParams : kChromaParams;
             layouts[p] = MakeLayout(planes.width[p], planes.height[p], header.plane[p]);
@@ -176,26 +176,26 @@ EncodeResult Encode(std::span<const std::uint8_t> pixels, std::uint32_t width, s
             payload = coder.Finish();
             return true;
         };
-        const double budget = options.targetBpp * width * height / 8.0;
+        const double budget = options.target_bpp * width * height / 8.0;
         auto fits = [&](const std::vector<std::uint8_t>& payload) {
             return payload.size() + HeaderBytes(planes.count) + 4 <= budget;
         };
 
-        float searchLambda = aimed ? kAimedFirstLambda : lambdaLow;
-        float aboveLambda = lambdaHigh;
+        float search_lambda = aimed ? kAimedFirstLambda : lambda_low;
+        float above_lambda = lambda_high;
         std::vector<std::uint8_t> trial;
         for (int pass = 0;; ++pass) {
             searches.clear();
             // Each pass gets half the progress the one before had.
-            const double start = searchShare * (1 - std::ldexp(1.0, -pass));
-            const double span = searchShare * std::ldexp(1.0, -pass - (aimed ? 1 : 0));
+            const double start = search_share * (1 - std::ldexp(1.0, -pass));
+            const double span = search_share * std::ldexp(1.0, -pass - (aimed ? 1 : 0));
             const double shares[3] = {planes.count == 1 ? 1.0 : 0.7, 0.15, 0.15};
             double done = 0;
             for (int p = 0; p < planes.count; ++p) {
                 SearchOptions search;
                 search.threads = ThreadCount(options.threads);
                 search.isometries = options.isometries;
-                search.lambda = searchLambda * (p == 0 ? 1.0f : kChromaWeight);
+                search.lambda = search_lambda * (p == 0 ? 1.0f : kChromaWeight);
                 if (options.progress) {
                     search.progress = [&, p](double f) {
                         options.progress(start + span * (done + shares[p] * f));
@@ -205,10 +205,10 @@ EncodeResult Encode(std::span<const std::uint8_t> pixels, std::uint32_t width, s
                                                                  layouts[p], search));
                 done += shares[p];
             }
-            if (!aimed || searchLambda <= lambdaLow) {
+            if (!aimed || search_lambda <= lambda_low) {
                 break;
             }
-            if (!code(searchLambda, trial)) {
+            if (!code(search_lambda, trial)) {
                 result.error = Error::kBadInput;
                 return result;
             }
@@ -217,25 +217,25 @@ EncodeResult Encode(std::span<const std::uint8_t> pixels, std::uint32_t width, s
             }
             // Sizes go roughly as lambda^-0.6: aim a little below the trade
             // that should fill the budget.
-            aboveLambda = searchLambda;
+            above_lambda = search_lambda;
             const double ratio = static_cast<double>(trial.size()) / std::max(1.0, budget);
-            const float guess = static_cast<float>(searchLambda * std::pow(ratio, 1 / 0.6) / 2);
-            searchLambda = std::max(lambdaLow, std::min(guess, searchLambda / kAimedMinStep));
+            const float guess = static_cast<float>(search_lambda * std::pow(ratio, 1 / 0.6) / 2);
+            search_lambda = std::max(lambda_low, std::min(guess, search_lambda / kAimedMinStep));
         }
-        lambdaLow = searchLambda;
+        lambda_low = search_lambda;
 
         std::vector<std::uint8_t> payload;
         if (!aimed) {
-            if (!code(lambdaLow, payload)) {
+            if (!code(lambda_low, payload)) {
                 result.error = Error::kBadInput;
                 return result;
             }
         } else {
             // The file size falls as lambda rises: bisect on its logarithm
             // for the best picture that fits.
-            double lo = std::log(lambdaLow);
-            double hi = std::log(aboveLambda);
-            float bestLambda = aboveLambda;
+            double lo = std::log(lambda_low);
+            double hi = std::log(above_lambda);
+            float best_lambda = above_lambda;
             for (int i = 0; i < kRateTrials; ++i) {
                 const double mid = i == 0 ? lo : 0.5 * (lo + hi);
                 const float lambda = static_cast<float>(std::exp(mid));
@@ -244,10 +244,11 @@ EncodeResult Encode(std::span<const std::uint8_t> pixels, std::uint32_t width, s
                     return result;
                 }
                 if (options.progress) {
-                    options.progress(searchShare + (1 - searchShare) * 0.9 * (i + 1) / kRateTrials);
+                    options.progress(search_share +
+                                     (1 - search_share) * 0.9 * (i + 1) / kRateTrials);
                 }
                 if (fits(trial)) {
-                    bestLambda = lambda;
+                    best_lambda = lambda;
                     if (i == 0) {
                         break;
                     }
@@ -256,7 +257,7 @@ EncodeResult Encode(std::span<const std::uint8_t> pixels, std::uint32_t width, s
                     lo = mid;
                 }
             }
-            if (!code(bestLambda, payload)) {
+            if (!code(best_lambda, payload)) {
                 result.error = Error::kBadInput;
                 return result;
             }

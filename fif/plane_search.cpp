@@ -132,30 +132,30 @@ bool Shape(const float* block, std::size_t stride, std::uint32_t n, float mean, 
 PlaneSearch::PlaneSearch(std::vector<float> plane, const PlaneLayout& layout,
                          const SearchOptions& options)
     : plane_(std::move(plane)), layout_(layout) {
-    const std::uint32_t hw = layout.paddedWidth / 2;
-    const std::uint32_t hh = layout.paddedHeight / 2;
+    const std::uint32_t hw = layout.padded_width / 2;
+    const std::uint32_t hh = layout.padded_height / 2;
     half_.resize(std::size_t{hw} * hh);
     for (std::uint32_t y = 0; y < hh; ++y) {
-        const float* a = &plane_[std::size_t{2 * y} * layout.paddedWidth];
-        const float* b = a + layout.paddedWidth;
+        const float* a = &plane_[std::size_t{2 * y} * layout.padded_width];
+        const float* b = a + layout.padded_width;
         for (std::uint32_t x = 0; x < hw; ++x) {
             half_[std::size_t{y} * hw + x] =
                 0.25f * (a[2 * x] + a[2 * x + 1] + b[2 * x] + b[2 * x + 1]);
         }
     }
-    const int levels = layout.maxLog - layout.minLog + 1;
-    for (int log = layout.minLog; log <= layout.maxLog; ++log) {
+    const int levels = layout.max_log - layout.min_log + 1;
+    for (int log = layout.min_log; log <= layout.max_log; ++log) {
         SearchLevel(log, options);
         if (options.progress) {
-            options.progress(static_cast<double>(log - layout.minLog + 1) / levels);
+            options.progress(static_cast<double>(log - layout.min_log + 1) / levels);
         }
     }
 }
 
 void PlaneSearch::SearchLevel(int log, const SearchOptions& options) {
     const std::uint32_t n = 1u << log;
-    const std::uint32_t pw = layout_.paddedWidth;
-    const std::uint32_t ph = layout_.paddedHeight;
+    const std::uint32_t pw = layout_.padded_width;
+    const std::uint32_t ph = layout_.padded_height;
     const std::uint32_t hw = pw / 2;
     Level& level = levels_[log];
     level.wide = pw / n;
@@ -176,14 +176,14 @@ void PlaneSearch::SearchLevel(int log, const SearchOptions& options) {
     std::uint32_t across = 0;
     std::uint32_t down = 0;
     std::vector<Domain> all;
-    std::vector<float> allShapes;
+    std::vector<float> all_shapes;
     std::vector<std::uint8_t> keep;
     if (2 * n <= pw && 2 * n <= ph) {
         across = (pw - 2 * n) / step + 1;
         down = (ph - 2 * n) / step + 1;
         const std::size_t total = std::size_t{across} * down;
         all.resize(total);
-        allShapes.assign(total * kShapeDims, 0.0f);
+        all_shapes.assign(total * kShapeDims, 0.0f);
         keep.resize(total);
         ParallelFor(total, options.threads, 1024, [&](std::size_t begin, std::size_t end) {
             for (std::size_t k = begin; k < end; ++k) {
@@ -202,21 +202,21 @@ void PlaneSearch::SearchLevel(int log, const SearchOptions& options) {
                 const double mean = sum / (n * n);
                 const float norm = static_cast<float>(squares - sum * mean);
                 all[k] = {x, y, norm};
-                keep[k] = norm > 0.5f * n * n &&
-                          Shape(block, hw, n, static_cast<float>(mean), &allShapes[k * kShapeDims]);
+                keep[k] = norm > 0.5f * n * n && Shape(block, hw, n, static_cast<float>(mean),
+                                                       &all_shapes[k * kShapeDims]);
             }
         });
         for (std::size_t k = 0; k < total; ++k) {
             if (keep[k]) {
                 domains.push_back(all[k]);
-                shapes.insert(shapes.end(), &allShapes[k * kShapeDims],
-                              &allShapes[k * kShapeDims] + kShapeDims);
+                shapes.insert(shapes.end(), &all_shapes[k * kShapeDims],
+                              &all_shapes[k * kShapeDims] + kShapeDims);
             }
         }
     }
     const KdTree tree(std::move(shapes), options.threads);
     const int isos = options.isometries || n >= 8 ? 8 : 1;
-    const float minDomainBits = kScaleBits + 2.0f;
+    const float min_domain_bits = kScaleBits + 2.0f;
 
     ParallelFor(level.blocks.size(), options.threads, 64, [&](std::size_t begin, std::size_t end) {
         std::vector<std::pair<float, std::uint32_t>> found;
@@ -246,10 +246,10 @@ void PlaneSearch::SearchLevel(int log, const SearchOptions& options) {
             Block& out = level.blocks[k];
             const float m = std::clamp(std::round(mean), 0.0f, 255.0f);
             out.mean = static_cast<std::uint8_t>(m);
-            out.exactMean = mean;
-            const float meanError = static_cast<float>(n * n) * (mean - m) * (mean - m);
-            out.flatError = energy + meanError;
-            if (domains.empty() || energy < options.lambda * minDomainBits ||
+            out.exact_mean = mean;
+            const float mean_error = static_cast<float>(n * n) * (mean - m) * (mean - m);
+            out.flat_error = energy + mean_error;
+            if (domains.empty() || energy < options.lambda * min_domain_bits ||
                 !Shape(block, pw, n, mean, shape)) {
                 continue;
             }
@@ -277,7 +277,7 @@ void PlaneSearch::SearchLevel(int log, const SearchOptions& options) {
                 }
                 const float s = static_cast<float>(q) / kScaleSteps;
                 const float error =
-                    std::max(0.0f, energy - 2 * s * dot + s * s * d.norm) + meanError;
+                    std::max(0.0f, energy - 2 * s * dot + s * s * d.norm) + mean_error;
                 const std::int64_t ox = static_cast<std::int64_t>(d.x / step) - x / step;
                 const std::int64_t oy = static_cast<std::int64_t>(d.y / step) - y / step;
                 const float bits =
@@ -296,7 +296,7 @@ void PlaneSearch::SearchLevel(int log, const SearchOptions& options) {
                     if (&c - out.candidates.data() >= out.count) {
                         break;
                     }
-                    if (c.domainX == d.x && c.domainY == d.y && c.iso == iso) {
+                    if (c.domain_x == d.x && c.domain_y == d.y && c.iso == iso) {
                         return;
                     }
                 }
@@ -315,16 +315,16 @@ void PlaneSearch::SearchLevel(int log, const SearchOptions& options) {
             // Domains near the range cost few bits to name and are often
             // alike along an edge: try them all, small blocks exactly, larger
             // ones first by their shapes and then the likeliest exactly.
-            const std::int64_t baseX = x / step;
-            const std::int64_t baseY = y / step;
+            const std::int64_t base_x = x / step;
+            const std::int64_t base_y = y / step;
             const std::int64_t reach = n == 2   ? kLocalReachTiny
                                        : n == 4 ? kLocalReachSmall
                                                 : kLocalReachLarge;
             likely.clear();
-            for (std::int64_t ky = std::max<std::int64_t>(0, baseY - reach);
-                 ky <= std::min<std::int64_t>(std::int64_t{down} - 1, baseY + reach); ++ky) {
-                for (std::int64_t kx = std::max<std::int64_t>(0, baseX - reach);
-                     kx <= std::min<std::int64_t>(std::int64_t{across} - 1, baseX + reach); ++kx) {
+            for (std::int64_t ky = std::max<std::int64_t>(0, base_y - reach);
+                 ky <= std::min<std::int64_t>(std::int64_t{down} - 1, base_y + reach); ++ky) {
+                for (std::int64_t kx = std::max<std::int64_t>(0, base_x - reach);
+                     kx <= std::min<std::int64_t>(std::int64_t{across} - 1, base_x + reach); ++kx) {
                     const std::size_t at = static_cast<std::size_t>(ky) * across + kx;
                     if (n <= 4) {
                         if (all[at].norm > 1.0f) {
@@ -335,14 +335,14 @@ void PlaneSearch::SearchLevel(int log, const SearchOptions& options) {
                     if (!keep[at]) {
                         continue;
                     }
-                    const float* ds = &allShapes[at * kShapeDims];
+                    const float* ds = &all_shapes[at * kShapeDims];
                     float c = 0;
                     for (int t = 0; t < kShapeDims; ++t) {
                         c += shape[t] * ds[t];
                     }
                     const float cost =
                         energy * (1 - c * c) +
-                        options.lambda * (OffsetBits(kx - baseX) + OffsetBits(ky - baseY));
+                        options.lambda * (OffsetBits(kx - base_x) + OffsetBits(ky - base_y));
                     likely.push_back({cost, static_cast<std::uint32_t>(at)});
                 }
             }
@@ -379,10 +379,10 @@ void PlaneSearch::SearchLevel(int log, const SearchOptions& options) {
 
 std::vector<RangeCode> PlaneSearch::Choose(float lambda) const {
     std::vector<RangeCode> codes;
-    const std::uint32_t top = 1u << layout_.maxLog;
-    for (std::uint32_t y = 0; y < layout_.paddedHeight; y += top) {
-        for (std::uint32_t x = 0; x < layout_.paddedWidth; x += top) {
-            Best(x, y, layout_.maxLog, lambda, codes);
+    const std::uint32_t top = 1u << layout_.max_log;
+    for (std::uint32_t y = 0; y < layout_.padded_height; y += top) {
+        for (std::uint32_t x = 0; x < layout_.padded_width; x += top) {
+            Best(x, y, layout_.max_log, lambda, codes);
         }
     }
     return codes;
@@ -390,12 +390,12 @@ std::vector<RangeCode> PlaneSearch::Choose(float lambda) const {
 
 float PlaneSearch::Best(std::uint32_t x, std::uint32_t y, int log, float lambda,
                         std::vector<RangeCode>& out) const {
-    if (x >= layout_.paddedWidth || y >= layout_.paddedHeight) {
+    if (x >= layout_.padded_width || y >= layout_.padded_height) {
         return 0;
     }
     const std::uint32_t n = 1u << log;
-    const bool fits = x + n <= layout_.paddedWidth && y + n <= layout_.paddedHeight;
-    float leafCost = std::numeric_limits<float>::infinity();
+    const bool fits = x + n <= layout_.padded_width && y + n <= layout_.padded_height;
+    float leaf_cost = std::numeric_limits<float>::infinity();
     RangeCode leaf;
     if (fits) {
         const Level& level = levels_[log];
@@ -404,38 +404,38 @@ float PlaneSearch::Best(std::uint32_t x, std::uint32_t y, int log, float lambda,
         leaf.y = y;
         leaf.log = static_cast<std::uint8_t>(log);
         leaf.mean = b.mean;
-        leaf.target = b.exactMean;
-        const float splitBits = log > layout_.minLog ? kSplitBits : 0.0f;
-        leafCost = b.flatError + lambda * (kMeanBits[log] + kFlatBits + splitBits);
+        leaf.target = b.exact_mean;
+        const float split_bits = log > layout_.min_log ? kSplitBits : 0.0f;
+        leaf_cost = b.flat_error + lambda * (kMeanBits[log] + kFlatBits + split_bits);
         for (int i = 0; i < b.count; ++i) {
             const Candidate& c = b.candidates[i];
             const float cost =
-                c.error + lambda * (kMeanBits[log] + kDomainFlagBits + splitBits + c.bits);
-            if (cost < leafCost) {
-                leafCost = cost;
+                c.error + lambda * (kMeanBits[log] + kDomainFlagBits + split_bits + c.bits);
+            if (cost < leaf_cost) {
+                leaf_cost = cost;
                 leaf.scale = c.scale;
                 leaf.iso = c.iso;
-                leaf.domainX = c.domainX;
-                leaf.domainY = c.domainY;
+                leaf.domain_x = c.domain_x;
+                leaf.domain_y = c.domain_y;
             }
         }
-        if (log == layout_.minLog) {
+        if (log == layout_.min_log) {
             out.push_back(leaf);
-            return leafCost;
+            return leaf_cost;
         }
     }
     const std::size_t mark = out.size();
     const std::uint32_t h = n / 2;
-    float splitCost = (fits ? lambda * kSplitBits : 0.0f) + Best(x, y, log - 1, lambda, out);
-    splitCost += Best(x + h, y, log - 1, lambda, out);
-    splitCost += Best(x, y + h, log - 1, lambda, out);
-    splitCost += Best(x + h, y + h, log - 1, lambda, out);
-    if (fits && leafCost <= splitCost) {
+    float split_cost = (fits ? lambda * kSplitBits : 0.0f) + Best(x, y, log - 1, lambda, out);
+    split_cost += Best(x + h, y, log - 1, lambda, out);
+    split_cost += Best(x, y + h, log - 1, lambda, out);
+    split_cost += Best(x + h, y + h, log - 1, lambda, out);
+    if (fits && leaf_cost <= split_cost) {
         out.resize(mark);
         out.push_back(leaf);
-        return leafCost;
+        return leaf_cost;
     }
-    return splitCost;
+    return split_cost;
 }
 
 }  // namespace fif

@@ -25,14 +25,11 @@ struct SearchOptions {
 
 class PlaneSearch {
 public:
-    // plane: layout.paddedWidth x layout.paddedHeight samples.
+    // plane: layout.padded_width x layout.padded_height samples.
     PlaneSearch(std::vector<float> plane, const PlaneLayout& layout, const SearchOptions& options);
 
     // The partition and maps minimising error + lambda * bits, in coding order.
     std::vector<RangeCode> Choose(float lambda) const;
-
-    const std::vector<float>& plane() const { return plane_; }
-    const PlaneLayout& layout() const { return layout_; }
 
 private:
     static constexpr int kKeep = 3;
@@ -40,15 +37,15 @@ private:
     struct Candidate {
         float error;
         float bits;
-        std::uint32_t domainX;
-        std::uint32_t domainY;
+        std::uint32_t domain_x;
+        std::uint32_t domain_y;
         std::int8_t scale;
         std::uint8_t iso;
     };
 
     struct Block {
-        float flatError = 0;
-        float exactMean = 0;
+        float flat_error = 0;
+        float exact_mean = 0;
         std::uint8_t mean = 0;
         std::uint8_t count = 0;
         std::array<Candidate, kKeep> candidates;

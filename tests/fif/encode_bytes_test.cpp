@@ -54,7 +54,7 @@ TEST(EncodeBytes, MatchTheRecordedChecksums) {
         const auto pixels = MakePicture(c.width, c.height, c.channels);
         fif::EncodeOptions options;
         options.quality = c.quality;
-        options.targetBpp = c.target_bpp;
+        options.target_bpp = c.target_bpp;
         options.threads = c.threads;
         options.isometries = c.isometries;
         const fif::EncodeResult encoded =
