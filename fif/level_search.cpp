@@ -1,9 +1,11 @@
 #include "fif/level_search.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "fif/block_math.h"
 #include "fif/domain_pool.h"
@@ -78,7 +80,8 @@ struct RangeSearch {
     std::vector<std::pair<float, std::uint32_t>> likely;
 };
 
-// The flat code of range k; false when it is not worth a search.
+// Measures range k and gives its block the flat code; false when the range
+// is not worth a search.
 bool MeasureRange(RangeSearch& r, std::size_t k) {
     const LevelContext& level = r.level;
     const std::uint32_t n = level.n;

@@ -1,6 +1,8 @@
 // The encoder's bytes on fixed pictures, held to checksums taken from a known
 // good build: a change to how the search is arranged must not change a single
 // choice it makes. The decoded pixels are held too, so the pair is checked.
+// The sums depend on the float results of this compiler and C library: a
+// change of either, not of the encoder, is the other reason to record them.
 
 #include <gtest/gtest.h>
 
