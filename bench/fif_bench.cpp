@@ -1,4 +1,4 @@
-// Speed of the FIF codec: encoding on one core and on all, decoding at the
+// Speed of the FIF codec: encoding on one core and on four, decoding at the
 // picture's own size and drawing it for a 3840 x 2160 screen. The picture is
 // made up unless FIF_BENCH_PICTURE names a binary PPM (P6) photograph.
 
@@ -80,6 +80,7 @@ const std::vector<std::uint8_t>& Encoded() {
         const Picture& p = BenchPicture();
         fif::EncodeOptions options;
         options.quality = 60;
+        options.threads = 4;
         return fif::Encode(p.rgb, p.width, p.height, 3, options).bytes;
     }();
     return bytes;
@@ -97,7 +98,7 @@ void BM_FifEncode(benchmark::State& state) {
     state.counters["Mpixel/s"] = benchmark::Counter(static_cast<double>(p.width) * p.height / 1e6,
                                                     benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_FifEncode)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FifEncode)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FifDecode(benchmark::State& state) {
     const auto& bytes = Encoded();

@@ -19,7 +19,7 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 
 }  // namespace
 
-Error ParseHeader(std::span<const std::uint8_t> bytes, Header& header, std::size_t& headerBytes) {
+Error ParseHeader(std::span<const std::uint8_t> bytes, Header& header, std::size_t& header_bytes) {
     if (bytes.size() < kMagic.size()) {
         return std::equal(bytes.begin(), bytes.end(), kMagic.begin()) ? Error::kTruncated
                                                                       : Error::kBadMagic;
@@ -73,21 +73,21 @@ Error ParseHeader(std::span<const std::uint8_t> bytes, Header& header, std::size
     for (int i = 0; i < planes; ++i) {
         const std::uint8_t* q = p + 28 + 4 * i;
         PlaneParams& pp = header.plane[i];
-        pp.maxLog = q[0];
-        pp.minLog = q[1];
+        pp.max_log = q[0];
+        pp.min_log = q[1];
         pp.deblock = q[2];
-        if (pp.minLog < kMinLog || pp.maxLog > kMaxLog || pp.minLog > pp.maxLog ||
+        if (pp.min_log < kMinLog || pp.max_log > kMaxLog || pp.min_log > pp.max_log ||
             pp.deblock > kMaxDeblock || q[3] != 0) {
             return Error::kBadHeader;
         }
     }
     // Both chroma planes share one partition grid, so they draw to one size.
-    if (planes == 3 && (header.plane[1].maxLog != header.plane[2].maxLog ||
-                        header.plane[1].minLog != header.plane[2].minLog)) {
+    if (planes == 3 && (header.plane[1].max_log != header.plane[2].max_log ||
+                        header.plane[1].min_log != header.plane[2].min_log)) {
         return Error::kBadHeader;
     }
-    header.payloadBytes = Read32(p + size - 8);
-    headerBytes = size;
+    header.payload_bytes = Read32(p + size - 8);
+    header_bytes = size;
     return Error::kNone;
 }
 
@@ -105,8 +105,8 @@ std::vector<std::uint8_t> WriteFile(const Header& header, std::span<const std::u
     out.push_back(0);
     Put32(out, 0);
     for (int i = 0; i < header.planes; ++i) {
-        out.push_back(header.plane[i].maxLog);
-        out.push_back(header.plane[i].minLog);
+        out.push_back(header.plane[i].max_log);
+        out.push_back(header.plane[i].min_log);
         out.push_back(header.plane[i].deblock);
         out.push_back(0);
     }

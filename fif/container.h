@@ -21,8 +21,8 @@ inline constexpr int kMaxLog = 6;
 inline constexpr int kMaxDeblock = 15;
 
 struct PlaneParams {
-    std::uint8_t maxLog = 5;  // Largest range block: 2^maxLog samples square.
-    std::uint8_t minLog = 2;  // Smallest range block.
+    std::uint8_t max_log = 5;  // Largest range block: 2^max_log samples square.
+    std::uint8_t min_log = 2;  // Smallest range block.
     std::uint8_t deblock = 0;
 };
 
@@ -32,17 +32,17 @@ struct Header {
     std::uint32_t height = 0;
     int planes = 1;
     std::array<PlaneParams, 3> plane{};
-    std::uint32_t payloadBytes = 0;
+    std::uint32_t payload_bytes = 0;
 };
 
 inline constexpr std::size_t HeaderBytes(int planes) {
     return 28 + 4 * planes + 8;
 }
 
-// Checks every field and the header checksum. On success headerBytes is
+// Checks every field and the header checksum. On success header_bytes is
 // where the payload starts.
 [[nodiscard]] Error ParseHeader(std::span<const std::uint8_t> bytes, Header& header,
-                                std::size_t& headerBytes);
+                                std::size_t& header_bytes);
 
 // The whole file around an already coded payload.
 std::vector<std::uint8_t> WriteFile(const Header& header, std::span<const std::uint8_t> payload);

@@ -47,8 +47,8 @@ void ToRgbRows(const std::array<Raster, 3>& rasters, std::uint32_t width, std::u
     const Raster& cb = rasters[1];
     const Raster& cr = rasters[2];
     const LinearTaps rows = MakeTaps(cb.height, 2 * cb.height);
-    std::vector<float> cbRow(cb.width + 2);
-    std::vector<float> crRow(cr.width + 2);
+    std::vector<float> cb_row(cb.width + 2);
+    std::vector<float> cr_row(cr.width + 2);
     std::vector<float> u(width);
     std::vector<float> v(width);
     std::vector<std::uint32_t> packed(width);
@@ -59,18 +59,18 @@ void ToRgbRows(const std::array<Raster, 3>& rasters, std::uint32_t width, std::u
         const float* cb1 = &cb.pixels[std::size_t{rows.second[ry]} * cb.width];
         const float* cr0 = &cr.pixels[std::size_t{rows.first[ry]} * cr.width];
         const float* cr1 = &cr.pixels[std::size_t{rows.second[ry]} * cr.width];
-        float* cbMid = cbRow.data() + 1;
-        float* crMid = crRow.data() + 1;
+        float* cb_mid = cb_row.data() + 1;
+        float* cr_mid = cr_row.data() + 1;
         for (std::uint32_t x = 0; x < cb.width; ++x) {
-            cbMid[x] = cb0[x] + wy * (cb1[x] - cb0[x]);
-            crMid[x] = cr0[x] + wy * (cr1[x] - cr0[x]);
+            cb_mid[x] = cb0[x] + wy * (cb1[x] - cb0[x]);
+            cr_mid[x] = cr0[x] + wy * (cr1[x] - cr0[x]);
         }
-        cbRow.front() = cbMid[0];
-        cbRow.back() = cbMid[cb.width - 1];
-        crRow.front() = crMid[0];
-        crRow.back() = crMid[cr.width - 1];
-        Double(cbRow.data(), cb.width, u);
-        Double(crRow.data(), cr.width, v);
+        cb_row.front() = cb_mid[0];
+        cb_row.back() = cb_mid[cb.width - 1];
+        cr_row.front() = cr_mid[0];
+        cr_row.back() = cr_mid[cr.width - 1];
+        Double(cb_row.data(), cb.width, u);
+        Double(cr_row.data(), cr.width, v);
         // Kept free of branches, each pixel's bytes packed in one word, so
         // that the compiler can do several pixels at once.
         const float* l = &luma.pixels[std::size_t{y} * luma.width];
@@ -134,45 +134,45 @@ bool HasMagic(std::span<const std::uint8_t> bytes) {
 
 Error ReadInfo(std::span<const std::uint8_t> bytes, Info& info) {
     Header header;
-    std::size_t headerBytes = 0;
-    if (const Error e = ParseHeader(bytes, header, headerBytes); e != Error::kNone) {
+    std::size_t header_bytes = 0;
+    if (const Error e = ParseHeader(bytes, header, header_bytes); e != Error::kNone) {
         return e;
     }
     info.width = header.width;
     info.height = header.height;
     info.channels = header.planes == 1 ? 1 : 3;
     info.version = kVersion;
-    info.fileBytes = headerBytes + header.payloadBytes + 4;
+    info.file_bytes = header_bytes + header.payload_bytes + 4;
     return Error::kNone;
 }
 
-DecodeResult Decode(std::span<const std::uint8_t> bytes, std::uint32_t outWidth,
-                    std::uint32_t outHeight) {
+DecodeResult Decode(std::span<const std::uint8_t> bytes, std::uint32_t out_width,
+                    std::uint32_t out_height) {
     DecodeResult result;
     Header header;
-    std::size_t headerBytes = 0;
-    if (const Error e = ParseHeader(bytes, header, headerBytes); e != Error::kNone) {
+    std::size_t header_bytes = 0;
+    if (const Error e = ParseHeader(bytes, header, header_bytes); e != Error::kNone) {
         result.error = e;
         return result;
     }
-    if (bytes.size() - headerBytes < std::size_t{header.payloadBytes} + 4) {
+    if (bytes.size() - header_bytes < std::size_t{header.payload_bytes} + 4) {
         result.error = Error::kTruncated;
         return result;
     }
-    const auto payload = bytes.subspan(headerBytes, header.payloadBytes);
-    const auto stored = bytes.subspan(headerBytes + header.payloadBytes, 4);
+    const auto payload = bytes.subspan(header_bytes, header.payload_bytes);
+    const auto stored = bytes.subspan(header_bytes + header.payload_bytes, 4);
     const std::uint32_t crc =
         stored[0] | (stored[1] << 8) | (stored[2] << 16) | (std::uint32_t{stored[3]} << 24);
     if (Crc32(payload) != crc) {
         result.error = Error::kPayloadChecksum;
         return result;
     }
-    if (outWidth == 0 && outHeight == 0) {
-        outWidth = header.width;
-        outHeight = header.height;
+    if (out_width == 0 && out_height == 0) {
+        out_width = header.width;
+        out_height = header.height;
     }
-    if (outWidth == 0 || outHeight == 0 || outWidth > kMaxDimension || outHeight > kMaxDimension ||
-        std::uint64_t{outWidth} * outHeight > kMaxPixels) {
+    if (out_width == 0 || out_height == 0 || out_width > kMaxDimension ||
+        out_height > kMaxDimension || std::uint64_t{out_width} * out_height > kMaxPixels) {
         result.error = Error::kBadOutputSize;
         return result;
     }
@@ -191,10 +191,10 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes, std::uint32_t outWidth,
         }
         // Every plane is drawn at the luma's scale; chroma covers twice the
         // area per sample. The padding drawn must stay within the caps too.
-        const Scale scale{outWidth, header.width, outHeight, header.height};
+        const Scale scale{out_width, header.width, out_height, header.height};
         for (int p = 0; p < header.planes; ++p) {
-            if (std::uint64_t{scale.MapX(layouts[p].paddedWidth)} *
-                    scale.MapY(layouts[p].paddedHeight) >
+            if (std::uint64_t{scale.MapX(layouts[p].padded_width)} *
+                    scale.MapY(layouts[p].padded_height) >
                 kMaxPixels) {
                 result.error = Error::kBadOutputSize;
                 return result;
@@ -211,18 +211,18 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes, std::uint32_t outWidth,
             codes[p] = {};
         }
         // Each raster covers at least the output: the padding only adds.
-        result.rgb.resize(std::size_t{outWidth} * outHeight * 3);
+        result.rgb.resize(std::size_t{out_width} * out_height * 3);
         if (header.planes == 1) {
             const Raster& luma = rasters[0];
-            for (std::uint32_t y = 0; y < outHeight; ++y) {
+            for (std::uint32_t y = 0; y < out_height; ++y) {
                 const float* row = &luma.pixels[std::size_t{y} * luma.width];
-                std::uint8_t* out = &result.rgb[std::size_t{y} * outWidth * 3];
-                for (std::uint32_t x = 0; x < outWidth; ++x, out += 3) {
+                std::uint8_t* out = &result.rgb[std::size_t{y} * out_width * 3];
+                for (std::uint32_t x = 0; x < out_width; ++x, out += 3) {
                     out[0] = out[1] = out[2] = ToByte(row[x]);
                 }
             }
         } else if (rasters[1].width == rasters[2].width && rasters[1].height == rasters[2].height) {
-            ToRgbRows(rasters, outWidth, outHeight, result.rgb);
+            ToRgbRows(rasters, out_width, out_height, result.rgb);
         } else {
             result.rgb.clear();
             result.error = Error::kBadHeader;
@@ -233,8 +233,8 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes, std::uint32_t outWidth,
         result.error = Error::kOutOfMemory;
         return result;
     }
-    result.width = outWidth;
-    result.height = outHeight;
+    result.width = out_width;
+    result.height = out_height;
     return result;
 }
 

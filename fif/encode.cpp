@@ -2,9 +2,10 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <utility>
 
-#include "fif/colour.h"
 #include "fif/container.h"
+#include "fif/encode_planes.h"
 #include "fif/fif.h"
 #include "fif/parallel.h"
 #include "fif/plane_search.h"
@@ -34,66 +35,159 @@ float LambdaForQuality(int quality) {
     return 2.0f * std::exp2((100 - q) / 10.0f);
 }
 
-// The plane padded to its layout by repeating the last column and row.
-std::vector<float> Pad(const std::vector<float>& plane, const PlaneLayout& layout) {
-    std::vector<float> out(std::size_t{layout.paddedWidth} * layout.paddedHeight);
-    for (std::uint32_t y = 0; y < layout.paddedHeight; ++y) {
-        const float* row = &plane[std::size_t{std::min(y, layout.height - 1)} * layout.width];
-        float* o = &out[std::size_t{y} * layout.paddedWidth];
-        for (std::uint32_t x = 0; x < layout.paddedWidth; ++x) {
-            o[x] = row[std::min(x, layout.width - 1)];
-        }
-    }
-    return out;
+bool UsableInput(std::span<const std::uint8_t> pixels, std::uint32_t width, std::uint32_t height,
+                 int channels, const EncodeOptions& options) {
+    return (channels == 1 || channels == 3) && width != 0 && height != 0 &&
+           width <= kMaxDimension && height <= kMaxDimension &&
+           std::uint64_t{width} * height <= kMaxPixels &&
+           pixels.size() >= std::uint64_t{width} * height * channels && options.target_bpp >= 0 &&
+           options.target_bpp <= 64;
 }
 
-struct Planes {
-    int count = 1;
-    std::array<std::vector<float>, 3> samples;
-    std::array<std::uint32_t, 3> width{};
-    std::array<std::uint32_t, 3> height{};
+// What the steps of one encoding share.
+struct Encoding {
+    Encoding(const EncodeOptions& options, Planes planes)
+        : options(options), planes(std::move(planes)) {}
+
+    const EncodeOptions& options;
+    Planes planes;
+    Header header;
+    std::array<PlaneLayout, 3> layouts;
+    std::vector<std::unique_ptr<PlaneSearch>> searches;
+    std::array<std::vector<RangeCode>, 3> codes;  // As last coded.
+    bool aimed = false;
+    double budget = 0;  // Bytes an aimed file may take.
+    // The share of the progress the searches take; the rest is coding.
+    double search_share = 0;
 };
 
-Planes Split(std::span<const std::uint8_t> pixels, std::uint32_t w, std::uint32_t h, int channels) {
-    Planes planes;
-    planes.count = channels == 1 ? 1 : 3;
-    planes.width[0] = w;
-    planes.height[0] = h;
-    planes.samples[0].resize(std::size_t{w} * h);
-    if (channels == 1) {
-        for (std::size_t i = 0; i < planes.samples[0].size(); ++i) {
-            planes.samples[0][i] = pixels[i];
+Encoding Prepare(std::span<const std::uint8_t> pixels, std::uint32_t width, std::uint32_t height,
+                 int channels, const EncodeOptions& options) {
+    Encoding e{options, SplitPlanes(pixels, width, height, channels)};
+    e.header.model = channels == 1 ? kModelGrey : kModelYCbCr420;
+    e.header.width = width;
+    e.header.height = height;
+    e.header.planes = e.planes.count;
+    for (int p = 0; p < e.planes.count; ++p) {
+        e.header.plane[p] = p == 0 ? kLumaParams : kChromaParams;
+        e.layouts[p] = MakeLayout(e.planes.width[p], e.planes.height[p], e.header.plane[p]);
+    }
+    e.aimed = options.target_bpp > 0;
+    e.budget = options.target_bpp * width * height / 8.0;
+    e.search_share = e.aimed ? 0.8 : 0.95;
+    return e;
+}
+
+// Searches every plane for the trade lambda; each pass gets half the
+// progress the one before had.
+void SearchPlanes(Encoding& e, float lambda, int pass) {
+    e.searches.clear();
+    const double start = e.search_share * (1 - std::ldexp(1.0, -pass));
+    const double span = e.search_share * std::ldexp(1.0, -pass - (e.aimed ? 1 : 0));
+    const double shares[3] = {e.planes.count == 1 ? 1.0 : 0.7, 0.15, 0.15};
+    double done = 0;
+    for (int p = 0; p < e.planes.count; ++p) {
+        SearchOptions search;
+        search.threads = ThreadCount(e.options.threads);
+        search.isometries = e.options.isometries;
+        search.lambda = lambda * (p == 0 ? 1.0f : kChromaWeight);
+        if (e.options.progress) {
+            search.progress = [&, p](double f) {
+                e.options.progress(start + span * (done + shares[p] * f));
+            };
         }
-        return planes;
+        e.searches.push_back(std::make_unique<PlaneSearch>(
+            PadPlane(e.planes.samples[p], e.layouts[p]), e.layouts[p], search));
+        done += shares[p];
     }
-    std::vector<float> cb(std::size_t{w} * h);
-    std::vector<float> cr(std::size_t{w} * h);
-    for (std::size_t i = 0; i < cb.size(); ++i) {
-        const Ycc c = ToYcc(pixels[3 * i], pixels[3 * i + 1], pixels[3 * i + 2]);
-        planes.samples[0][i] = c.y;
-        cb[i] = c.cb;
-        cr[i] = c.cr;
+}
+
+// Chooses and codes every plane's maps at the trade lambda.
+[[nodiscard]] bool CodeAt(Encoding& e, float lambda, std::vector<std::uint8_t>& payload) {
+    RangeEncoder coder;
+    for (int p = 0; p < e.planes.count; ++p) {
+        const float weighted = lambda * (p == 0 ? 1.0f : kChromaWeight);
+        e.codes[p] = e.searches[p]->Choose(weighted);
+        if (!WritePlane(coder, e.layouts[p], e.codes[p], weighted)) {
+            return false;
+        }
     }
-    const std::uint32_t cw = (w + 1) / 2;
-    const std::uint32_t ch = (h + 1) / 2;
-    for (int p = 1; p < 3; ++p) {
-        const std::vector<float>& full = p == 1 ? cb : cr;
-        planes.width[p] = cw;
-        planes.height[p] = ch;
-        planes.samples[p].resize(std::size_t{cw} * ch);
-        for (std::uint32_t y = 0; y < ch; ++y) {
-            const std::uint32_t y0 = 2 * y;
-            const std::uint32_t y1 = std::min(2 * y + 1, h - 1);
-            for (std::uint32_t x = 0; x < cw; ++x) {
-                const std::uint32_t x0 = 2 * x;
-                const std::uint32_t x1 = std::min(2 * x + 1, w - 1);
-                planes.samples[p][std::size_t{y} * cw + x] =
-                    0.25f * (full[std::size_t{y0} * w + x0] + full[std::size_t{y0} * w + x1] +
-                             full[std::size_t{y1} * w + x0] + full[std::size_t{y1} * w + x1]);
+    payload = coder.Finish();
+    return true;
+}
+
+bool Fits(const Encoding& e, const std::vector<std::uint8_t>& payload) {
+    return payload.size() + HeaderBytes(e.planes.count) + 4 <= e.budget;
+}
+
+[[nodiscard]] bool EncodeAtQuality(Encoding& e, std::vector<std::uint8_t>& payload) {
+    const float lambda = LambdaForQuality(e.options.quality);
+    SearchPlanes(e, lambda, 0);
+    return CodeAt(e, lambda, payload);
+}
+
+// A search made for a trade serves every larger one: what it leaves out
+// could not pay for a domain there. So the search starts at a middling
+// trade, which is quick, and is made again at smaller ones while the file
+// still fits at the trade it was made for. On return, search_lambda is the
+// trade of the last search and above_lambda the smallest known to fit.
+[[nodiscard]] bool SearchForRate(Encoding& e, float& search_lambda, float& above_lambda) {
+    std::vector<std::uint8_t> trial;
+    for (int pass = 0;; ++pass) {
+        SearchPlanes(e, search_lambda, pass);
+        if (search_lambda <= kMinLambda) {
+            return true;
+        }
+        if (!CodeAt(e, search_lambda, trial)) {
+            return false;
+        }
+        if (!Fits(e, trial)) {
+            return true;
+        }
+        // Sizes go roughly as lambda^-0.6: aim a little below the trade
+        // that should fill the budget.
+        above_lambda = search_lambda;
+        const double ratio = static_cast<double>(trial.size()) / std::max(1.0, e.budget);
+        const float guess = static_cast<float>(search_lambda * std::pow(ratio, 1 / 0.6) / 2);
+        search_lambda = std::max(kMinLambda, std::min(guess, search_lambda / kAimedMinStep));
+    }
+}
+
+// The file size falls as lambda rises: bisects on its logarithm between
+// the two trades for the best picture that fits.
+[[nodiscard]] bool AimAtRate(Encoding& e, float low_lambda, float above_lambda,
+                             std::vector<std::uint8_t>& payload) {
+    double lo = std::log(low_lambda);
+    double hi = std::log(above_lambda);
+    float best_lambda = above_lambda;
+    std::vector<std::uint8_t> trial;
+    for (int i = 0; i < kRateTrials; ++i) {
+        const double mid = i == 0 ? lo : 0.5 * (lo + hi);
+        const float lambda = static_cast<float>(std::exp(mid));
+        if (!CodeAt(e, lambda, trial)) {
+            return false;
+        }
+        if (e.options.progress) {
+            e.options.progress(e.search_share + (1 - e.search_share) * 0.9 * (i + 1) / kRateTrials);
+        }
+        if (Fits(e, trial)) {
+            best_lambda = lambda;
+            if (i == 0) {
+                break;
             }
+            hi = mid;
+        } else {
+            lo = mid;
         }
     }
-    return planes;
+    return CodeAt(e, best_lambda, payload);
+}
+
+[[nodiscard]] bool EncodeAtRate(Encoding& e, std::vector<std::uint8_t>& payload) {
+    float search_lambda = kAimedFirstLambda;
+    float above_lambda = LambdaForQuality(1);
+    return SearchForRate(e, search_lambda, above_lambda) &&
+           AimAtRate(e, search_lambda, above_lambda, payload);
 }
 
 // Squared error of a native-size drawing against the plane, visible part only.
@@ -115,17 +209,25 @@ int ChooseDeblock(const PlaneLayout& layout, const std::vector<RangeCode>& codes
     const Scale native{};
     const Raster drawn = RenderPlane(layout, codes, native);
     int best = 0;
-    double bestError = 0;
+    double best_error = 0;
     for (int strength : kDeblockTrials) {
         Raster trial = drawn;
         DeblockPlane(trial, codes, native, strength);
         const double error = PlaneError(trial, plane, layout);
-        if (strength == 0 || error < bestError) {
+        if (strength == 0 || error < best_error) {
             best = strength;
-            bestError = error;
+            best_error = error;
         }
     }
     return best;
+}
+
+// The strength that brings each plane, as last coded, closest to the picture.
+void ChooseDeblocking(Encoding& e) {
+    for (int p = 0; p < e.planes.count; ++p) {
+        e.header.plane[p].deblock =
+            static_cast<std::uint8_t>(ChooseDeblock(e.layouts[p], e.codes[p], e.planes.samples[p]));
+    }
 }
 
 }  // namespace
@@ -133,139 +235,19 @@ int ChooseDeblock(const PlaneLayout& layout, const std::vector<RangeCode>& codes
 EncodeResult Encode(std::span<const std::uint8_t> pixels, std::uint32_t width, std::uint32_t height,
                     int channels, const EncodeOptions& options) {
     EncodeResult result;
-    if ((channels != 1 && channels != 3) || width == 0 || height == 0 || width > kMaxDimension ||
-        height > kMaxDimension || std::uint64_t{width} * height > kMaxPixels ||
-        pixels.size() < std::uint64_t{width} * height * channels || !(options.targetBpp >= 0) ||
-        options.targetBpp > 64) {
+    if (!UsableInput(pixels, width, height, channels, options)) {
         result.error = Error::kBadInput;
         return result;
     }
     try {
-        const Planes planes = Split(pixels, width, height, channels);
-        Header header;
-        header.model = channels == 1 ? kModelGrey : kModelYCbCr420;
-        header.width = width;
-        header.height = height;
-        header.planes = planes.count;
-
-        const bool aimed = options.targetBpp > 0;
-        float lambdaLow = aimed ? kMinLambda : LambdaForQuality(options.quality);
-        const float lambdaHigh = LambdaForQuality(1);
-
-        std::vector<std::unique_ptr<PlaneSearch>> searches;
-        std::array<PlaneLayout, 3> layouts;
-        // A search made for a trade serves every larger one: what it leaves
-        // out could not pay for a domain there. Aiming at a rate, the search
-        // starts at a middling trade, which is quick, and is made again at
-        // smaller ones while the file still fits at the trade it was made for.
-        const double searchShare = aimed ? 0.8 : 0.95;
-        for (int p = 0; p < planes.count; ++p) {
-            header.plane[p] = p == 0 ? kLumaParams : kChromaParams;
-            layouts[p] = MakeLayout(planes.width[p], planes.height[p], header.plane[p]);
-        }
-        std::array<std::vector<RangeCode>, 3> codes;
-        auto code = [&](float lambda, std::vector<std::uint8_t>& payload) {
-            RangeEncoder coder;
-            for (int p = 0; p < planes.count; ++p) {
-                const float weighted = lambda * (p == 0 ? 1.0f : kChromaWeight);
-                codes[p] = searches[p]->Choose(weighted);
-                if (!WritePlane(coder, layouts[p], codes[p], weighted)) {
-                    return false;
-                }
-            }
-            payload = coder.Finish();
-            return true;
-        };
-        const double budget = options.targetBpp * width * height / 8.0;
-        auto fits = [&](const std::vector<std::uint8_t>& payload) {
-            return payload.size() + HeaderBytes(planes.count) + 4 <= budget;
-        };
-
-        float searchLambda = aimed ? kAimedFirstLambda : lambdaLow;
-        float aboveLambda = lambdaHigh;
-        std::vector<std::uint8_t> trial;
-        for (int pass = 0;; ++pass) {
-            searches.clear();
-            // Each pass gets half the progress the one before had.
-            const double start = searchShare * (1 - std::ldexp(1.0, -pass));
-            const double span = searchShare * std::ldexp(1.0, -pass - (aimed ? 1 : 0));
-            const double shares[3] = {planes.count == 1 ? 1.0 : 0.7, 0.15, 0.15};
-            double done = 0;
-            for (int p = 0; p < planes.count; ++p) {
-                SearchOptions search;
-                search.threads = ThreadCount(options.threads);
-                search.isometries = options.isometries;
-                search.lambda = searchLambda * (p == 0 ? 1.0f : kChromaWeight);
-                if (options.progress) {
-                    search.progress = [&, p](double f) {
-                        options.progress(start + span * (done + shares[p] * f));
-                    };
-                }
-                searches.push_back(std::make_unique<PlaneSearch>(Pad(planes.samples[p], layouts[p]),
-                                                                 layouts[p], search));
-                done += shares[p];
-            }
-            if (!aimed || searchLambda <= lambdaLow) {
-                break;
-            }
-            if (!code(searchLambda, trial)) {
-                result.error = Error::kBadInput;
-                return result;
-            }
-            if (!fits(trial)) {
-                break;
-            }
-            // Sizes go roughly as lambda^-0.6: aim a little below the trade
-            // that should fill the budget.
-            aboveLambda = searchLambda;
-            const double ratio = static_cast<double>(trial.size()) / std::max(1.0, budget);
-            const float guess = static_cast<float>(searchLambda * std::pow(ratio, 1 / 0.6) / 2);
-            searchLambda = std::max(lambdaLow, std::min(guess, searchLambda / kAimedMinStep));
-        }
-        lambdaLow = searchLambda;
-
+        Encoding e = Prepare(pixels, width, height, channels, options);
         std::vector<std::uint8_t> payload;
-        if (!aimed) {
-            if (!code(lambdaLow, payload)) {
-                result.error = Error::kBadInput;
-                return result;
-            }
-        } else {
-            // The file size falls as lambda rises: bisect on its logarithm
-            // for the best picture that fits.
-            double lo = std::log(lambdaLow);
-            double hi = std::log(aboveLambda);
-            float bestLambda = aboveLambda;
-            for (int i = 0; i < kRateTrials; ++i) {
-                const double mid = i == 0 ? lo : 0.5 * (lo + hi);
-                const float lambda = static_cast<float>(std::exp(mid));
-                if (!code(lambda, trial)) {
-                    result.error = Error::kBadInput;
-                    return result;
-                }
-                if (options.progress) {
-                    options.progress(searchShare + (1 - searchShare) * 0.9 * (i + 1) / kRateTrials);
-                }
-                if (fits(trial)) {
-                    bestLambda = lambda;
-                    if (i == 0) {
-                        break;
-                    }
-                    hi = mid;
-                } else {
-                    lo = mid;
-                }
-            }
-            if (!code(bestLambda, payload)) {
-                result.error = Error::kBadInput;
-                return result;
-            }
+        if (!(e.aimed ? EncodeAtRate(e, payload) : EncodeAtQuality(e, payload))) {
+            result.error = Error::kBadInput;
+            return result;
         }
-        for (int p = 0; p < planes.count; ++p) {
-            header.plane[p].deblock =
-                static_cast<std::uint8_t>(ChooseDeblock(layouts[p], codes[p], planes.samples[p]));
-        }
-        result.bytes = WriteFile(header, payload);
+        ChooseDeblocking(e);
+        result.bytes = WriteFile(e.header, payload);
         if (options.progress) {
             options.progress(1.0);
         }

@@ -42,7 +42,7 @@ struct Info {
     std::uint32_t height = 0;
     int channels = 0;  // 1 for grey, 3 for colour.
     int version = 0;
-    std::size_t fileBytes = 0;  // Header, payload and checksum: what the file needs.
+    std::size_t file_bytes = 0;  // Header, payload and checksum: what the file needs.
 };
 
 // True when bytes begin with the FIF magic; says nothing about the rest.
@@ -53,11 +53,11 @@ bool HasMagic(std::span<const std::uint8_t> bytes);
 [[nodiscard]] Error ReadInfo(std::span<const std::uint8_t> bytes, Info& info);
 
 struct EncodeOptions {
-    // 1 (smallest) to 100 (best); ignored when targetBpp is above 0.
+    // 1 (smallest) to 100 (best); ignored when target_bpp is above 0.
     int quality = 75;
     // Bits per pixel to aim for; the encoder searches for the quality that
     // comes closest without going above it where it can.
-    double targetBpp = 0;
+    double target_bpp = 0;
     // 0 uses every core.
     int threads = 0;
     // Blocks from 8 x 8 up always try the eight rotations and mirrors of
@@ -86,10 +86,10 @@ struct DecodeResult {
     std::vector<std::uint8_t> rgb;  // height rows of width * 3 bytes.
 };
 
-// Draws the picture at outWidth x outHeight (0 x 0 gives its own size); the
+// Draws the picture at out_width x out_height (0 x 0 gives its own size); the
 // attractor is drawn at that size, not scaled after. The output size obeys
 // the same caps as the picture.
-[[nodiscard]] DecodeResult Decode(std::span<const std::uint8_t> bytes, std::uint32_t outWidth = 0,
-                                  std::uint32_t outHeight = 0);
+[[nodiscard]] DecodeResult Decode(std::span<const std::uint8_t> bytes, std::uint32_t out_width = 0,
+                                  std::uint32_t out_height = 0);
 
 }  // namespace fif

@@ -30,8 +30,8 @@ float Distance(const float* a, const float* b) {
 }  // namespace
 
 KdTree::KdTree(std::vector<float> points, int threads) {
-    while ((2 << parallelDepth_) <= threads && parallelDepth_ < kMaxParallelDepth) {
-        ++parallelDepth_;
+    while ((2 << parallel_depth_) <= threads && parallel_depth_ < kMaxParallelDepth) {
+        ++parallel_depth_;
     }
     const std::uint32_t count = static_cast<std::uint32_t>(points.size() / kShapeDims);
     index_.resize(count);
@@ -89,7 +89,7 @@ void KdTree::Build(std::uint32_t id, std::uint32_t begin, std::uint32_t end, int
     nodes_[id].split = split;
     nodes_[id].left = left;
     nodes_[id].right = right;
-    if (depth < parallelDepth_) {
+    if (depth < parallel_depth_) {
         std::thread other([=, this] { Build(left, begin, mid, depth + 1); });
         Build(right, mid, end, depth + 1);
         other.join();
@@ -99,13 +99,13 @@ void KdTree::Build(std::uint32_t id, std::uint32_t begin, std::uint32_t end, int
     }
 }
 
-void KdTree::Search(const float* query, int k, int maxLeaves,
+void KdTree::Search(const float* query, int k, int max_leaves,
                     std::vector<std::pair<float, std::uint32_t>>& out) const {
     out.clear();
     if (nodes_.empty() || k <= 0) {
         return;
     }
-    int leaves = maxLeaves;
+    int leaves = max_leaves;
     Visit(0, query, k, leaves, out);
     for (auto& entry : out) {
         entry.second = index_[entry.second];

@@ -19,11 +19,9 @@ public:
     KdTree(std::vector<float> points, int threads);
 
     // Up to k nearest points to query as (squared distance, point index),
-    // nearest first, looking into at most maxLeaves leaves.
-    void Search(const float* query, int k, int maxLeaves,
+    // nearest first, looking into at most max_leaves leaves.
+    void Search(const float* query, int k, int max_leaves,
                 std::vector<std::pair<float, std::uint32_t>>& out) const;
-
-    std::size_t size() const { return index_.size(); }
 
 private:
     struct Node {
@@ -37,7 +35,7 @@ private:
 
     void Build(std::uint32_t id, std::uint32_t begin, std::uint32_t end, int depth);
 
-    int parallelDepth_ = 0;
+    int parallel_depth_ = 0;
     void Visit(std::uint32_t node, const float* query, int k, int& leaves,
                std::vector<std::pair<float, std::uint32_t>>& best) const;
 

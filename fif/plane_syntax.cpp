@@ -22,9 +22,9 @@ class PlaneCoder {
 public:
     PlaneCoder(const PlaneLayout& layout)
         : layout_(layout),
-          cellsWide_(layout.paddedWidth / 2),
-          cellsHigh_(layout.paddedHeight / 2),
-          cells_(std::size_t{cellsWide_} * cellsHigh_) {}
+          cells_wide_(layout.padded_width / 2),
+          cells_high_(layout.padded_height / 2),
+          cells_(std::size_t{cells_wide_} * cells_high_) {}
 
     // Encoding walks `codes` in order; decoding appends to it.
     bool Code(Io& io, std::vector<RangeCode>& codes, bool decoding, float lambda = 0) {
@@ -33,10 +33,10 @@ public:
         codes_ = &codes;
         decoding_ = decoding;
         next_ = 0;
-        const std::uint32_t top = 1u << layout_.maxLog;
-        for (std::uint32_t y = 0; y < layout_.paddedHeight; y += top) {
-            for (std::uint32_t x = 0; x < layout_.paddedWidth; x += top) {
-                if (!Node(x, y, layout_.maxLog)) {
+        const std::uint32_t top = 1u << layout_.max_log;
+        for (std::uint32_t y = 0; y < layout_.padded_height; y += top) {
+            for (std::uint32_t x = 0; x < layout_.padded_width; x += top) {
+                if (!Node(x, y, layout_.max_log)) {
                     return false;
                 }
             }
@@ -46,14 +46,14 @@ public:
 
 private:
     bool Node(std::uint32_t x, std::uint32_t y, int log) {
-        if (x >= layout_.paddedWidth || y >= layout_.paddedHeight) {
+        if (x >= layout_.padded_width || y >= layout_.padded_height) {
             return true;
         }
         const std::uint32_t n = 1u << log;
         bool split;
-        if (x + n > layout_.paddedWidth || y + n > layout_.paddedHeight) {
+        if (x + n > layout_.padded_width || y + n > layout_.padded_height) {
             split = true;  // Blocks reaching past the plane always split.
-        } else if (log == layout_.minLog) {
+        } else if (log == layout_.min_log) {
             split = false;
         } else {
             int wanted = 0;
@@ -85,7 +85,7 @@ private:
     }
 
     const CellState& Cell(std::uint32_t x, std::uint32_t y) const {
-        return cells_[std::size_t{y / 2} * cellsWide_ + x / 2];
+        return cells_[std::size_t{y / 2} * cells_wide_ + x / 2];
     }
 
     // The mean of a block from the blocks above (a), left (l) and above
@@ -145,16 +145,16 @@ private:
             return static_cast<float>(n * n) * d * d + lambda_ * bits.cost / 256.0f;
         };
         int best = nearest;
-        float bestCost = cost(nearest);
-        const float worth = bestCost / static_cast<float>(n * n);
+        float best_cost = cost(nearest);
+        const float worth = best_cost / static_cast<float>(n * n);
         const int reach = std::min(8, static_cast<int>(std::sqrt(std::max(0.0f, worth))) + 1);
         const int step = predicted > nearest ? 1 : -1;
         for (int k = 1; k <= reach && nearest + k * step != predicted + step; ++k) {
             const int m = nearest + k * step;
             const float total = cost(m);
-            if (total < bestCost) {
+            if (total < best_cost) {
                 best = m;
-                bestCost = total;
+                best_cost = total;
             }
         }
         return best;
@@ -178,22 +178,23 @@ private:
 
         const Prediction prediction = PredictMean(x, y, n);
         const int predicted = prediction.mean;
-        SignedModel& meanModel = mean_[log][prediction.context];
+        SignedModel& mean_model = mean_[log][prediction.context];
         if (!decoding_ && code.target >= 0) {
-            code.mean = static_cast<std::uint8_t>(ChooseMean(code.target, n, predicted, meanModel));
+            code.mean =
+                static_cast<std::uint8_t>(ChooseMean(code.target, n, predicted, mean_model));
         }
-        const int mean = predicted + meanModel.Code(*io_, code.mean - predicted);
+        const int mean = predicted + mean_model.Code(*io_, code.mean - predicted);
         if (mean < 0 || mean > 255) {
             return false;
         }
         code.mean = static_cast<std::uint8_t>(mean);
 
-        const int leftFlat = x > 0 ? Cell(x - 1, y).flat : 1;
-        const int hasDomain = io_->Bit(hasDomain_[log][leftFlat], code.scale != 0);
-        if (hasDomain) {
-            const int negative = io_->Bit(scaleSign_[log], code.scale < 0);
+        const int left_flat = x > 0 ? Cell(x - 1, y).flat : 1;
+        const int has_domain = io_->Bit(has_domain_[log][left_flat], code.scale != 0);
+        if (has_domain) {
+            const int negative = io_->Bit(scale_sign_[log], code.scale < 0);
             const int magnitude =
-                1 + scaleMagnitude_[log].Code(*io_, std::abs(static_cast<int>(code.scale)) - 1);
+                1 + scale_magnitude_[log].Code(*io_, std::abs(static_cast<int>(code.scale)) - 1);
             if (magnitude > kMaxScale) {
                 return false;
             }
@@ -201,26 +202,27 @@ private:
             code.iso = static_cast<std::uint8_t>(iso_.Code(*io_, code.iso));
 
             const std::int64_t step = DomainStep(log);
-            const std::int64_t baseX = x / step;
-            const std::int64_t baseY = y / step;
+            const std::int64_t base_x = x / step;
+            const std::int64_t base_y = y / step;
             const std::int64_t dx =
-                offsetX_[log].Code(*io_, static_cast<std::int32_t>(code.domainX / step - baseX));
+                offset_x_[log].Code(*io_, static_cast<std::int32_t>(code.domain_x / step - base_x));
             const std::int64_t dy =
-                offsetY_[log].Code(*io_, static_cast<std::int32_t>(code.domainY / step - baseY));
-            const std::int64_t domainX = (baseX + dx) * step;
-            const std::int64_t domainY = (baseY + dy) * step;
+                offset_y_[log].Code(*io_, static_cast<std::int32_t>(code.domain_y / step - base_y));
+            const std::int64_t domain_x = (base_x + dx) * step;
+            const std::int64_t domain_y = (base_y + dy) * step;
             // Only the decoder checks: a test may write a bad map on purpose.
-            if (decoding_ && (domainX < 0 || domainY < 0 || domainX + 2 * n > layout_.paddedWidth ||
-                              domainY + 2 * n > layout_.paddedHeight)) {
+            if (decoding_ &&
+                (domain_x < 0 || domain_y < 0 || domain_x + 2 * n > layout_.padded_width ||
+                 domain_y + 2 * n > layout_.padded_height)) {
                 return false;
             }
-            code.domainX = static_cast<std::uint32_t>(domainX);
-            code.domainY = static_cast<std::uint32_t>(domainY);
+            code.domain_x = static_cast<std::uint32_t>(domain_x);
+            code.domain_y = static_cast<std::uint32_t>(domain_y);
         } else {
             code.scale = 0;
             code.iso = 0;
-            code.domainX = 0;
-            code.domainY = 0;
+            code.domain_x = 0;
+            code.domain_y = 0;
         }
         // A payload read past its end stops here, not after a whole plane
         // of made-up blocks.
@@ -229,10 +231,10 @@ private:
         }
 
         const CellState state{static_cast<std::uint8_t>(log), code.mean,
-                              static_cast<std::uint8_t>(hasDomain ? 0 : 1)};
+                              static_cast<std::uint8_t>(has_domain ? 0 : 1)};
         for (std::uint32_t j = 0; j < n; j += 2) {
             for (std::uint32_t i = 0; i < n; i += 2) {
-                cells_[std::size_t{(y + j) / 2} * cellsWide_ + (x + i) / 2] = state;
+                cells_[std::size_t{(y + j) / 2} * cells_wide_ + (x + i) / 2] = state;
             }
         }
         if (decoding_) {
@@ -244,8 +246,8 @@ private:
     }
 
     PlaneLayout layout_;
-    std::uint32_t cellsWide_;
-    std::uint32_t cellsHigh_;
+    std::uint32_t cells_wide_;
+    std::uint32_t cells_high_;
     std::vector<CellState> cells_;
     Io* io_ = nullptr;
     std::vector<RangeCode>* codes_ = nullptr;
@@ -255,12 +257,12 @@ private:
 
     BitModel split_[kLevels][3];
     SignedModel mean_[kLevels][3];
-    BitModel hasDomain_[kLevels][2];
-    BitModel scaleSign_[kLevels];
-    TreeModel<4> scaleMagnitude_[kLevels];
+    BitModel has_domain_[kLevels][2];
+    BitModel scale_sign_[kLevels];
+    TreeModel<4> scale_magnitude_[kLevels];
     TreeModel<3> iso_;
-    SignedModel offsetX_[kLevels];
-    SignedModel offsetY_[kLevels];
+    SignedModel offset_x_[kLevels];
+    SignedModel offset_y_[kLevels];
 };
 
 }  // namespace
@@ -269,11 +271,11 @@ PlaneLayout MakeLayout(std::uint32_t width, std::uint32_t height, const PlanePar
     PlaneLayout layout;
     layout.width = width;
     layout.height = height;
-    layout.maxLog = params.maxLog;
-    layout.minLog = params.minLog;
-    const std::uint32_t unit = 1u << params.minLog;
-    layout.paddedWidth = (width + unit - 1) / unit * unit;
-    layout.paddedHeight = (height + unit - 1) / unit * unit;
+    layout.max_log = params.max_log;
+    layout.min_log = params.min_log;
+    const std::uint32_t unit = 1u << params.min_log;
+    layout.padded_width = (width + unit - 1) / unit * unit;
+    layout.padded_height = (height + unit - 1) / unit * unit;
     return layout;
 }
 

@@ -19,10 +19,10 @@ inline constexpr int kMaxScale = 15;
 struct PlaneLayout {
     std::uint32_t width = 0;  // Samples that show.
     std::uint32_t height = 0;
-    std::uint32_t paddedWidth = 0;  // Rounded up to the smallest block.
-    std::uint32_t paddedHeight = 0;
-    int maxLog = 5;
-    int minLog = 2;
+    std::uint32_t padded_width = 0;  // Rounded up to the smallest block.
+    std::uint32_t padded_height = 0;
+    int max_log = 5;
+    int min_log = 2;
 };
 
 PlaneLayout MakeLayout(std::uint32_t width, std::uint32_t height, const PlaneParams& params);
@@ -32,10 +32,10 @@ struct RangeCode {
     std::uint32_t y = 0;
     std::uint8_t log = 2;  // Side 2^log.
     std::uint8_t mean = 0;
-    std::int8_t scale = 0;      // 0: flat block, no domain.
-    std::uint8_t iso = 0;       // Bit 0 mirrors x, bit 1 mirrors y, bit 2 transposes.
-    std::uint32_t domainX = 0;  // Top left of the 2^(log+1) square domain.
-    std::uint32_t domainY = 0;
+    std::int8_t scale = 0;       // 0: flat block, no domain.
+    std::uint8_t iso = 0;        // Bit 0 mirrors x, bit 1 mirrors y, bit 2 transposes.
+    std::uint32_t domain_x = 0;  // Top left of the 2^(log+1) square domain.
+    std::uint32_t domain_y = 0;
     // The encoder's exact block mean, from which it picks `mean`; never read
     // from or written to a file.
     float target = -1;

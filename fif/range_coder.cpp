@@ -54,10 +54,10 @@ void RangeEncoder::ShiftLow() {
         do {
             out_.push_back(static_cast<std::uint8_t>(held + carry));
             held = 0xFF;
-        } while (--cacheSize_ != 0);
+        } while (--cache_size_ != 0);
         cache_ = static_cast<std::uint8_t>(low_ >> 24);
     }
-    ++cacheSize_;
+    ++cache_size_;
     low_ = (low_ & 0x00FFFFFFu) << 8;
 }
 

@@ -33,7 +33,7 @@ private:
     std::uint64_t low_ = 0;
     std::uint32_t range_ = 0xFFFFFFFFu;
     std::uint8_t cache_ = 0;
-    std::uint64_t cacheSize_ = 1;
+    std::uint64_t cache_size_ = 1;
     std::vector<std::uint8_t> out_;
 };
 

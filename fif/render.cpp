@@ -64,7 +64,7 @@ std::uint32_t Spread(std::uint32_t i, std::uint32_t n, std::uint32_t m) {
 class Placement {
 public:
     Placement(const PlaneLayout& layout, const std::vector<RangeCode>& codes, const Scale& s)
-        : width_(s.MapX(layout.paddedWidth)), height_(s.MapY(layout.paddedHeight)) {
+        : width_(s.MapX(layout.padded_width)), height_(s.MapY(layout.padded_height)) {
         ranges_.reserve(codes.size());
         std::size_t entries = 0;
         for (const RangeCode& c : codes) {
@@ -99,12 +99,12 @@ public:
 private:
     void Tables(const RangeCode& c, const Scale& s, const PlacedRange& r) {
         const std::uint32_t n2 = 2u << c.log;
-        const std::uint32_t dx0 = s.MapX(c.domainX);
-        const std::uint32_t dy0 = s.MapY(c.domainY);
-        const std::uint32_t dw = s.MapX(c.domainX + n2) - dx0;
-        const std::uint32_t dh = s.MapY(c.domainY + n2) - dy0;
-        const bool flipX = c.iso & 1;
-        const bool flipY = c.iso & 2;
+        const std::uint32_t dx0 = s.MapX(c.domain_x);
+        const std::uint32_t dy0 = s.MapY(c.domain_y);
+        const std::uint32_t dw = s.MapX(c.domain_x + n2) - dx0;
+        const std::uint32_t dh = s.MapY(c.domain_y + n2) - dy0;
+        const bool flip_x = c.iso & 1;
+        const bool flip_y = c.iso & 2;
         const bool transpose = c.iso & 4;
         auto column = [&](std::uint32_t k, std::uint32_t n, bool flip) {
             const std::uint32_t i = flip ? n - 1 - k : k;
@@ -115,10 +115,10 @@ private:
             return std::min(dy0 + Spread(j, n, dh), height_ - 1);
         };
         for (std::uint32_t i = 0; i < r.w; ++i) {
-            tables_.push_back(transpose ? row(i, r.w, flipY) * width_ : column(i, r.w, flipX));
+            tables_.push_back(transpose ? row(i, r.w, flip_y) * width_ : column(i, r.w, flip_x));
         }
         for (std::uint32_t j = 0; j < r.h; ++j) {
-            tables_.push_back(transpose ? column(j, r.h, flipX) : row(j, r.h, flipY) * width_);
+            tables_.push_back(transpose ? column(j, r.h, flip_x) : row(j, r.h, flip_y) * width_);
         }
     }
 
@@ -145,9 +145,9 @@ void BoxFilter(const Raster& in, Samples& box) {
     }
 }
 
-void PaintMeans(const Placement& place, Raster& raster, bool flatOnly) {
+void PaintMeans(const Placement& place, Raster& raster, bool flat_only) {
     for (const PlacedRange& r : place.ranges()) {
-        if (flatOnly && r.scale != 0) {
+        if (flat_only && r.scale != 0) {
             continue;
         }
         for (std::uint32_t j = 0; j < r.h; ++j) {
@@ -201,16 +201,16 @@ void MapRow(const float* b, const std::uint32_t* cols, float* o, std::uint32_t n
 // it is drawn at, so the last pass can take the means the coarser scale
 // measured (measure false) and spare a read of every domain.
 void Iterate(const Placement& place, Raster& raster, RenderScratch& scratch, bool measure,
-             bool boxReady) {
-    if (!boxReady) {
+             bool box_ready) {
+    if (!box_ready) {
         BoxFilter(raster, scratch.box);
     }
     const std::uint32_t* tables = place.tables().data();
     const float* box = scratch.box.data();
     const std::uint32_t width = raster.width;
     // A range too small to show at the coarser scale was not measured there.
-    std::vector<float>& domainMeans = scratch.domainMeans;
-    domainMeans.resize(place.ranges().size(), kUnmeasured);
+    std::vector<float>& domain_means = scratch.domain_means;
+    domain_means.resize(place.ranges().size(), kUnmeasured);
     for (std::size_t k = 0; k < place.ranges().size(); ++k) {
         const PlacedRange& r = place.ranges()[k];
         if (r.scale == 0 || r.w == 0 || r.h == 0) {
@@ -218,15 +218,15 @@ void Iterate(const Placement& place, Raster& raster, RenderScratch& scratch, boo
         }
         const std::uint32_t* cols = tables + r.table;
         const std::uint32_t* rows = cols + r.w;
-        if (measure || domainMeans[k] == kUnmeasured) {
+        if (measure || domain_means[k] == kUnmeasured) {
             float sum = 0;
             for (std::uint32_t j = 0; j < r.h; ++j) {
                 sum += GatherSum(box + rows[j], cols, r.w);
             }
-            domainMeans[k] = sum / static_cast<float>(std::size_t{r.w} * r.h);
+            domain_means[k] = sum / static_cast<float>(std::size_t{r.w} * r.h);
         }
         float* out = raster.pixels.data() + std::size_t{r.y0} * width + r.x0;
-        const float offset = r.mean - r.scale * domainMeans[k];
+        const float offset = r.mean - r.scale * domain_means[k];
         for (std::uint32_t j = 0; j < r.h; ++j) {
             MapRow(box + rows[j], cols, out + std::size_t{j} * width, r.w, r.scale, offset);
         }
@@ -348,12 +348,12 @@ void DeblockPlane(Raster& raster, const std::vector<RangeCode>& codes, const Sca
 
 Raster RenderPlane(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
                    const Scale& scale, RenderScratch& scratch) {
-    scratch.domainMeans.clear();
+    scratch.domain_means.clear();
     Raster previous;
     for (int level = 2; level >= 0; --level) {
         Scale s = scale;
-        s.denX <<= level;
-        s.denY <<= level;
+        s.den_x <<= level;
+        s.den_y <<= level;
         const Placement place(layout, codes, s);
         if (place.width() == 0 || place.height() == 0) {
             continue;

@@ -59,16 +59,16 @@ struct Raster {
 
 // Plane coordinate v lands on round(v * num / den).
 struct Scale {
-    std::uint64_t numX = 1;
-    std::uint64_t denX = 1;
-    std::uint64_t numY = 1;
-    std::uint64_t denY = 1;
+    std::uint64_t num_x = 1;
+    std::uint64_t den_x = 1;
+    std::uint64_t num_y = 1;
+    std::uint64_t den_y = 1;
 
     std::uint32_t MapX(std::uint64_t v) const {
-        return static_cast<std::uint32_t>((2 * v * numX + denX) / (2 * denX));
+        return static_cast<std::uint32_t>((2 * v * num_x + den_x) / (2 * den_x));
     }
     std::uint32_t MapY(std::uint64_t v) const {
-        return static_cast<std::uint32_t>((2 * v * numY + denY) / (2 * denY));
+        return static_cast<std::uint32_t>((2 * v * num_y + den_y) / (2 * den_y));
     }
 };
 
@@ -91,7 +91,7 @@ inline constexpr int kIterations[3] = {1, 2, 4};
 struct RenderScratch {
     Samples box;
     Samples spare;
-    std::vector<float> domainMeans;
+    std::vector<float> domain_means;
 };
 
 // The whole padded plane at scale.

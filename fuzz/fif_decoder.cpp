@@ -36,7 +36,7 @@ void Check(const std::vector<std::uint8_t>& bytes, std::uint32_t w, std::uint32_
     }
 }
 
-void Decode(const std::vector<std::uint8_t>& bytes, std::uint8_t sizeByte) {
+void Decode(const std::vector<std::uint8_t>& bytes, std::uint8_t size_byte) {
     fif::Info info;
     if (fif::ReadInfo(bytes, info) != fif::Error::kNone) {
         Check(bytes, 0, 0);
@@ -45,15 +45,15 @@ void Decode(const std::vector<std::uint8_t>& bytes, std::uint8_t sizeByte) {
     if (std::uint64_t{info.width} * info.height <= kMaxNativePixels) {
         Check(bytes, 0, 0);
     }
-    Check(bytes, 1 + sizeByte % 97, 1 + sizeByte / 3);
+    Check(bytes, 1 + size_byte % 97, 1 + size_byte / 3);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<std::uint8_t> bytes(data, data + size);
-    const std::uint8_t sizeByte = size ? data[size - 1] : 0;
-    Decode(bytes, sizeByte);
+    const std::uint8_t size_byte = size ? data[size - 1] : 0;
+    Decode(bytes, size_byte);
 
     if (size < fif::HeaderBytes(1) || !fif::HasMagic(bytes)) {
         return 0;
@@ -69,6 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Put32(&bytes[header - 4], fif::Crc32(std::span(bytes).first(header - 4)));
     bytes.resize(header + payload + 4);
     Put32(&bytes[header + payload], fif::Crc32(std::span(bytes).subspan(header, payload)));
-    Decode(bytes, sizeByte);
+    Decode(bytes, size_byte);
     return 0;
 }

@@ -137,7 +137,7 @@ TEST(Decode, RefusesADomainOutsideThePlane) {
             c.mean = 100;
             c.scale = 8;
             // The 16-square domain at (4, 0) reaches column 20 of 16.
-            c.domainX = x == 8 && y == 8 ? 4 : 0;
+            c.domain_x = x == 8 && y == 8 ? 4 : 0;
             codes.push_back(c);
         }
     }
@@ -151,7 +151,7 @@ TEST(Decode, RefusesADomainOutsideThePlane) {
     const auto bytes = fif::WriteFile(header, payload);
     EXPECT_EQ(fif::Decode(bytes).error, fif::Error::kCorruptPayload);
 
-    codes[3].domainX = 0;
+    codes[3].domain_x = 0;
     fif::RangeEncoder good;
     ASSERT_TRUE(fif::WritePlane(good, layout, codes));
     EXPECT_EQ(fif::Decode(fif::WriteFile(header, good.Finish())).error, fif::Error::kNone);
@@ -177,7 +177,7 @@ TEST(Decode, DrawsAtOtherSizes) {
     const auto& pixels = Pixels();
     struct Case {
         std::uint32_t w, h;
-        double minPsnr;
+        double min_psnr;
     };
     for (const Case c : {Case{2 * kWidth, 2 * kHeight, 27}, Case{kWidth / 2, kHeight / 2, 27},
                          Case{150, 41, 25}}) {
@@ -206,7 +206,7 @@ TEST(Decode, DrawsAtOtherSizes) {
                 }
             }
         }
-        EXPECT_GT(LumaPsnr(expected, 3, r.rgb), c.minPsnr) << c.w << "x" << c.h;
+        EXPECT_GT(LumaPsnr(expected, 3, r.rgb), c.min_psnr) << c.w << "x" << c.h;
     }
 }
 

@@ -16,7 +16,7 @@ struct RoundTrip {
     std::uint32_t height;
     int channels;
     int quality;
-    double minPsnr;
+    double min_psnr;
 };
 
 class EncodeRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
@@ -34,14 +34,14 @@ TEST_P(EncodeRoundTrip, DecodesAboveTheQualityFloor) {
     EXPECT_EQ(info.width, c.width);
     EXPECT_EQ(info.height, c.height);
     EXPECT_EQ(info.channels, c.channels);
-    EXPECT_EQ(info.fileBytes, encoded.bytes.size());
+    EXPECT_EQ(info.file_bytes, encoded.bytes.size());
 
     const fif::DecodeResult decoded = fif::Decode(encoded.bytes);
     ASSERT_EQ(decoded.error, fif::Error::kNone);
     ASSERT_EQ(decoded.width, c.width);
     ASSERT_EQ(decoded.height, c.height);
     ASSERT_EQ(decoded.rgb.size(), std::size_t{c.width} * c.height * 3);
-    EXPECT_GT(LumaPsnr(pixels, c.channels, decoded.rgb), c.minPsnr);
+    EXPECT_GT(LumaPsnr(pixels, c.channels, decoded.rgb), c.min_psnr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, EncodeRoundTrip,
@@ -56,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, EncodeRoundTrip,
 
 TEST(Encode, HigherQualityCostsMoreAndLooksBetter) {
     const auto pixels = MakePicture(192, 128, 3);
-    double lastPsnr = 0;
-    std::size_t lastSize = 0;
+    double last_psnr = 0;
+    std::size_t last_size = 0;
     for (int quality : {20, 60, 95}) {
         fif::EncodeOptions options;
         options.quality = quality;
@@ -66,10 +66,10 @@ TEST(Encode, HigherQualityCostsMoreAndLooksBetter) {
         const auto decoded = fif::Decode(encoded.bytes);
         ASSERT_EQ(decoded.error, fif::Error::kNone);
         const double psnr = LumaPsnr(pixels, 3, decoded.rgb);
-        EXPECT_GT(encoded.bytes.size(), lastSize) << quality;
-        EXPECT_GT(psnr, lastPsnr) << quality;
-        lastSize = encoded.bytes.size();
-        lastPsnr = psnr;
+        EXPECT_GT(encoded.bytes.size(), last_size) << quality;
+        EXPECT_GT(psnr, last_psnr) << quality;
+        last_size = encoded.bytes.size();
+        last_psnr = psnr;
     }
 }
 
@@ -77,7 +77,7 @@ TEST(Encode, TargetRateIsMetFromBelow) {
     const auto pixels = MakePicture(256, 256, 3);
     for (double bpp : {0.3, 0.8}) {
         fif::EncodeOptions options;
-        options.targetBpp = bpp;
+        options.target_bpp = bpp;
         const auto encoded = fif::Encode(pixels, 256, 256, 3, options);
         ASSERT_EQ(encoded.error, fif::Error::kNone);
         const double reached = encoded.bytes.size() * 8.0 / (256 * 256);

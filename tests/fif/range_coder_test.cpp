@@ -24,13 +24,13 @@ TEST(RangeCoder, RoundTripsMixedSymbols) {
     }
     fif::RangeEncoder encoder;
     fif::EncodeIo out{encoder};
-    fif::BitModel bitModel;
-    fif::SignedModel valueModel;
-    fif::TreeModel<4> treeModel;
+    fif::BitModel bit_model;
+    fif::SignedModel value_model;
+    fif::TreeModel<4> tree_model;
     for (std::size_t i = 0; i < bits.size(); ++i) {
-        out.Bit(bitModel, bits[i]);
-        valueModel.Code(out, values[i]);
-        treeModel.Code(out, values[i] & 15);
+        out.Bit(bit_model, bits[i]);
+        value_model.Code(out, values[i]);
+        tree_model.Code(out, values[i] & 15);
         out.Direct(static_cast<std::uint32_t>(values[i]) & 0x1FF, 9);
     }
     ASSERT_FALSE(out.failed);
@@ -38,13 +38,13 @@ TEST(RangeCoder, RoundTripsMixedSymbols) {
 
     fif::RangeDecoder decoder(bytes);
     fif::DecodeIo in{decoder};
-    fif::BitModel bitModel2;
-    fif::SignedModel valueModel2;
-    fif::TreeModel<4> treeModel2;
+    fif::BitModel bit_model2;
+    fif::SignedModel value_model2;
+    fif::TreeModel<4> tree_model2;
     for (std::size_t i = 0; i < bits.size(); ++i) {
-        ASSERT_EQ(in.Bit(bitModel2, 0), bits[i]) << i;
-        ASSERT_EQ(valueModel2.Code(in, 0), values[i]) << i;
-        ASSERT_EQ(treeModel2.Code(in, 0), values[i] & 15) << i;
+        ASSERT_EQ(in.Bit(bit_model2, 0), bits[i]) << i;
+        ASSERT_EQ(value_model2.Code(in, 0), values[i]) << i;
+        ASSERT_EQ(tree_model2.Code(in, 0), values[i] & 15) << i;
         ASSERT_EQ(in.Direct(0, 9), static_cast<std::uint32_t>(values[i]) & 0x1FF) << i;
     }
     EXPECT_FALSE(in.failed);

@@ -83,7 +83,7 @@ int Encode(int argc, char** argv) {
             options.quality = static_cast<int>(v);
             ++i;
         } else if (arg == "--bpp" && ParseNumber(argv[i + 1], 0.01, 24, v)) {
-            options.targetBpp = v;
+            options.target_bpp = v;
             ++i;
         } else if (arg == "--threads" && ParseNumber(argv[i + 1], 1, 1024, v)) {
             options.threads = static_cast<int>(v);
@@ -220,9 +220,9 @@ int Info(int argc, char** argv) {
         return 1;
     }
     std::printf("%s: FIF version %d, %ux%u, %s, %zu bytes, %.3f bpp%s\n", argv[2], info.version,
-                info.width, info.height, info.channels == 1 ? "grey" : "colour", info.fileBytes,
-                info.fileBytes * 8.0 / (double{1.0} * info.width * info.height),
-                info.fileBytes > bytes.size() ? " (file is shorter than that)" : "");
+                info.width, info.height, info.channels == 1 ? "grey" : "colour", info.file_bytes,
+                info.file_bytes * 8.0 / (double{1.0} * info.width * info.height),
+                info.file_bytes > bytes.size() ? " (file is shorter than that)" : "");
     return 0;
 }
 
