@@ -88,6 +88,48 @@ std::size_t EntryHash(std::string_view section, std::string_view key) {
     return NameHash(section) * 31 + NameHash(key);
 }
 
+// Where each line of a file stands against the first section of a name:
+// only that section counts, so every walk that looks for it tells its lines
+// apart the same way. Fed the file's lines in order.
+class FirstSection {
+public:
+    enum class Where { Before, Header, Inside, After };
+    explicit FirstSection(std::string_view section) : section_(TrimBlanks(section)) {}
+
+    Where Next(const ParsedLine& parsed) {
+        if (parsed.kind == LineKind::Section) {
+            if (state_ == Where::Before && SameName(parsed.name, section_))
+                state_ = Where::Header;
+            else if (state_ != Where::Before)
+                state_ = Where::After;
+        } else if (state_ == Where::Header) {
+            state_ = Where::Inside;
+        }
+        return state_;
+    }
+
+private:
+    std::string_view section_;
+    Where state_ = Where::Before;
+};
+
+// Hands each key line of the first section of that name to visit until it
+// returns false.
+template <typename Visit>
+void ForEachKeyOfFirstSection(std::string_view bytes, std::string_view section, Visit visit) {
+    FirstSection first(section);
+    LineReader reader(bytes);
+    std::string_view line;
+    while (reader.Next(line)) {
+        ParsedLine parsed = ParseLine(line);
+        FirstSection::Where where = first.Next(parsed);
+        if (where == FirstSection::Where::After)
+            return;
+        if (where == FirstSection::Where::Inside && parsed.kind == LineKind::Key && !visit(parsed))
+            return;
+    }
+}
+
 // Where the first section of a name and its lines are, found in one pass.
 struct SectionScan {
     std::optional<std::size_t> header;    // the section line
@@ -102,33 +144,40 @@ struct SectionScan {
 
 SectionScan Scan(std::string_view bytes, std::string_view section, std::string_view key) {
     SectionScan scan;
+    FirstSection first(section);
     LineReader reader(bytes);
     std::string_view line;
-    bool inside = false;
+    bool ended = false;
     for (std::size_t index = 0; reader.Next(line); ++index) {
         ParsedLine parsed = ParseLine(line);
         scan.line_count = index + 1;
         scan.last_blank = TrimBlanks(line).empty();
-        if (parsed.kind == LineKind::Section) {
-            bool same = SameName(parsed.name, section);
-            scan.any_header = scan.any_header || same;
-            if (inside)
-                scan.end = index;
-            inside = same && !scan.header;
-            if (inside)
+        scan.any_header =
+            scan.any_header || (parsed.kind == LineKind::Section && SameName(parsed.name, section));
+        switch (first.Next(parsed)) {
+            case FirstSection::Where::Header:
                 scan.header = index;
-            continue;
-        }
-        if (!inside || parsed.kind != LineKind::Key)
-            continue;
-        scan.last_key = index;
-        if (!key.empty() && SameName(parsed.name, key)) {
-            if (!scan.key_line)
-                scan.key_line = index;
-            scan.key_count += 1;
+                break;
+            case FirstSection::Where::After:
+                if (!ended)
+                    scan.end = index;
+                ended = true;
+                break;
+            case FirstSection::Where::Inside:
+                if (parsed.kind != LineKind::Key)
+                    break;
+                scan.last_key = index;
+                if (!key.empty() && SameName(parsed.name, key)) {
+                    if (!scan.key_line)
+                        scan.key_line = index;
+                    scan.key_count += 1;
+                }
+                break;
+            case FirstSection::Where::Before:
+                break;
         }
     }
-    if (inside)
+    if (scan.header && !ended)
         scan.end = scan.line_count;
     return scan;
 }
@@ -252,23 +301,14 @@ std::string_view TrimBlanks(std::string_view text) {
 
 std::optional<std::string_view> FindValue(std::string_view bytes, std::string_view section,
                                           std::string_view key) {
-    section = TrimBlanks(section);
     key = TrimBlanks(key);
-    LineReader reader(bytes);
-    std::string_view line;
-    bool inside = false;
-    while (reader.Next(line)) {
-        ParsedLine parsed = ParseLine(line);
-        if (parsed.kind == LineKind::Section) {
-            // Only the first section of the name counts.
-            if (inside)
-                return std::nullopt;
-            inside = SameName(parsed.name, section);
-        } else if (inside && parsed.kind == LineKind::Key && SameName(parsed.name, key)) {
-            return parsed.value;
-        }
-    }
-    return std::nullopt;
+    std::optional<std::string_view> found;
+    ForEachKeyOfFirstSection(bytes, section, [&](const ParsedLine& parsed) {
+        if (SameName(parsed.name, key))
+            found = parsed.value;
+        return !found;
+    });
+    return found;
 }
 
 ValueIndex::ValueIndex(std::string_view bytes) {
@@ -325,21 +365,9 @@ NameList SectionNames(std::string_view bytes, std::size_t limit) {
 }
 
 NameList KeyNames(std::string_view bytes, std::string_view section, std::size_t limit) {
-    section = TrimBlanks(section);
     NameCollector names(limit);
-    LineReader reader(bytes);
-    std::string_view line;
-    bool inside = false;
-    while (reader.Next(line)) {
-        ParsedLine parsed = ParseLine(line);
-        if (parsed.kind == LineKind::Section) {
-            if (inside)
-                break;
-            inside = SameName(parsed.name, section);
-        } else if (inside && parsed.kind == LineKind::Key && !names.Add(parsed.name)) {
-            break;
-        }
-    }
+    ForEachKeyOfFirstSection(bytes, section,
+                             [&](const ParsedLine& parsed) { return names.Add(parsed.name); });
     return names.Take();
 }
 
