@@ -113,6 +113,54 @@ private:
     Where state_ = Where::Before;
 };
 
+bool IsTrailByte(unsigned char byte) {
+    return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
+}
+
+// Lead and trail bytes where code page 932 has them, single bytes where it
+// has single characters.
+bool IsCp932Sequence(std::string_view text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        auto byte = static_cast<unsigned char>(text[at]);
+        if (byte < 0x80 || (byte >= 0xA1 && byte <= 0xDF))
+            continue;
+        if (!IsDBCSLeadByte(byte) || at + 1 == text.size() ||
+            !IsTrailByte(static_cast<unsigned char>(text[at + 1])))
+            return false;
+        ++at;
+    }
+    return true;
+}
+
+bool IsContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
+// Valid UTF-8 holding at least one kana, kanji or full-width form (U+3000 to
+// U+9FFF, U+FF00 to U+FFEF): what a Japanese name saved as UTF-8 looks like,
+// and what code page 932 names almost never are, as their lead bytes are
+// mostly UTF-8 continuation bytes.
+bool IsUtf8Japanese(std::string_view text) {
+    bool japanese = false;
+    for (std::size_t at = 0; at < text.size();) {
+        auto lead = static_cast<unsigned char>(text[at]);
+        std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        if ((lead >= 0x80 && lead < 0xC2) || lead > 0xF4 || at + length > text.size())
+            return false;
+        for (std::size_t i = 1; i < length; ++i) {
+            if (!IsContinuation(static_cast<unsigned char>(text[at + i])))
+                return false;
+        }
+        if (length == 3) {
+            auto second = static_cast<unsigned char>(text[at + 1]);
+            japanese = japanese || (lead >= 0xE3 && lead <= 0xE9) ||
+                       (lead == 0xEF && second >= 0xBC && second <= 0xBF);
+        }
+        at += length;
+    }
+    return japanese;
+}
+
 // Hands each key line of the first section of that name to visit until it
 // returns false.
 template <typename Visit>
@@ -369,6 +417,24 @@ NameList KeyNames(std::string_view bytes, std::string_view section, std::size_t 
     ForEachKeyOfFirstSection(bytes, section,
                              [&](const ParsedLine& parsed) { return names.Add(parsed.name); });
     return names.Take();
+}
+
+NameEncoding JudgeNames(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        return NameEncoding::Utf8;
+    NameEncoding judged = NameEncoding::Cp932;
+    LineReader reader(bytes);
+    std::string_view line;
+    while (reader.Next(line)) {
+        ParsedLine parsed = ParseLine(line);
+        if (parsed.kind != LineKind::Section && parsed.kind != LineKind::Key)
+            continue;
+        if (IsUtf8Japanese(parsed.name))
+            return NameEncoding::Utf8;
+        if (!IsCp932Sequence(parsed.name))
+            judged = NameEncoding::Stray;
+    }
+    return judged;
 }
 
 bool ValidWrite(LPCSTR section, LPCSTR key, LPCSTR value) {
