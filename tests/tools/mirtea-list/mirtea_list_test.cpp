@@ -101,4 +101,88 @@ TEST_F(MirteaListTest, TwoAddsAtOnceLoseNoPicture) {
     }
 }
 
+// The lines of the tool's output that start with prefix.
+std::vector<std::string> LinesStarting(const std::string& text, const std::string& prefix) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        std::string line = text.substr(at, end - at);
+        if (line.starts_with(prefix))
+            lines.push_back(line);
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+TEST_F(MirteaListTest, ShowTellsWhatTheShowDoesWithEachEntry) {
+    // Stored by an older writer: both pass the 255 bytes the show reads.
+    const std::string skipped = "/" + std::string(250, 'p') + ".fif,モザイク";
+    const std::string cut = "/" + std::string(248, 'p') + ",ねじれ";
+    WriteIni(
+        "[ミルテア]\r\n総数=8\r\n次=9\r\n"
+        "組み合わせ1=/写真/海.fif,ブロック\r\n"
+        "組み合わせ2=/写真/表.bmp\r\n"
+        "組み合わせ3=/d.fif,(おまかせモード)\r\n"
+        "組み合わせ4=,,,\r\n"
+        "組み合わせ5=" +
+        skipped +
+        "\r\n"
+        "組み合わせ7=\r\n"
+        "組み合わせ8=" +
+        cut + "\r\n");
+    Outcome shown = Run({"show"});
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_NE(shown.out.find("pictures: 8\n"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("next show starts at: 1\n"), std::string::npos) << shown.out;
+    const std::string read_cut = " (the stored text passes 255 bytes and is read cut)\t";
+    const std::vector<std::string> expected = {
+        "001\tブロック\t/写真/海.fif,ブロック",
+        "002\tskipped: no comma and effect name after the path\t/写真/表.bmp",
+        "003\trandom: \"(おまかせモード)\" is no effect name\t/d.fif,(おまかせモード)",
+        "004\tskipped: no path\t,,,",
+        "005\tskipped: no comma and effect name after the path" + read_cut + skipped,
+        "006\tskipped: no entry\t(missing)",
+        "007\tskipped: no entry\t",
+        "008\trandom: \"ねじ\" is no effect name" + read_cut + cut,
+    };
+    EXPECT_EQ(LinesStarting(shown.out, "0"), expected) << shown.out;
+}
+
+TEST_F(MirteaListTest, AddRefusesWhatWouldNotReadBackAndChangesNothing) {
+    WriteIni("[ミルテア]\r\n総数=1\r\n組み合わせ1=/a.fif,ブロック\r\n");
+    const std::string before = ReadIni();
+    struct Case {
+        std::vector<std::string> args;
+        const char* said;
+    };
+    const Case cases[] = {
+        {{"add", "ねじれ", "/ok.fif", "/" + std::string(248, 'p')}, "255 bytes"},
+        {{"add", "ブロック", "/a,b.fif"}, "comma"},
+        {{"add", "ブロック", " /a.fif"}, "blank"},
+        {{"add", "ブロック", ""}, "empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        Outcome added = Run(c.args);
+        EXPECT_EQ(added.status, 1);
+        EXPECT_NE(added.err.find(c.said), std::string::npos) << added.err;
+        EXPECT_EQ(ReadIni(), before);
+    }
+    // The longest path that fits goes in whole.
+    const std::string longest = "/" + std::string(247, 'p');
+    Outcome added = Run({"add", "ねじれ", longest});
+    EXPECT_EQ(added.status, 0) << added.err;
+    EXPECT_EQ(StoredPaths(), (std::vector<std::string>{"/a.fif", longest}));
+}
+
+TEST_F(MirteaListTest, AFileItMustNotWriteIsSaidAndKept) {
+    const std::string utf8 = "[ミルテア]\r\n総数=0\r\n";
+    home_.Write("mirtea.ini", utf8);  // UTF-8 as it stands
+    Outcome added = Run({"add", "ブロック", "/a.fif"});
+    EXPECT_EQ(added.status, 1);
+    EXPECT_NE(added.err.find("not in code page 932"), std::string::npos) << added.err;
+    EXPECT_NE(added.err.find("was not changed"), std::string::npos) << added.err;
+    EXPECT_EQ(home_.Read("mirtea.ini"), utf8);
+}
+
 }  // namespace
