@@ -223,6 +223,22 @@ TEST(ProfileTransaction, TwoProcessesLoseNoUpdate) {
     EXPECT_EQ(GetPrivateProfileInt("s", "count", 0, kFile), 2 * kRounds);
 }
 
+TEST(ProfileTransaction, OnAFreshAccountOtherWritersWaitForIt) {
+    test::TempConfigHome home;  // no settings directory yet
+    LaterWriter child("s", "child", "c");
+    {
+        win16::ProfileTransaction transaction(kFile);
+        EXPECT_TRUE(transaction.Held());
+        EXPECT_EQ(GetPrivateProfileInt("s", "count", 0, kFile), 0);
+        child.Go();
+        usleep(200 * 1000);
+        EXPECT_TRUE(child.Running()) << "the child wrote between the read and the replace";
+        EXPECT_TRUE(WritePrivateProfileString("s", "count", "1", kFile));
+    }
+    EXPECT_TRUE(child.Succeeded());
+    EXPECT_EQ(home.Read(kFile), "[s]\r\ncount=1\r\nchild=c\r\n");
+}
+
 TEST(ProfileTransaction, InAnUnlockedBatchItLocksAndTakesOtherWritersIn) {
     test::TempConfigHome home;
     LaterWriter child("s", "other", "3");
