@@ -129,6 +129,25 @@ void Report(const std::string& path, const char* text, const char* consequence) 
                  consequence);
 }
 
+// The show reads the same unchanged file for every picture: its names are
+// judged once. A replace always makes a new inode.
+NameEncoding CachedJudgement(const struct stat& info, std::string_view bytes) {
+    struct Judged {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = -1;
+        timespec modified{};
+        NameEncoding names = NameEncoding::Cp932;
+    };
+    thread_local Judged last;
+    if (last.device != info.st_dev || last.inode != info.st_ino || last.size != info.st_size ||
+        last.modified.tv_sec != info.st_mtim.tv_sec ||
+        last.modified.tv_nsec != info.st_mtim.tv_nsec || last.size != std::ssize(bytes)) {
+        last = {info.st_dev, info.st_ino, info.st_size, info.st_mtim, JudgeNames(bytes)};
+    }
+    return last.names;
+}
+
 FileContents Unusable(ProfileError problem) {
     FileContents contents;
     contents.state = FileState::Unusable;
@@ -178,7 +197,7 @@ FileContents ReadWhole(const std::string& path) {
     contents.bytes.resize(used);
     contents.state = FileState::Present;
     contents.writable = access(path.c_str(), W_OK) == 0;
-    contents.names = JudgeNames(contents.bytes);
+    contents.names = CachedJudgement(info, contents.bytes);
     if (contents.names == NameEncoding::Utf8)
         contents.problem = ProfileError::NotCp932;
     return contents;
