@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "win16/kernel/profile.h"
+#include "win16/kernel/profile_file.h"
 #include "win16/kernel/text.h"
 
 namespace {
@@ -244,8 +245,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string now = ReadRaw();
     if (!written) {
         Check(now == input, "a refused write changed the file");
+        Check(win16::LastProfileError() != win16::ProfileError::None, "a refusal says no reason");
         return 0;
     }
+    Check(now.size() <= win16::profile::MaxFileSize, "a write passed the size limit");
     if (now != input) {
         for (std::size_t at = now.find('\n'); at != std::string::npos; at = now.find('\n', at + 1))
             Check(at > 0 && now[at - 1] == '\r', "a rewritten file has CRLF line ends");

@@ -88,11 +88,30 @@ int LoadPictureList(PictureList& list) {
     return count;
 }
 
-int SavePictureList(const PictureList& list) {
+EntryFit CheckEntry(LPCSTR path, Effect effect) {
+    if (path[0] == 0)
+        return EntryFit::Fits;
+    if (AnsiStrChr(path, ',') != nullptr)
+        return EntryFit::Comma;
+    if (std::strpbrk(path, "\r\n") != nullptr)
+        return EntryFit::LineBreak;
+    if (path[0] == ' ' || path[0] == '\t')
+        return EntryFit::LeadingBlank;
+    char name[EffectNameSize];
+    int name_length = LoadEffectName(effect, name, sizeof name);
+    if (lstrlen(path) + 1 + name_length > EntryValueSize - 1)
+        return EntryFit::TooLong;
+    return EntryFit::Fits;
+}
+
+int SavePictureList(const PictureList& list, std::vector<int>* refused) {
+    if (refused != nullptr)
+        refused->clear();
     char key[KeyNameSize];
     LoadCountKey(key);
-    // Everything below lands in the file at once, or not at all.
-    win16::ProfileBatch batch(SettingsFile);
+    // The old count and the keys it names are those of the file this replaces:
+    // no other writer comes between, and everything lands at once or not at all.
+    win16::ProfileTransaction transaction(SettingsFile);
     int old = GetPrivateProfileInt(SettingsSection, key, 0, SettingsFile);
 
     bool written = true;
@@ -102,27 +121,59 @@ int SavePictureList(const PictureList& list) {
         written =
             WritePrivateProfileString(SettingsSection, entry_key, nullptr, SettingsFile) && written;
     }
-    char number[8];
-    wsprintf(number, "%d", list.count);
-    written = WritePrivateProfileString(SettingsSection, key, number, SettingsFile) && written;
 
     char name[EffectNameSize];
+    int stored = 0;
+    int left_out = 0;
     for (int i = 1; i <= list.count; ++i) {
         const PictureEntry& record = list.records[i - 1];
-        // A record holds 0..12; anything else would store a name no reader knows.
+        // A record holds 0..13; anything else would store a name no reader knows.
         Effect effect = record.effect >= 0 && record.effect <= EffectRandom ? record.effect : 0;
+        std::string path(record.path, strnlen(record.path, sizeof record.path));
+        if (CheckEntry(path.c_str(), effect) != EntryFit::Fits) {
+            ++left_out;
+            if (refused != nullptr)
+                refused->push_back(i);
+            continue;
+        }
         LoadEffectName(effect, name, sizeof name);
-        std::string value(record.path, strnlen(record.path, sizeof record.path));
-        value += ',';
-        value += name;
-        FormatEntryKey(i, entry_key, sizeof entry_key);
+        std::string value = path + "," + name;
+        FormatEntryKey(++stored, entry_key, sizeof entry_key);
         written =
             WritePrivateProfileString(SettingsSection, entry_key, value.c_str(), SettingsFile) &&
             written;
     }
+    char number[8];
+    wsprintf(number, "%d", stored);
+    written = WritePrivateProfileString(SettingsSection, key, number, SettingsFile) && written;
+
     if (!written) {
-        batch.Discard();
+        // The failed write's reason stays in LastProfileError.
+        transaction.Discard();
         return -1;
     }
-    return batch.Commit() ? 0 : -1;
+    if (!transaction.Commit())
+        return -1;
+    return left_out;
+}
+
+ShowEntry ReadShowEntry(LPSTR value) {
+    ShowEntry entry;
+    if (value[0] == '\0')
+        return entry;
+    LPSTR context = nullptr;
+    entry.path = AnsiStrTok(value, ",", &context);
+    if (entry.path == nullptr) {
+        entry.kind = ShowEntryKind::NoPath;
+        return entry;
+    }
+    entry.effect_name = AnsiStrTok(nullptr, ",", &context);
+    if (entry.effect_name == nullptr) {
+        entry.kind = ShowEntryKind::NoEffectName;
+        return entry;
+    }
+    entry.kind = ShowEntryKind::Picture;
+    int effect = FindEffect(entry.effect_name);
+    entry.effect = effect < 0 ? EffectRandom : Effect(effect);
+    return entry;
 }

@@ -5,6 +5,8 @@
 // configuration side loads it whole into a PictureList and stores it whole;
 // the show reads entries one at a time from the file.
 
+#include <vector>
+
 #include "settings/effect_table.h"
 #include "win16/kernel/types.h"
 
@@ -31,10 +33,44 @@ inline constexpr int EntryValueSize = 256;
 // Returns -1, with the list empty, when its block cannot be had.
 int LoadPictureList(PictureList& list);
 
+// Why a picture's entry would not read back whole, or EntryFits.
+enum class EntryFit {
+    Fits,
+    TooLong,       // path, comma and effect name pass the 255 bytes a reader takes
+    Comma,         // a comma would end the path when read
+    LineBreak,     // no value can hold one
+    LeadingBlank,  // blanks at the start of a value are dropped when read
+};
+
+// Whether an entry of path and effect (0..13) reads back as it was stored.
+// An empty path is the empty record, which is stored as it is.
+EntryFit CheckEntry(LPCSTR path, Effect effect);
+
 // Replaces the stored list with list, all at once: keys of a longer old list
-// disappear, the resume position stays. Returns 0, or -1 when the settings
-// file could not be written (it is then left as it was).
-int SavePictureList(const PictureList& list);
+// disappear, the resume position stays. A record whose entry would not read
+// back whole (CheckEntry) is not stored; the records after it move up, and
+// refused, when given, receives the numbers (from 1) of those left out.
+// Returns 0 when every record was stored, the number left out when some were,
+// or -1 when the settings file could not be written (it is then left as it
+// was; win16::LastProfileError tells why).
+int SavePictureList(const PictureList& list, std::vector<int>* refused = nullptr);
+
+// What the show makes of a stored entry value, which it reads as a 255-byte
+// value and splits at commas in place: the path, and its effect (13, drawn at
+// random, for a name that is none of the thirteen).
+enum class ShowEntryKind {
+    Picture,       // shown with its effect
+    Empty,         // missing key or empty value: skipped
+    NoPath,        // nothing but commas: skipped
+    NoEffectName,  // no comma and effect name after the path: skipped
+};
+struct ShowEntry {
+    ShowEntryKind kind = ShowEntryKind::Empty;
+    LPSTR path = nullptr;         // within the value
+    LPSTR effect_name = nullptr;  // within the value
+    Effect effect = EffectRandom;
+};
+ShowEntry ReadShowEntry(LPSTR value);
 
 // Unlocks and frees the list's block and leaves the list empty.
 void FreePictureList(PictureList& list);

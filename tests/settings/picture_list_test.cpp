@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "settings/resource_texts.h"
 #include "tests/support/settings_fixture.h"
 #include "win16/kernel/global_memory.h"
 #include "win16/kernel/memory_faults.h"
+#include "win16/kernel/profile.h"
 
 namespace {
 
@@ -158,6 +160,97 @@ TEST_F(PictureListTest, AFileThatCannotBeWrittenIsReportedAndKept) {
     std::filesystem::create_directories(home_.Root());
     { std::ofstream(home_.SettingsDir()) << "not a directory"; }
     EXPECT_EQ(SavePictureList(list_), -1);
+    EXPECT_EQ(win16::LastProfileError(), win16::ProfileError::ReadOnly);
+}
+
+TEST_F(PictureListTest, AUtf8FileIsNotMixedWithCodePage932) {
+    // The user's file saved as UTF-8 by an editor.
+    const std::string utf8 = "[ミルテア]\r\n総数=1\r\n組み合わせ1=/写真/海.fif,ブロック\r\n";
+    home_.Write("mirtea.ini", utf8);
+    Build({{"/a.fif", EffectBlock}});
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(SavePictureList(list_), -1);
+    EXPECT_EQ(win16::LastProfileError(), win16::ProfileError::NotCp932);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("not in code page 932"),
+              std::string::npos);
+    EXPECT_EQ(home_.Read("mirtea.ini"), utf8);
+}
+
+TEST_F(PictureListTest, CheckEntryTellsWhatWouldNotReadBack) {
+    struct Case {
+        std::string path;
+        Effect effect;
+        EntryFit expected;
+    };
+    // ねじれ is 6 bytes and モザイク 8 in code page 932; a value holds 255.
+    const Case cases[] = {
+        {std::string(248, 'p'), EffectTwist, EntryFit::Fits},
+        {std::string(249, 'p'), EffectTwist, EntryFit::TooLong},
+        {std::string(246, 'p'), EffectMosaic, EntryFit::Fits},
+        {std::string(255, 'p'), EffectMosaic, EntryFit::TooLong},
+        {"/a,b.fif", EffectBlock, EntryFit::Comma},
+        {"/a\nb.fif", EffectBlock, EntryFit::LineBreak},
+        {" /a.fif", EffectBlock, EntryFit::LeadingBlank},
+        {"/a.fif ", EffectBlock, EntryFit::Fits},
+        // 表 ends in a byte that looks like "\"; no trail byte looks like ",".
+        {ToCp932("/表/表.fif"), EffectBlock, EntryFit::Fits},
+        {"", EffectScroll, EntryFit::Fits},  // the empty record keeps its place
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CheckEntry(c.path.c_str(), c.effect), c.expected) << c.path;
+}
+
+TEST_F(PictureListTest, SaveLeavesOutWhatWouldNotReadBackAndSaysWhich) {
+    const std::string longest(248, 'p');
+    Build({{"/a.fif", EffectBlock},
+           {std::string(249, 'p'), EffectTwist},
+           {longest, EffectTwist},
+           {std::string(255, 'q'), EffectMosaic}});
+    std::vector<int> refused;
+    EXPECT_EQ(SavePictureList(list_, &refused), 2);
+    EXPECT_EQ(refused, (std::vector<int>{2, 4}));
+
+    // Both readers get every stored entry back whole: the configuration's
+    // list, and the show's reading of the value.
+    ASSERT_EQ(LoadPictureList(list_), 2);
+    EXPECT_EQ(Path(0), "/a.fif");
+    EXPECT_EQ(Path(1), longest);
+    EXPECT_EQ(list_.records[1].effect, EffectTwist);
+    char value[EntryValueSize];
+    GetPrivateProfileString(SettingsSection, ToCp932("組み合わせ2").c_str(), "", value,
+                            sizeof value, SettingsFile);
+    ShowEntry entry = ReadShowEntry(value);
+    EXPECT_EQ(entry.kind, ShowEntryKind::Picture);
+    EXPECT_EQ(entry.path, longest);
+    EXPECT_EQ(entry.effect, EffectTwist);
+}
+
+TEST_F(PictureListTest, ReadShowEntryReadsAsTheShowDoes) {
+    struct Case {
+        const char* value;
+        ShowEntryKind kind;
+        const char* path;
+        Effect effect;
+    };
+    const Case cases[] = {
+        {"", ShowEntryKind::Empty, nullptr, EffectRandom},
+        {",,,", ShowEntryKind::NoPath, nullptr, EffectRandom},
+        {"/写真/表.bmp", ShowEntryKind::NoEffectName, "/写真/表.bmp", EffectRandom},
+        {"/a.fif,ブロック", ShowEntryKind::Picture, "/a.fif", EffectBlock},
+        {",,/e.fif,,階段", ShowEntryKind::Picture, "/e.fif", EffectStairs},
+        // Any name that is none of the thirteen draws one at random.
+        {"/d.fif,(おまかせモード)", ShowEntryKind::Picture, "/d.fif", EffectRandom},
+        {"/d.fif,ブロツク", ShowEntryKind::Picture, "/d.fif", EffectRandom},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::string value = ToCp932(c.value);
+        ShowEntry entry = ReadShowEntry(value.data());
+        EXPECT_EQ(entry.kind, c.kind);
+        EXPECT_EQ(entry.path != nullptr ? FromCp932(entry.path) : "(none)",
+                  c.path != nullptr ? c.path : "(none)");
+        EXPECT_EQ(entry.effect, c.effect);
+    }
 }
 
 }  // namespace

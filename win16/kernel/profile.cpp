@@ -122,12 +122,18 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR default_value, LP
 
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
     // Refused texts touch nothing, not even the settings directory.
-    if (!ValidWrite(section, key, value))
+    if (!ValidWrite(section, key, value)) {
+        SetLastProfileError(win16::ProfileError::BadText);
         return FALSE;
-    if (ProfileSession* session = BatchSession(file))
-        return session->Write(section, key, value);
+    }
+    if (ProfileSession* session = BatchSession(file)) {
+        BOOL written = session->Write(section, key, value);
+        SetLastProfileError(session->Error());
+        return written;
+    }
+    // One write is a session of its own: locked from its read to its replace.
     ProfileSession session(file, true);
-    if (!session.Write(section, key, value))
-        return FALSE;
-    return session.Commit() ? TRUE : FALSE;
+    BOOL written = session.Write(section, key, value) && session.Commit() ? TRUE : FALSE;
+    SetLastProfileError(session.Error());
+    return written;
 }

@@ -10,7 +10,10 @@
 // lock, so two processes writing at once lose neither's key and a crash never
 // leaves a torn file; lines the write does not change stay byte for byte.
 // A file larger than 16 MiB is not a settings file: reads treat it as absent
-// and writes refuse to replace it.
+// and writes refuse to replace it; no write makes a file that large. A file
+// whose section or key names are not code page 932 (a file saved as UTF-8)
+// is read as it stands but never written, so the two encodings never mix.
+// Each such file, and one that cannot be read, is reported on stderr once.
 //
 // A name with a "/" is a path as it stands (relative to the current
 // directory); the directory of such a path must exist.
@@ -53,6 +56,24 @@ std::string SettingsDirectory();
 // directory when no home directory can be told.
 [[nodiscard]] bool ProfilePath(LPCSTR file, std::string& fs_path);
 
+// Why the last write of this thread failed: WritePrivateProfileString, or the
+// end of a batch or transaction. None after one that worked.
+enum class ProfileError {
+    None,
+    BadName,          // the name gives no file: empty, no code page 932 form, no home
+    BadText,          // a section, key or value that would change the file's structure
+    NotAFile,         // a directory, device or FIFO is where the file should be
+    Unreadable,       // the file cannot be read
+    TooLarge,         // the file is past the 16 MiB a settings file may have
+    WouldBeTooLarge,  // the write would take the file past 16 MiB
+    NotCp932,         // the file's names are in another encoding (UTF-8 ...)
+    ReadOnly,         // the file, or its directory, may not be written
+    WriteFailed,      // the new file could not be written or put in place
+};
+ProfileError LastProfileError();
+// A short sentence that says what went wrong, without the file's name.
+const char* ProfileErrorText(ProfileError error);
+
 namespace profile {
 struct BatchEntry;
 }
@@ -84,6 +105,30 @@ public:
 private:
     std::shared_ptr<profile::BatchEntry> entry_;
     std::size_t depth_ = 0;  // 0 for the outermost batch
+};
+
+// A read-modify-write of one file: a batch that takes the file's lock at once
+// (making the settings directory when the file lives there) and holds it until
+// it ends, so that what its reads saw is what its writes change and no other
+// writer comes between. Every load-edit-store of settings runs in one.
+// Nested in a batch, it takes the lock for the outer one; batches and
+// transactions inside it join it.
+class ProfileTransaction {
+public:
+    explicit ProfileTransaction(LPCSTR file);
+    ProfileTransaction(const ProfileTransaction&) = delete;
+    ProfileTransaction& operator=(const ProfileTransaction&) = delete;
+
+    // False when the lock could not be had: the writes will fail then (see
+    // LastProfileError after Commit).
+    bool Held() const { return held_; }
+    // As ProfileBatch's: the end of scope commits too.
+    [[nodiscard]] bool Commit() { return batch_.Commit(); }
+    void Discard() { batch_.Discard(); }
+
+private:
+    ProfileBatch batch_;
+    bool held_ = false;
 };
 
 }  // namespace win16

@@ -93,10 +93,13 @@ bool ProfileBatch::Commit() {
         return true;
     if (depth_ == 0) {
         profile::CloseBatch(entry);
-        return entry->session.Commit();
+        bool done = entry->session.Commit();
+        profile::SetLastProfileError(entry->session.Error());
+        return done;
     }
     if (entry->open && entry->marks.size() >= depth_)
         entry->marks.resize(depth_ - 1);
+    profile::SetLastProfileError(ProfileError::None);
     return true;
 }
 
@@ -113,6 +116,15 @@ void ProfileBatch::Discard() {
         entry->session.Restore(std::move(entry->marks[depth_ - 1]));
         entry->marks.resize(depth_ - 1);
     }
+}
+
+}  // namespace win16
+
+namespace win16 {
+
+ProfileTransaction::ProfileTransaction(LPCSTR file) : batch_(file) {
+    std::shared_ptr<BatchEntry> entry = profile::FindBatch(file);
+    held_ = entry && entry->session.Lock(entry->marks);
 }
 
 }  // namespace win16

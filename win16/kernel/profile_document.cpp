@@ -88,6 +88,96 @@ std::size_t EntryHash(std::string_view section, std::string_view key) {
     return NameHash(section) * 31 + NameHash(key);
 }
 
+// Where each line of a file stands against the first section of a name:
+// only that section counts, so every walk that looks for it tells its lines
+// apart the same way. Fed the file's lines in order.
+class FirstSection {
+public:
+    enum class Where { Before, Header, Inside, After };
+    explicit FirstSection(std::string_view section) : section_(TrimBlanks(section)) {}
+
+    Where Next(const ParsedLine& parsed) {
+        if (parsed.kind == LineKind::Section) {
+            if (state_ == Where::Before && SameName(parsed.name, section_))
+                state_ = Where::Header;
+            else if (state_ != Where::Before)
+                state_ = Where::After;
+        } else if (state_ == Where::Header) {
+            state_ = Where::Inside;
+        }
+        return state_;
+    }
+
+private:
+    std::string_view section_;
+    Where state_ = Where::Before;
+};
+
+bool IsTrailByte(unsigned char byte) {
+    return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
+}
+
+// Lead and trail bytes where code page 932 has them, single bytes where it
+// has single characters.
+bool IsCp932Sequence(std::string_view text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        auto byte = static_cast<unsigned char>(text[at]);
+        if (byte < 0x80 || (byte >= 0xA1 && byte <= 0xDF))
+            continue;
+        if (!IsDBCSLeadByte(byte) || at + 1 == text.size() ||
+            !IsTrailByte(static_cast<unsigned char>(text[at + 1])))
+            return false;
+        ++at;
+    }
+    return true;
+}
+
+bool IsContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
+// Valid UTF-8 holding at least one kana, kanji or full-width form (U+3000 to
+// U+9FFF, U+FF00 to U+FFEF): what a Japanese name saved as UTF-8 looks like,
+// and what code page 932 names almost never are, as their lead bytes are
+// mostly UTF-8 continuation bytes.
+bool IsUtf8Japanese(std::string_view text) {
+    bool japanese = false;
+    for (std::size_t at = 0; at < text.size();) {
+        auto lead = static_cast<unsigned char>(text[at]);
+        std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        if ((lead >= 0x80 && lead < 0xC2) || lead > 0xF4 || at + length > text.size())
+            return false;
+        for (std::size_t i = 1; i < length; ++i) {
+            if (!IsContinuation(static_cast<unsigned char>(text[at + i])))
+                return false;
+        }
+        if (length == 3) {
+            auto second = static_cast<unsigned char>(text[at + 1]);
+            japanese = japanese || (lead >= 0xE3 && lead <= 0xE9) ||
+                       (lead == 0xEF && second >= 0xBC && second <= 0xBF);
+        }
+        at += length;
+    }
+    return japanese;
+}
+
+// Hands each key line of the first section of that name to visit until it
+// returns false.
+template <typename Visit>
+void ForEachKeyOfFirstSection(std::string_view bytes, std::string_view section, Visit visit) {
+    FirstSection first(section);
+    LineReader reader(bytes);
+    std::string_view line;
+    while (reader.Next(line)) {
+        ParsedLine parsed = ParseLine(line);
+        FirstSection::Where where = first.Next(parsed);
+        if (where == FirstSection::Where::After)
+            return;
+        if (where == FirstSection::Where::Inside && parsed.kind == LineKind::Key && !visit(parsed))
+            return;
+    }
+}
+
 // Where the first section of a name and its lines are, found in one pass.
 struct SectionScan {
     std::optional<std::size_t> header;    // the section line
@@ -102,33 +192,40 @@ struct SectionScan {
 
 SectionScan Scan(std::string_view bytes, std::string_view section, std::string_view key) {
     SectionScan scan;
+    FirstSection first(section);
     LineReader reader(bytes);
     std::string_view line;
-    bool inside = false;
+    bool ended = false;
     for (std::size_t index = 0; reader.Next(line); ++index) {
         ParsedLine parsed = ParseLine(line);
         scan.line_count = index + 1;
         scan.last_blank = TrimBlanks(line).empty();
-        if (parsed.kind == LineKind::Section) {
-            bool same = SameName(parsed.name, section);
-            scan.any_header = scan.any_header || same;
-            if (inside)
-                scan.end = index;
-            inside = same && !scan.header;
-            if (inside)
+        scan.any_header =
+            scan.any_header || (parsed.kind == LineKind::Section && SameName(parsed.name, section));
+        switch (first.Next(parsed)) {
+            case FirstSection::Where::Header:
                 scan.header = index;
-            continue;
-        }
-        if (!inside || parsed.kind != LineKind::Key)
-            continue;
-        scan.last_key = index;
-        if (!key.empty() && SameName(parsed.name, key)) {
-            if (!scan.key_line)
-                scan.key_line = index;
-            scan.key_count += 1;
+                break;
+            case FirstSection::Where::After:
+                if (!ended)
+                    scan.end = index;
+                ended = true;
+                break;
+            case FirstSection::Where::Inside:
+                if (parsed.kind != LineKind::Key)
+                    break;
+                scan.last_key = index;
+                if (!key.empty() && SameName(parsed.name, key)) {
+                    if (!scan.key_line)
+                        scan.key_line = index;
+                    scan.key_count += 1;
+                }
+                break;
+            case FirstSection::Where::Before:
+                break;
         }
     }
-    if (inside)
+    if (scan.header && !ended)
         scan.end = scan.line_count;
     return scan;
 }
@@ -252,23 +349,14 @@ std::string_view TrimBlanks(std::string_view text) {
 
 std::optional<std::string_view> FindValue(std::string_view bytes, std::string_view section,
                                           std::string_view key) {
-    section = TrimBlanks(section);
     key = TrimBlanks(key);
-    LineReader reader(bytes);
-    std::string_view line;
-    bool inside = false;
-    while (reader.Next(line)) {
-        ParsedLine parsed = ParseLine(line);
-        if (parsed.kind == LineKind::Section) {
-            // Only the first section of the name counts.
-            if (inside)
-                return std::nullopt;
-            inside = SameName(parsed.name, section);
-        } else if (inside && parsed.kind == LineKind::Key && SameName(parsed.name, key)) {
-            return parsed.value;
-        }
-    }
-    return std::nullopt;
+    std::optional<std::string_view> found;
+    ForEachKeyOfFirstSection(bytes, section, [&](const ParsedLine& parsed) {
+        if (SameName(parsed.name, key))
+            found = parsed.value;
+        return !found;
+    });
+    return found;
 }
 
 ValueIndex::ValueIndex(std::string_view bytes) {
@@ -325,22 +413,28 @@ NameList SectionNames(std::string_view bytes, std::size_t limit) {
 }
 
 NameList KeyNames(std::string_view bytes, std::string_view section, std::size_t limit) {
-    section = TrimBlanks(section);
     NameCollector names(limit);
+    ForEachKeyOfFirstSection(bytes, section,
+                             [&](const ParsedLine& parsed) { return names.Add(parsed.name); });
+    return names.Take();
+}
+
+NameEncoding JudgeNames(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        return NameEncoding::Utf8;
+    NameEncoding judged = NameEncoding::Cp932;
     LineReader reader(bytes);
     std::string_view line;
-    bool inside = false;
     while (reader.Next(line)) {
         ParsedLine parsed = ParseLine(line);
-        if (parsed.kind == LineKind::Section) {
-            if (inside)
-                break;
-            inside = SameName(parsed.name, section);
-        } else if (inside && parsed.kind == LineKind::Key && !names.Add(parsed.name)) {
-            break;
-        }
+        if (parsed.kind != LineKind::Section && parsed.kind != LineKind::Key)
+            continue;
+        if (IsUtf8Japanese(parsed.name))
+            return NameEncoding::Utf8;
+        if (!IsCp932Sequence(parsed.name))
+            judged = NameEncoding::Stray;
     }
-    return names.Take();
+    return judged;
 }
 
 bool ValidWrite(LPCSTR section, LPCSTR key, LPCSTR value) {

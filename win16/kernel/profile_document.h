@@ -80,6 +80,15 @@ struct NameList {
 NameList SectionNames(std::string_view bytes, std::size_t limit);
 NameList KeyNames(std::string_view bytes, std::string_view section, std::size_t limit);
 
+// What a file's names (its sections and keys) say of its encoding. Values are
+// not judged: the stored password may be any bytes.
+enum class NameEncoding {
+    Cp932,  // every name is a code page 932 sequence
+    Utf8,   // a UTF-8 byte order mark, or a name that reads as UTF-8 Japanese
+    Stray,  // a name holds bytes that are no code page 932 sequence
+};
+NameEncoding JudgeNames(std::string_view bytes);
+
 // False when WritePrivateProfileString(section, key, value) would change the
 // file's structure: a section name that would not read back as itself, a key
 // that would read as a comment, a section or another key, a value holding a

@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "win16/kernel/profile.h"
+#include "win16/kernel/profile_document.h"
+
 namespace win16::profile {
 
 // Anything larger is not a settings file, and is neither read nor replaced.
@@ -23,9 +26,22 @@ struct FileContents {
     std::string bytes;
     unsigned mode = 0600;   // the permission bits a replacement gets
     bool writable = false;  // the present file may be written by this user
+    // Why the file must not be replaced: NotAFile, Unreadable or TooLarge
+    // for an unusable one, NotCp932 for a present one; None otherwise.
+    ProfileError problem = ProfileError::None;
+    NameEncoding names = NameEncoding::Cp932;  // of a present file
 };
 
+// Reads the file whole. A problem is reported on stderr, once for each file
+// and problem in the life of the process.
 FileContents ReadProfileFile(const std::string& path);
+
+// Why a write must not replace the file as read: ReadOnly or contents'
+// problem; None when it may (an absent file may be made).
+ProfileError WriteProblem(const FileContents& contents);
+
+// Sets what LastProfileError returns.
+void SetLastProfileError(ProfileError error);
 
 // The file that path names once symbolic links in its last part are followed,
 // so that a replace writes the file a link points to and keeps the link.
@@ -60,9 +76,14 @@ private:
     int fd_ = -1;
 };
 
-// Writes bytes to a new file beside target, flushes it to disk and renames it
-// over target. On any failure the new file is removed and target is as it
-// was.
-[[nodiscard]] bool ReplaceFile(const std::string& target, std::string_view bytes, unsigned mode);
+// For the holder of target's lock only. Removes the temporary files that
+// writers killed before their rename left beside target, then writes bytes to
+// a new file there, flushes it to disk and renames it over target. Temporary
+// files are made only under the lock, so one found while holding it is a dead
+// writer's. On any failure the new file is removed and target is as it was;
+// bytes past MaxFileSize are refused (WouldBeTooLarge) before anything is
+// written.
+[[nodiscard]] ProfileError ReplaceFile(const std::string& target, std::string_view bytes,
+                                       unsigned mode);
 
 }  // namespace win16::profile

@@ -26,17 +26,21 @@ unsigned ReplacementMode(const FileContents& contents) {
 
 ProfileSession::ProfileSession(LPCSTR file, bool make_directory) {
     std::string fs_path;
-    if (!ProfilePath(file, fs_path))
+    if (!ProfilePath(file, fs_path)) {
+        error_ = ProfileError::BadName;
         return;
+    }
     in_settings_directory_ = AnsiStrChr(file, '/') == nullptr;
     if (make_directory && in_settings_directory_)
         static_cast<void>(MakeSettingsDirectory());
-    if (!FollowLinks(fs_path, target_))
+    if (!FollowLinks(fs_path, target_)) {
+        error_ = ProfileError::NotAFile;
         return;
+    }
     valid_ = true;
     identity_ = FileIdentity(target_);
     // Without the lock (no directory yet, or one this user cannot write in)
-    // the file can still be read; Commit takes the lock then.
+    // the file can still be read; Lock or Commit takes the lock then.
     static_cast<void>(lock_.Acquire(target_));
     base_ = ReadProfileFile(target_);
     if (lock_.Held()) {
@@ -47,23 +51,29 @@ ProfileSession::ProfileSession(LPCSTR file, bool make_directory) {
     }
 }
 
-bool ProfileSession::Writable(const FileContents& contents) const {
-    return contents.state == FileState::Absent ||
-           (contents.state == FileState::Present && contents.writable);
+BOOL ProfileSession::Fail(ProfileError error) {
+    error_ = error;
+    return FALSE;
 }
 
 BOOL ProfileSession::Write(LPCSTR section, LPCSTR key, LPCSTR value) {
-    if (!valid_ || !Writable(base_))
-        return FALSE;
+    if (!valid_)
+        return Fail(error_);
+    if (ProfileError problem = WriteProblem(base_); problem != ProfileError::None)
+        return Fail(problem);
     std::string edited;
     switch (ApplyWrite(bytes_, section, key, value, edited)) {
         case EditResult::Refused:
-            return FALSE;
+            return Fail(ProfileError::BadText);
         case EditResult::Unchanged:
+            error_ = ProfileError::None;
             return TRUE;
         case EditResult::Changed:
             break;
     }
+    // Refused here, while the caller can still tell which write it was.
+    if (edited.size() > MaxFileSize)
+        return Fail(ProfileError::WouldBeTooLarge);
     bytes_ = std::move(edited);
     index_.reset();
     changed_ = true;
@@ -75,49 +85,76 @@ BOOL ProfileSession::Write(LPCSTR section, LPCSTR key, LPCSTR value) {
         if (value != nullptr)
             edit.value = value;
     }
+    error_ = ProfileError::None;
     return TRUE;
 }
 
-bool ProfileSession::Commit() {
-    bool done = true;
-    if (changed_ && valid_) {
-        done =
-            lock_.Held() ? ReplaceFile(target_, bytes_, ReplacementMode(base_)) : CommitUnlocked();
-    } else if (changed_) {
-        done = false;
-    }
-    changed_ = false;
-    writes_.clear();
-    lock_.Release();
-    return done;
-}
-
-bool ProfileSession::CommitUnlocked() {
+bool ProfileSession::Lock(std::span<Mark> marks) {
+    if (!valid_)
+        return false;
+    if (lock_.Held())
+        return true;
     if (in_settings_directory_)
         static_cast<void>(MakeSettingsDirectory());
     // The link may have been made or changed since the session began.
     if (!FollowLinks(target_, target_) || !lock_.Acquire(target_))
         return false;
     FileContents now = ReadProfileFile(target_);
-    if (!Writable(now))
-        return false;
-    if (now.state == base_.state && now.bytes == base_.bytes)
-        return ReplaceFile(target_, bytes_, ReplacementMode(now));
-    // Another writer came first: the edits go onto its text, as single writes
-    // made now would.
-    std::string text = now.bytes;
-    bool changed = false;
-    for (const Edit& edit : writes_) {
-        std::string edited;
-        EditResult result =
-            ApplyWrite(text, edit.section.c_str(), edit.key ? edit.key->c_str() : nullptr,
-                       edit.value ? edit.value->c_str() : nullptr, edited);
-        if (result == EditResult::Changed) {
-            text = std::move(edited);
-            changed = true;
+    std::string text = std::move(now.bytes);
+    now.bytes.clear();
+    if (now.state != base_.state || text != base_.bytes) {
+        // Another writer came first: the edits go onto its text, as single
+        // writes made now would, and each mark gets the text of its point.
+        auto mark_at = [&](std::size_t writes, bool changed) {
+            for (Mark& mark : marks) {
+                if (mark.writes == writes) {
+                    mark.bytes = text;
+                    mark.changed = changed;
+                }
+            }
+        };
+        changed_ = false;
+        mark_at(0, false);
+        for (std::size_t i = 0; i < writes_.size(); ++i) {
+            const Edit& edit = writes_[i];
+            std::string edited;
+            EditResult result =
+                ApplyWrite(text, edit.section.c_str(), edit.key ? edit.key->c_str() : nullptr,
+                           edit.value ? edit.value->c_str() : nullptr, edited);
+            if (result == EditResult::Changed) {
+                text = std::move(edited);
+                changed_ = true;
+            }
+            mark_at(i + 1, changed_);
         }
+        bytes_ = std::move(text);
+        index_.reset();
     }
-    return !changed || ReplaceFile(target_, text, ReplacementMode(now));
+    for (Mark& mark : marks)
+        mark.writes = 0;
+    base_ = std::move(now);
+    writes_.clear();
+    return true;
+}
+
+bool ProfileSession::Replace() {
+    if (!Lock())
+        return Fail(valid_ ? ProfileError::ReadOnly : error_);
+    if (ProfileError problem = WriteProblem(base_); problem != ProfileError::None)
+        return Fail(problem);
+    error_ = ReplaceFile(target_, bytes_, ReplacementMode(base_));
+    return error_ == ProfileError::None;
+}
+
+bool ProfileSession::Commit() {
+    bool done = true;
+    error_ = ProfileError::None;
+    if (changed_)
+        done = Replace();
+    changed_ = false;
+    writes_.clear();
+    lock_.Release();
+    return done;
 }
 
 void ProfileSession::Discard() {

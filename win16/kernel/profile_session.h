@@ -5,6 +5,7 @@
 // keeps one open while it lives.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,8 @@ public:
     [[nodiscard]] bool Commit();
     // Drops the changes and releases the lock.
     void Discard();
+    // Why the last Write or Commit failed; None when it worked.
+    ProfileError Error() const { return error_; }
 
     // The edits since a point, for a nested batch that is discarded.
     struct Mark {
@@ -50,6 +53,14 @@ public:
     Mark Save() const { return {bytes_, changed_, writes_.size()}; }
     void Restore(Mark mark);
 
+    // Takes the lock now when the session has none yet, making the settings
+    // directory when the file lives there, and reads the file anew under it
+    // with the session's writes so far made again on what it finds, and so
+    // for the marks of the nested batches open. False when the lock cannot
+    // be had.
+    [[nodiscard]] bool Lock(std::span<Mark> marks = {});
+    bool Locked() const { return lock_.Held(); }
+
 private:
     // The edits of a session that could not lock at once, replayed on the
     // file as Commit finds it if another writer changed it meanwhile.
@@ -59,8 +70,9 @@ private:
         std::optional<std::string> value;
     };
 
-    bool Writable(const FileContents& contents) const;
-    [[nodiscard]] bool CommitUnlocked();
+    // Write and Commit note why they failed through these.
+    BOOL Fail(ProfileError error);
+    bool Replace();
 
     bool valid_ = false;
     bool in_settings_directory_ = false;
@@ -72,6 +84,7 @@ private:
     std::optional<ValueIndex> index_;  // of bytes_, until they change
     bool changed_ = false;
     std::vector<Edit> writes_;
+    ProfileError error_ = ProfileError::None;
 };
 
 // The session of the batch open on file, or nullptr. Defined with

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/profile_value.h"
 #include "tests/support/temp_config_home.h"
@@ -180,6 +181,91 @@ TEST(ProfileBatch, WithoutDirectoryCommitMakesIt) {
         EXPECT_TRUE(batch.Commit());
     }
     EXPECT_EQ(home.Read(kFile), "[u]\r\nother=3\r\n\r\n[s]\r\nk=1\r\n\r\n[t]\r\nj=2\r\n");
+}
+
+TEST(ProfileTransaction, TwoProcessesLoseNoUpdate) {
+    // No settings directory yet: the first writers of a fresh account.
+    test::TempConfigHome home;
+    constexpr int kRounds = 40;
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<pid_t> children;
+    for (int child = 0; child < 2; ++child) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(go[1]);
+            char signal = 0;
+            if (read(go[0], &signal, 1) != 0)
+                _exit(2);
+            for (int round = 0; round < kRounds; ++round) {
+                win16::ProfileTransaction transaction(kFile);
+                int count = GetPrivateProfileInt("s", "count", 0, kFile);
+                // Time for the other to read the same count, were it let in.
+                usleep(200);
+                std::string next = std::to_string(count + 1);
+                if (!transaction.Held() ||
+                    !WritePrivateProfileString("s", "count", next.c_str(), kFile) ||
+                    !transaction.Commit())
+                    _exit(1);
+            }
+            _exit(0);
+        }
+        children.push_back(pid);
+    }
+    close(go[0]);
+    close(go[1]);  // both start at once
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(GetPrivateProfileInt("s", "count", 0, kFile), 2 * kRounds);
+}
+
+TEST(ProfileTransaction, OnAFreshAccountOtherWritersWaitForIt) {
+    test::TempConfigHome home;  // no settings directory yet
+    LaterWriter child("s", "child", "c");
+    {
+        win16::ProfileTransaction transaction(kFile);
+        EXPECT_TRUE(transaction.Held());
+        EXPECT_EQ(GetPrivateProfileInt("s", "count", 0, kFile), 0);
+        child.Go();
+        usleep(200 * 1000);
+        EXPECT_TRUE(child.Running()) << "the child wrote between the read and the replace";
+        EXPECT_TRUE(WritePrivateProfileString("s", "count", "1", kFile));
+    }
+    EXPECT_TRUE(child.Succeeded());
+    EXPECT_EQ(home.Read(kFile), "[s]\r\ncount=1\r\nchild=c\r\n");
+}
+
+TEST(ProfileTransaction, InAnUnlockedBatchItLocksAndTakesOtherWritersIn) {
+    test::TempConfigHome home;
+    LaterWriter child("s", "other", "3");
+    {
+        win16::ProfileBatch outer(kFile);  // no directory: no lock yet
+        EXPECT_TRUE(WritePrivateProfileString("s", "a", "1", kFile));
+        win16::ProfileBatch inner(kFile);
+        EXPECT_TRUE(WritePrivateProfileString("s", "b", "2", kFile));
+        child.Go();
+        EXPECT_TRUE(child.Succeeded());
+        {
+            win16::ProfileTransaction transaction(kFile);
+            ASSERT_TRUE(transaction.Held());
+            // The other writer's key is in what the transaction reads, with
+            // the batches' writes made on top of it.
+            EXPECT_EQ(Value("s", "other"), "3");
+            EXPECT_EQ(Value("s", "b"), "2");
+            EXPECT_TRUE(WritePrivateProfileString("s", "t", "4", kFile));
+        }
+        // The inner batch began before the other writer's key came; dropping
+        // it must not drop that key.
+        inner.Discard();
+        EXPECT_EQ(Value("s", "other"), "3");
+        EXPECT_EQ(Value("s", "b"), "(none)");
+        EXPECT_TRUE(outer.Commit());
+    }
+    EXPECT_EQ(home.Read(kFile), "[s]\r\nother=3\r\na=1\r\n");
 }
 
 }  // namespace

@@ -128,20 +128,124 @@ TEST(ProfileFile, ReadOnlyFileIsNotReplaced) {
     EXPECT_EQ(home.Read(kFile), "[s]\r\nk=1\r\n");
 }
 
-TEST(ProfileFile, OversizedFileIsNoSettingsFile) {
+TEST(ProfileFile, OversizedFileIsReportedOnceAndKept) {
     test::TempConfigHome home;
     std::string big = "[s]\r\nk=1\r\n" + std::string(win16::profile::MaxFileSize, ';');
     home.Write(kFile, big);
+    testing::internal::CaptureStderr();
     EXPECT_EQ(Value("s", "k"), "(none)");
     EXPECT_EQ(GetPrivateProfileInt("s", "k", 7, kFile), 7);
     EXPECT_FALSE(WritePrivateProfileString("s", "k", "2", kFile));
+    EXPECT_EQ(win16::LastProfileError(), win16::ProfileError::TooLarge);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("larger than 16 MiB"), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << "reported more than once: " << said;
     EXPECT_EQ(std::filesystem::file_size(home.SettingsDir() + "/" + kFile), big.size());
+}
 
-    // One byte less is a settings file still.
-    big.resize(win16::profile::MaxFileSize);
-    home.Write(kFile, big);
+TEST(ProfileFile, NoWriteTakesTheFilePastTheLimit) {
+    test::TempConfigHome home;
+    // Exactly at the limit, in the form a rewrite keeps byte for byte.
+    const std::string full =
+        "[s]\r\nk=1\r\n" + std::string(win16::profile::MaxFileSize - 12, ';') + "\r\n";
+    home.Write(kFile, full);
     EXPECT_EQ(Value("s", "k"), "1");
+    // One key more would pass the limit: refused, and said why.
+    EXPECT_FALSE(WritePrivateProfileString("s", "j", "2", kFile));
+    EXPECT_EQ(win16::LastProfileError(), win16::ProfileError::WouldBeTooLarge);
+    {
+        // In a batch the write that would pass it is the one refused.
+        win16::ProfileBatch batch(kFile);
+        EXPECT_TRUE(WritePrivateProfileString("s", "k", nullptr, kFile));
+        EXPECT_TRUE(WritePrivateProfileString("s", "j", "2", kFile));
+        EXPECT_FALSE(WritePrivateProfileString("s", "long", std::string(64, 'v').c_str(), kFile));
+        EXPECT_EQ(win16::LastProfileError(), win16::ProfileError::WouldBeTooLarge);
+        batch.Discard();
+    }
+    EXPECT_EQ(home.Read(kFile), full);
+    // A write that keeps it within the limit still lands.
+    EXPECT_TRUE(WritePrivateProfileString("s", "k", "2", kFile));
+    EXPECT_EQ(win16::LastProfileError(), win16::ProfileError::None);
+    EXPECT_EQ(Value("s", "k"), "2");
+}
+
+TEST(ProfileFile, UnusableFilesAreReportedWithTheirReason) {
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& path);
+        win16::ProfileError error;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a directory", [](const std::string& path) { std::filesystem::create_directories(path); },
+         win16::ProfileError::NotAFile, "something other than a file"},
+        {"a FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+         win16::ProfileError::NotAFile, "something other than a file"},
+        {"UTF-8",
+         [](const std::string& path) {
+             std::FILE* out = std::fopen(path.c_str(), "wb");
+             std::fputs("[\xE3\x83\x9F\xE3\x83\xAB\xE3\x83\x86\xE3\x82\xA2]\r\nk=1\r\n", out);
+             std::fclose(out);
+         },
+         win16::ProfileError::NotCp932, "not in code page 932"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempConfigHome home;
+        std::filesystem::create_directories(home.SettingsDir());
+        const std::string path = home.SettingsDir() + "/" + kFile;
+        c.make(path);
+        const std::string before = std::filesystem::is_regular_file(path) ? home.Read(kFile) : "";
+        testing::internal::CaptureStderr();
+        static_cast<void>(Value("s", "k"));
+        static_cast<void>(Value("s", "j"));
+        EXPECT_FALSE(WritePrivateProfileString("s", "k", "v", kFile));
+        EXPECT_EQ(win16::LastProfileError(), c.error);
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(path), std::string::npos) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << "reported more than once: " << said;
+        if (!before.empty()) {
+            EXPECT_EQ(home.Read(kFile), before);
+        }
+    }
+}
+
+TEST(ProfileFile, StrayBytesInNamesAreReportedAndKept) {
+    test::TempConfigHome home;
+    home.Write(kFile, "[s]\r\nk\xFF=1\r\n");
+    testing::internal::CaptureStderr();
     EXPECT_TRUE(WritePrivateProfileString("s", "j", "2", kFile));
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("no code page 932 text"), std::string::npos) << said;
+    EXPECT_EQ(home.Read(kFile), "[s]\r\nk\xFF=1\r\nj=2\r\n");
+}
+
+TEST(ProfileFile, KilledWritersLeftoversGoAtTheNextWrite) {
+    test::TempConfigHome home;
+    home.Write(kFile, "[s]\r\nk=1\r\n");
+    // A writer killed half way through its temporary file, as by a file size
+    // limit's signal.
+    int status = InChild([] {
+        rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::string big(8000, 'v');
+        static_cast<void>(WritePrivateProfileString("s", "big", big.c_str(), kFile));
+        return 0;
+    });
+    EXPECT_EQ(status, -1) << "the writer was not killed";
+    std::vector<std::string> left = Listing(home.SettingsDir());
+    ASSERT_EQ(left.size(), 3u) << "no leftover to remove";
+    // Names like a temporary file's but not one: kept.
+    home.Write(".test.ini.abc", "x");
+    home.Write(".other.ini.AbC123", "x");
+    std::filesystem::create_directories(home.SettingsDir() + "/.test.ini.Dir123");
+
+    ASSERT_TRUE(WritePrivateProfileString("s", "k", "2", kFile));
+    EXPECT_EQ(Listing(home.SettingsDir()),
+              (std::vector<std::string>{".other.ini.AbC123", ".test.ini.Dir123", ".test.ini.abc",
+                                        ".test.ini.lock", kFile}));
+    EXPECT_EQ(Value("s", "k"), "2");
 }
 
 TEST(ProfileFile, WriteThroughSymbolicLinkKeepsTheLink) {
