@@ -165,16 +165,16 @@ TEST_F(PointerTest, TheRealPointerIsReadWhenTheFocusMoves) {
     Pump(20);
     CurrentEventSource().WaitForEvents(10);
     ASSERT_EQ(GetActiveWindow(), first);
-    // The pointer goes elsewhere while no window of ours sees it move.
-    PlacePointer(170, 60);
+    // The pointer goes elsewhere, outside our windows, where none sees it move.
+    PlacePointer(400, 300);
     QtWindowOf(second)->requestActivate();
     Pump(20);
     CurrentEventSource().WaitForEvents(10);
     ASSERT_EQ(GetActiveWindow(), second);
     POINT at{};
     GetCursorPos(&at);
-    EXPECT_EQ(at.x, 170);
-    EXPECT_EQ(at.y, 60);
+    EXPECT_EQ(at.x, 400);
+    EXPECT_EQ(at.y, 300);
 }
 
 }  // namespace
