@@ -108,7 +108,13 @@ LRESULT SaverBaseProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
         case WM_MBUTTONDOWN:
+        case WM_XBUTTONDOWN:
             NudgeCursor();
+            return AttemptClose(window, message, wParam, lParam);
+        case WM_MOUSEWHEEL:
+        case WM_MOUSEHWHEEL:
+            // A turn of the wheel is input as a click is; it clicks nothing
+            // beneath, so the cursor stays where it is.
             return AttemptClose(window, message, wParam, lParam);
         case WM_SYSCOMMAND:
             if (wParam == SC_SCREENSAVE || wParam == SC_CLOSE)

@@ -1,10 +1,10 @@
 #pragma once
 
-// The saver window's input handling: a key, a button or a movement of more
-// than three pixels asks whether the saver may close and, when it may,
-// closes it. It also hides the cursor, keeps the input method off, keeps the
-// window active and refuses the system commands that would close it or start
-// another saver.
+// The saver window's input handling: a key, any button or turn of the wheel,
+// or a movement of more than three pixels asks whether the saver may close
+// and, when it may, closes it. It also hides the cursor, keeps the input
+// method off, keeps the window active and refuses the system commands that
+// would close it or start another saver.
 
 #include <cstdint>
 

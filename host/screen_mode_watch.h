@@ -5,8 +5,8 @@
 namespace host {
 
 // The saver mode's own window: catches SIGTERM and SIGINT for the life of the
-// object and, while PasswordOn is set, keeps the keyboard and the pointer
-// grabbed for the active window of ours. Made after the display is open.
+// object and keeps the keyboard and the pointer grabbed for the active window
+// of ours, retrying until the grab is had. Made after the display is open.
 class ScreenModeWatch {
 public:
     explicit ScreenModeWatch(bool saver_mode);

@@ -1,5 +1,5 @@
 // e2e-probe: the little X client and picture checks the end-to-end run
-// needs, so it depends on nothing but libX11 and libpng.
+// needs, so it depends on nothing but libX11, libXfixes and libpng.
 //
 //   e2e-probe window WIDTHxHEIGHT SECONDS   makes and maps a window, prints its
 //                                           id, and lives SECONDS at most
@@ -13,6 +13,14 @@
 //                                           then (seconds since the epoch)
 //   e2e-probe held-grabs                    0 when another client holds both
 //                                           the keyboard and the pointer
+//   e2e-probe cursor-hidden                 0 when the cursor on the screen
+//                                           now shows no pixel at all
+//   e2e-probe close WINDOW                  asks the window manager to close
+//                                           the window (_NET_CLOSE_WINDOW)
+//   e2e-probe delete WINDOW                 sends the window WM_DELETE_WINDOW,
+//                                           as a window manager does
+//   e2e-probe destroy WINDOW                destroys the window, as any X
+//                                           client may
 //   e2e-probe png-solid FILE.png RRGGBB     0 when every pixel is that colour
 //   e2e-probe png-quadrants FILE.png        0 when the picture is the four
 //                                           colours of quadrants, whole
@@ -21,6 +29,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 #include <png.h>
 #include <unistd.h>
 
@@ -40,6 +49,8 @@ int Usage() {
         "       e2e-probe quadrants FILE.bmp WIDTHxHEIGHT\n"
         "       e2e-probe wait-drawn WINDOW SECONDS\n"
         "       e2e-probe held-grabs\n"
+        "       e2e-probe cursor-hidden\n"
+        "       e2e-probe close|delete|destroy WINDOW\n"
         "       e2e-probe png-solid FILE.png RRGGBB\n"
         "       e2e-probe png-quadrants FILE.png\n",
         stderr);
@@ -129,6 +140,40 @@ int HeldGrabs(Display* display) {
         XUngrabPointer(display, CurrentTime);
     XSync(display, False);
     return keyboard == AlreadyGrabbed && pointer == AlreadyGrabbed ? 0 : 1;
+}
+
+// The cursor image is ARGB; a hidden cursor is fully transparent.
+int CursorHidden(Display* display) {
+    int event_base = 0;
+    int error_base = 0;
+    if (!XFixesQueryExtension(display, &event_base, &error_base)) {
+        std::fputs("e2e-probe: the display has no XFIXES\n", stderr);
+        return 2;
+    }
+    XFixesCursorImage* image = XFixesGetCursorImage(display);
+    if (image == nullptr)
+        return 2;
+    int seen = 0;
+    for (int i = 0; i < int(image->width) * int(image->height); ++i)
+        seen += (image->pixels[i] >> 24) != 0 ? 1 : 0;
+    std::printf("%d visible cursor pixels (%dx%d)\n", seen, image->width, image->height);
+    XFree(image);
+    return seen == 0 ? 0 : 1;
+}
+
+void SendClientMessage(Display* display, Window to, Window about, Atom type, long first,
+                       long event_mask) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = about;
+    event.xclient.message_type = type;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = first;
+    event.xclient.data.l[1] = CurrentTime;
+    // _NET_CLOSE_WINDOW: the source is a pager or a tool.
+    event.xclient.data.l[2] = 2;
+    XSendEvent(display, to, False, event_mask, &event);
+    XSync(display, False);
 }
 
 int PrintPixels(Display* display, Window window, int count, char** points) {
@@ -243,7 +288,9 @@ int CheckPng(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || (argc < 3 && std::strcmp(argv[1], "held-grabs") != 0))
+    const bool no_arguments = std::strcmp(argv[argc > 1 ? 1 : 0], "held-grabs") == 0 ||
+                              std::strcmp(argv[argc > 1 ? 1 : 0], "cursor-hidden") == 0;
+    if (argc < 2 || (argc < 3 && !no_arguments))
         return Usage();
     int width = 0;
     int height = 0;
@@ -253,6 +300,12 @@ int main(int argc, char** argv) {
                    : Usage();
     if (std::strncmp(argv[1], "png-", 4) == 0)
         return CheckPng(argc, argv);
+    if ((std::strcmp(argv[1], "close") == 0 || std::strcmp(argv[1], "delete") == 0 ||
+         std::strcmp(argv[1], "destroy") == 0) &&
+        (argc != 3 || std::strtoul(argv[2], nullptr, 0) == 0)) {
+        std::fputs("e2e-probe: no window to act on\n", stderr);
+        return 2;
+    }
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         std::fputs("e2e-probe: no display\n", stderr);
@@ -265,6 +318,22 @@ int main(int argc, char** argv) {
         result = PrintPixels(display, ParseWindow(display, argv[2]), argc - 3, argv + 3);
     } else if (std::strcmp(argv[1], "held-grabs") == 0) {
         result = HeldGrabs(display);
+    } else if (std::strcmp(argv[1], "cursor-hidden") == 0) {
+        result = CursorHidden(display);
+    } else if (std::strcmp(argv[1], "close") == 0 && argc == 3) {
+        SendClientMessage(display, DefaultRootWindow(display), ParseWindow(display, argv[2]),
+                          XInternAtom(display, "_NET_CLOSE_WINDOW", False), CurrentTime,
+                          SubstructureRedirectMask | SubstructureNotifyMask);
+        result = 0;
+    } else if (std::strcmp(argv[1], "delete") == 0 && argc == 3) {
+        const Window window = ParseWindow(display, argv[2]);
+        SendClientMessage(display, window, window, XInternAtom(display, "WM_PROTOCOLS", False),
+                          long(XInternAtom(display, "WM_DELETE_WINDOW", False)), NoEventMask);
+        result = 0;
+    } else if (std::strcmp(argv[1], "destroy") == 0 && argc == 3) {
+        XDestroyWindow(display, ParseWindow(display, argv[2]));
+        XSync(display, False);
+        result = 0;
     } else if (std::strcmp(argv[1], "wait-drawn") == 0 && argc == 4) {
         result = WaitDrawn(display, ParseWindow(display, argv[2]), std::atoi(argv[3]));
     } else if (std::strcmp(argv[1], "resize") == 0 && argc == 4 &&

@@ -14,6 +14,7 @@
 #include "settings/program.h"
 #include "settings/settings.h"
 #include "tests/support/engine_fixture.h"
+#include "tests/support/message_recorder.h"
 #include "win16/gdi/gdi.h"
 #include "win16/gdi/surface_faults.h"
 #include "win16/kernel/handle_table.h"
@@ -22,12 +23,24 @@
 
 namespace {
 
+using test::ExpectSequence;
+using test::kOptional;
+using test::kPosted;
+
 // What the base handling saw: the messages SCREENSAVERPROC passed on.
-std::vector<UINT> passed_on;
+test::MessageRecorder passed_on;
 
 LRESULT RecordingBase(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    passed_on.push_back(message);
-    return DefWindowProc(window, message, wParam, lParam);
+    const std::size_t at = passed_on.Arrived(window, message, wParam, lParam);
+    const LRESULT result = DefWindowProc(window, message, wParam, lParam);
+    passed_on.Answered(at, result);
+    return result;
+}
+
+bool Passed(UINT message) {
+    const std::vector<test::Received>& log = passed_on.Log();
+    return std::any_of(log.begin(), log.end(),
+                       [message](const test::Received& got) { return got.message == message; });
 }
 
 constexpr char kClassName[] = "SaverWindowTestClass";
@@ -41,7 +54,7 @@ protected:
         win16::user::ResetMessageQueue();
         win16::user::ResetInputState();
         win16::SetScreenSize(kWidth, kHeight);
-        passed_on.clear();
+        passed_on.Clear();
         SaverBaseHandler = RecordingBase;
         WNDCLASS saver_class{};
         saver_class.lpfnWndProc = SCREENSAVERPROC;
@@ -69,11 +82,7 @@ protected:
     }
 
     // Hands out everything that waits now, posted, painted or due.
-    void Pump() {
-        MSG message{};
-        while (PeekMessage(&message, 0, 0, 0, PM_REMOVE) && message.message != WM_QUIT)
-            DispatchMessage(&message);
-    }
+    void Pump() { passed_on.Pump(); }
 
     void Start() {
         Create();
@@ -121,21 +130,24 @@ protected:
 TEST_F(SaverWindowTest, PassesOnWhatItDoesNotEndItself) {
     WriteShowList(Pictures(2));
     Create();
-    EXPECT_NE(std::find(passed_on.begin(), passed_on.end(), WM_CREATE), passed_on.end());
-    passed_on.clear();
+    EXPECT_TRUE(Passed(WM_CREATE));
+    passed_on.Clear();
     Pump();
     // The start comes from the queue and goes on; the erase of the first
     // paint is the show's own.
-    EXPECT_EQ(passed_on, (std::vector<UINT>{ShowStartMessage, WM_PAINT}));
+    ExpectSequence(passed_on.Log(),
+                   {{WM_SETCURSOR, kOptional}, {ShowStartMessage, kPosted}, {WM_PAINT, kPosted}},
+                   "the start");
+    EXPECT_FALSE(Passed(WM_ERASEBKGND));
     EXPECT_NE(ShowTimer, 0u);
     EXPECT_TRUE(platform::ShowRunning());
 
-    passed_on.clear();
+    passed_on.Clear();
     EXPECT_EQ(SendMessage(window_, WM_ERASEBKGND, 0, 0), 0);
     SendMessage(window_, WM_TIMER, 7, 0);
     SendMessage(window_, ShowNextMessage, 0, 0);
     SendMessage(window_, WM_KEYDOWN, VK_SPACE, 0);
-    EXPECT_EQ(passed_on, (std::vector<UINT>{WM_TIMER, ShowNextMessage, WM_KEYDOWN}));
+    ExpectSequence(passed_on.Log(), {{WM_TIMER}, {ShowNextMessage}, {WM_KEYDOWN}}, "sent");
 }
 
 TEST_F(SaverWindowTest, PaletteMessagesAreAnsweredOnlyWithAPalette) {
@@ -143,21 +155,21 @@ TEST_F(SaverWindowTest, PaletteMessagesAreAnsweredOnlyWithAPalette) {
     Start();
     const HWND other = CreateWindow(kClassName, "", WS_POPUP, 0, 0, 8, 8, 0, 0, 0, nullptr);
     ASSERT_NE(other, 0);
-    passed_on.clear();
+    passed_on.Clear();
     SendMessage(window_, WM_QUERYNEWPALETTE, 0, 0);
     SendMessage(window_, WM_PALETTECHANGED, other, 0);
-    EXPECT_EQ(passed_on, (std::vector<UINT>{WM_QUERYNEWPALETTE, WM_PALETTECHANGED}));
+    ExpectSequence(passed_on.Log(), {{WM_QUERYNEWPALETTE}, {WM_PALETTECHANGED}}, "no palette");
 
     const LOGPALETTE colours{0x300, 1, {{10, 20, 30, 0}}};
     Engine.PicturePalette = CreatePalette(&colours);
     ASSERT_NE(Engine.PicturePalette, 0);
     const HPALETTE palette = Engine.PicturePalette;
-    passed_on.clear();
+    passed_on.Clear();
     SendMessage(window_, WM_QUERYNEWPALETTE, 0, 0);
     SendMessage(window_, WM_PALETTECHANGED, other, 0);
     // Our own realisation is no reason to realise again.
     EXPECT_EQ(SendMessage(window_, WM_PALETTECHANGED, window_, 0), 0);
-    EXPECT_TRUE(passed_on.empty());
+    EXPECT_TRUE(passed_on.Log().empty());
     EXPECT_EQ(Engine.PicturePalette, palette);
     DestroyWindow(other);
 }

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <ostream>
 #include <vector>
 
 #include "host/check_unlock.h"
 #include "settings/program.h"
 #include "settings/settings.h"
+#include "tests/support/message_recorder.h"
 #include "tests/support/settings_fixture.h"
 #include "win16/kernel/tick_count.h"
 #include "win16/user/user.h"
@@ -19,23 +19,20 @@ constexpr char kClassName[] = "SaverBaseTestClass";
 constexpr int kWidth = 320;
 constexpr int kHeight = 200;
 
-// A message as the procedure saw it, in the order the messages came in, with
-// what the base handling answered.
-struct Seen {
-    UINT message;
-    LRESULT result;
-    bool operator==(const Seen&) const = default;
-};
-void PrintTo(const Seen& seen, std::ostream* out) {
-    *out << "{0x" << std::hex << seen.message << std::dec << ", " << seen.result << "}";
-}
-std::vector<Seen> seen;
+using test::Expected;
+using test::ExpectSequence;
+using test::kOptional;
+using test::kPosted;
+using test::kResult;
+using test::kSent;
+
+// The messages the procedure saw, with what the base handling answered.
+test::MessageRecorder recorder;
 
 LRESULT RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    const std::size_t at = seen.size();
-    seen.push_back({message, -1});
+    const std::size_t at = recorder.Arrived(window, message, wParam, lParam);
     const LRESULT result = SaverBaseProc(window, message, wParam, lParam);
-    seen[at].result = result;
+    recorder.Answered(at, result);
     return result;
 }
 
@@ -81,7 +78,7 @@ protected:
                                  kHeight, 0, 0, ProgramInstance, nullptr);
         EXPECT_NE(window_, 0);
         SaverWindow = window_;
-        seen.clear();
+        recorder.Clear();
     }
 
     ~SaverBaseTest() override {
@@ -189,13 +186,16 @@ TEST_F(SaverBaseTest, LosingActivationIsAMovementTest) {
 
 TEST_F(SaverBaseTest, AKeyClosesThroughTheQueue) {
     SendMessage(window_, WM_SYSKEYDOWN, VK_MENU, 0);
-    MSG message{};
-    while (PeekMessage(&message, 0, 0, 0, PM_REMOVE) && message.message != WM_QUIT)
-        DispatchMessage(&message);
-    EXPECT_EQ(seen, (std::vector<Seen>{
-                        {WM_SYSKEYDOWN, 0}, {WM_CLOSE, 0}, {WM_DESTROY, 0}, {WM_NCDESTROY, 0}}));
-    EXPECT_EQ(message.message, WM_QUIT);
-    EXPECT_EQ(message.wParam, 0);
+    WPARAM exit_code = 1;
+    EXPECT_TRUE(recorder.Pump(&exit_code));
+    ExpectSequence(recorder.Log(),
+                   {{WM_SYSKEYDOWN, kSent | kResult},
+                    {WM_SETCURSOR, kOptional},
+                    {WM_CLOSE, kPosted | kResult},
+                    {WM_DESTROY, kSent | kResult},
+                    {WM_NCDESTROY, kSent | kResult}},
+                   "a key");
+    EXPECT_EQ(exit_code, 0);
     EXPECT_FALSE(IsWindow(window_));
 }
 
@@ -221,11 +221,14 @@ TEST_F(SaverBaseTest, InputDuringTheCheckIsSwallowed) {
     answer = 1;
     SendMessage(window_, WM_KEYDOWN, VK_SPACE, 0);
     EXPECT_EQ(checks, 2);
-    seen.clear();
+    recorder.Clear();
     SendMessage(window_, WM_KEYDOWN, VK_SPACE, 0);
     SendMessage(window_, WM_MBUTTONDOWN, 0, 0);
+    SendMessage(window_, WM_MOUSEWHEEL, WORD(-WHEEL_DELTA), 0);
     EXPECT_EQ(checks, 2);
-    EXPECT_EQ(seen, (std::vector<Seen>{{WM_KEYDOWN, 0}, {WM_MBUTTONDOWN, 0}}));
+    ExpectSequence(recorder.Log(),
+                   {{WM_KEYDOWN, kResult}, {WM_MBUTTONDOWN, kResult}, {WM_MOUSEWHEEL, kResult}},
+                   "after the close is decided");
 }
 
 TEST_F(SaverBaseTest, RefusesWhatWouldCloseOrDeactivateIt) {
@@ -235,11 +238,43 @@ TEST_F(SaverBaseTest, RefusesWhatWouldCloseOrDeactivateIt) {
     EXPECT_EQ(SendMessage(window_, WM_NCACTIVATE, TRUE, 0), TRUE);
     EXPECT_TRUE(IsWindow(window_));
     EXPECT_FALSE(ClosePosted());
-    EXPECT_EQ(
-        seen,
-        (std::vector<Seen>{
-            {WM_SYSCOMMAND, 0}, {WM_SYSCOMMAND, 0}, {WM_NCACTIVATE, 0}, {WM_NCACTIVATE, TRUE}}));
+    ExpectSequence(recorder.Log(),
+                   {{WM_SYSCOMMAND, kResult},
+                    {WM_SYSCOMMAND, kResult},
+                    {WM_NCACTIVATE, kResult},
+                    {WM_NCACTIVATE, kResult, 0, 0, TRUE},
+                    {WM_SETCURSOR, kOptional}},
+                   "refused");
     EXPECT_EQ(checks, 0);
+}
+
+TEST_F(SaverBaseTest, EveryButtonAndTheWheelClose) {
+    const struct {
+        UINT message;
+        WPARAM wParam;
+        bool nudges;
+    } cases[] = {
+        {WM_LBUTTONDOWN, MK_LBUTTON, true},
+        {WM_RBUTTONDOWN, MK_RBUTTON, true},
+        {WM_MBUTTONDOWN, MK_MBUTTON, true},
+        {WM_XBUTTONDOWN, WPARAM(MK_XBUTTON1 | XBUTTON1 << 8), true},
+        {WM_XBUTTONDOWN, WPARAM(MK_XBUTTON2 | XBUTTON2 << 8), true},
+        {WM_MOUSEWHEEL, WORD(-WHEEL_DELTA), false},
+        {WM_MOUSEWHEEL, WHEEL_DELTA, false},
+        {WM_MOUSEHWHEEL, WHEEL_DELTA, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::hex << c.message << " " << c.wParam);
+        SaverInput = {};
+        checks = 0;
+        win16::user::SetCursorPosFromInput(40, 40);
+        SendMessage(window_, c.message, c.wParam, MAKELONG(40, 40));
+        EXPECT_EQ(checks, 1);
+        EXPECT_TRUE(ClosePosted());
+        POINT at{};
+        GetCursorPos(&at);
+        EXPECT_EQ(at.x != 40 || at.y != 40, c.nudges);
+    }
 }
 
 TEST_F(SaverBaseTest, AClickNudgesTheCursor) {

@@ -32,8 +32,16 @@ struct InputState {
     bool ime_enabled = true;
 };
 
+// The screen shows the arrow until the program chooses another cursor, so
+// hiding it is a change from the start.
+InputState FreshState() {
+    InputState fresh;
+    fresh.cursor = LoadCursor(0, IDC_ARROW);
+    return fresh;
+}
+
 InputState& State() {
-    static InputState state;
+    static InputState state = FreshState();
     return state;
 }
 
@@ -78,7 +86,7 @@ WORD StandardCursorId(HCURSOR cursor) {
 }
 
 void ResetInputState() {
-    State() = InputState{};
+    State() = FreshState();
 }
 
 void ForgetWindowInput(HWND window) {

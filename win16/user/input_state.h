@@ -20,8 +20,8 @@ void GetCursorPos(POINT* point);
 void SetCursorPos(int x, int y);
 // One of the system's cursors (instance 0 and an IDC_ number); 0 otherwise.
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
-// Returns the cursor before; 0 hides it. A handle that is no cursor changes
-// nothing and gives 0.
+// Returns the cursor before (the arrow at the start); 0 hides it. A handle
+// that is no cursor changes nothing and gives 0.
 HCURSOR SetCursor(HCURSOR cursor);
 // Adds (show) or takes 1 from the display count and returns it; the cursor
 // shows while it is 0 or more.
@@ -53,8 +53,8 @@ namespace win16::user {
 void SetCursorPosFromInput(int x, int y);
 // The IDC_ number of a cursor handle from LoadCursor, else 0.
 WORD StandardCursorId(HCURSOR cursor);
-// Back to the start: cursor at (0, 0) and shown, no active or focus window,
-// input method on. For tests.
+// Back to the start: the arrow at (0, 0) and shown, no active or focus
+// window, input method on. For tests.
 void ResetInputState();
 
 }  // namespace win16::user

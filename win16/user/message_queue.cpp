@@ -11,6 +11,7 @@
 #include "win16/user/far_pointer.h"
 #include "win16/user/input_state.h"
 #include "win16/user/messages.h"
+#include "win16/user/set_cursor_message.h"
 #include "win16/user/timer_table.h"
 #include "win16/user/virtual_keys.h"
 #include "win16/user/window.h"
@@ -29,6 +30,9 @@ struct QueuedMessage {
     // The character a key typed, as the event source saw it, NUL-terminated.
     char character[3];
     bool has_character;
+    // From the screen rather than the program: a mouse message of it asks
+    // for the cursor.
+    bool from_input = false;
 };
 
 struct Queue {
@@ -70,7 +74,7 @@ MSG Stamped(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return made;
 }
 
-BOOL Post(const MSG& message, const char* character) {
+BOOL Post(const MSG& message, const char* character, bool from_input = false) {
     Queue& queue = TheQueue();
     if (message.hwnd != 0 && !IsWindow(message.hwnd))
         return FALSE;
@@ -78,13 +82,15 @@ BOOL Post(const MSG& message, const char* character) {
     // position waits.
     if (message.message == WM_MOUSEMOVE && !queue.posted.empty() &&
         queue.posted.back().message.message == WM_MOUSEMOVE &&
-        queue.posted.back().message.hwnd == message.hwnd) {
+        queue.posted.back().message.hwnd == message.hwnd &&
+        queue.posted.back().from_input == from_input) {
         queue.posted.back().message = message;
         return TRUE;
     }
     if (queue.posted.size() >= kMostQueued)
         return FALSE;
-    QueuedMessage queued{.message = message, .character = {}, .has_character = false};
+    QueuedMessage queued{
+        .message = message, .character = {}, .has_character = false, .from_input = from_input};
     if (character != nullptr) {
         queued.has_character = true;
         CopyFitted(queued.character, character);
@@ -103,6 +109,8 @@ bool NextMessage(MSG* out, HWND window, UINT first, UINT last, bool remove) {
     Queue& queue = TheQueue();
     if (signalled_quit.exchange(false))
         PostQuitMessage(signalled_quit_code.load());
+    if (remove)
+        SendPendingSetCursor();
     for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
         if ((window != 0 && it->message.hwnd != window) ||
             !InRange(it->message.message, first, last))
@@ -111,7 +119,11 @@ bool NextMessage(MSG* out, HWND window, UINT first, UINT last, bool remove) {
         if (remove) {
             if (IsKeyDown(out->message))
                 queue.last_key = *it;
+            const bool from_input = it->from_input;
             queue.posted.erase(it);
+            // Taking a mouse message is when Windows asks for the cursor.
+            if (from_input)
+                SendSetCursorFor(*out);
         }
         return true;
     }
@@ -201,6 +213,10 @@ BOOL PostKeyMessage(HWND window, UINT message, WPARAM key, LPARAM lParam, const 
     return Post(Stamped(window, message, key, lParam), character != nullptr ? character : "");
 }
 
+BOOL PostMouseMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return Post(Stamped(window, message, wParam, lParam), nullptr, true);
+}
+
 void PostQuitMessageFromSignal(int exit_code) {
     signalled_quit_code.store(exit_code);
     signalled_quit.store(true);
@@ -214,6 +230,7 @@ void ResetMessageQueue() {
     queue.quit_code = 0;
     queue.last_key = {};
     signalled_quit.store(false);
+    ResetSetCursorMessage();
 }
 
 }  // namespace win16::user

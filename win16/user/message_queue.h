@@ -54,6 +54,10 @@ void SetDialogMessageHandler(DialogMessageHandler handler);
 // (code page 932, one or two bytes; none for a key that types nothing), which
 // TranslateMessage then uses rather than guessing from the key code.
 BOOL PostKeyMessage(HWND window, UINT message, WPARAM key, LPARAM lParam, const char* character);
+// For the event source: a mouse message from the screen. Taking it sends
+// WM_SETCURSOR first, as Windows does for input (and not for a program's own
+// PostMessage).
+BOOL PostMouseMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Safe in a signal handler: asks for PostQuitMessage(exit_code) at the next
 // look at the queue, and wakes the event source.
 void PostQuitMessageFromSignal(int exit_code);

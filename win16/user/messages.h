@@ -48,8 +48,19 @@ inline constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
 inline constexpr UINT WM_MBUTTONDOWN = 0x0207;
 inline constexpr UINT WM_MBUTTONUP = 0x0208;
 inline constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
+// The wheel and the extra buttons came after Windows 3.1; they carry the
+// numbers later Windows gave them. With a 16-bit wParam their arguments are
+// our own: a wheel message has the signed turn (WHEEL_DELTA a notch) in
+// wParam and the client position in lParam; an extra button has the keys
+// held (MK_) in wParam's low byte and the button's number (XBUTTON1,
+// XBUTTON2, higher for more) in its high byte.
+inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
+inline constexpr UINT WM_XBUTTONDOWN = 0x020B;
+inline constexpr UINT WM_XBUTTONUP = 0x020C;
+inline constexpr UINT WM_XBUTTONDBLCLK = 0x020D;
+inline constexpr UINT WM_MOUSEHWHEEL = 0x020E;
 inline constexpr UINT WM_MOUSEFIRST = WM_MOUSEMOVE;
-inline constexpr UINT WM_MOUSELAST = WM_MBUTTONDBLCLK;
+inline constexpr UINT WM_MOUSELAST = WM_MOUSEHWHEEL;
 inline constexpr UINT WM_QUERYNEWPALETTE = 0x030F;
 inline constexpr UINT WM_PALETTECHANGED = 0x0311;
 inline constexpr UINT WM_USER = 0x0400;
@@ -69,6 +80,16 @@ inline constexpr WPARAM MK_RBUTTON = 0x0002;
 inline constexpr WPARAM MK_SHIFT = 0x0004;
 inline constexpr WPARAM MK_CONTROL = 0x0008;
 inline constexpr WPARAM MK_MBUTTON = 0x0010;
+inline constexpr WPARAM MK_XBUTTON1 = 0x0020;
+inline constexpr WPARAM MK_XBUTTON2 = 0x0040;
+
+inline constexpr WORD XBUTTON1 = 0x0001;
+inline constexpr WORD XBUTTON2 = 0x0002;
+inline constexpr int WHEEL_DELTA = 120;
+
+// WM_SETCURSOR's LOWORD(lParam): where the pointer stands in the window.
+inline constexpr WORD HTNOWHERE = 0;
+inline constexpr WORD HTCLIENT = 1;
 
 // PeekMessage.
 inline constexpr UINT PM_NOREMOVE = 0x0000;

@@ -11,6 +11,7 @@
 #include "win16/user/message_queue.h"
 #include "win16/user/messages.h"
 #include "win16/user/paint.h"
+#include "win16/user/set_cursor_message.h"
 #include "win16/user/system_metrics.h"
 #include "win16/user/window_class.h"
 #include "win16/user/window_cleanup.h"
@@ -43,6 +44,35 @@ std::vector<HWND> WindowsWith(HWND window, bool children) {
             found.push_back(other);
     }
     return found;
+}
+
+bool WindowContains(HWND window, POINT point) {
+    RECT area{};
+    return GetWindowRect(window, &area) != 0 && point.x >= area.left && point.x < area.right &&
+           point.y >= area.top && point.y < area.bottom;
+}
+
+// The newest visible window with parent as its parent (0: top-level, topmost
+// ones first) that holds the point.
+HWND VisibleWindowAt(HWND parent, POINT point) {
+    const std::vector<HWND>& windows = WindowList();
+    for (const bool topmost_pass : {true, false}) {
+        for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+            const WindowRecord* record = LookupWindow(*it);
+            if (record == nullptr || record->destroying || !record->visible())
+                continue;
+            const bool child = (record->style & WS_CHILD) != 0;
+            if (parent != 0 ? (!child || record->parent != parent) : child)
+                continue;
+            if (parent == 0 && ((record->ex_style & WS_EX_TOPMOST) != 0) != topmost_pass)
+                continue;
+            if (WindowContains(*it, point))
+                return *it;
+        }
+        if (parent != 0)
+            break;
+    }
+    return 0;
 }
 
 bool ExtraFits(const WindowRecord* record, int index, int size) {
@@ -130,6 +160,8 @@ BOOL DestroyWindow(HWND window) {
     if (record == nullptr || record->destroying)
         return FALSE;
     record->destroying = true;
+    if (IsWindowVisible(window))
+        win16::user::NoteWindowsUnderPointerChanged();
     for (const HWND owned : win16::user::WindowsWith(window, false))
         DestroyWindow(owned);
     if (IsWindow(window)) {
@@ -279,6 +311,7 @@ BOOL ShowWindow(HWND window, int command) {
         else
             record->style &= ~WS_VISIBLE;
         win16::user::CurrentEventSource().WindowShown(window, show);
+        win16::user::NoteWindowsUnderPointerChanged();
         if (show)
             InvalidateRect(window, nullptr, TRUE);
     }
@@ -344,6 +377,13 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
     }
     *rect = RECT{left, top, left + record->width, top + record->height};
     return TRUE;
+}
+
+HWND WindowFromPoint(POINT point) {
+    HWND found = win16::user::VisibleWindowAt(0, point);
+    for (HWND child = found; child != 0; child = win16::user::VisibleWindowAt(found, point))
+        found = child;
+    return found;
 }
 
 BOOL SetWindowText(HWND window, LPCSTR text) {

@@ -50,6 +50,10 @@ BOOL EnableWindow(HWND window, BOOL enable);
 BOOL IsWindowEnabled(HWND window);
 // The window's area in screen coordinates.
 BOOL GetWindowRect(HWND window, RECT* rect);
+// The visible window at a screen point, the deepest child of it there; 0
+// where none of ours is. Topmost windows lie above the others, and among
+// equals the newer above the older.
+HWND WindowFromPoint(POINT point);
 
 // These send WM_SETTEXT / WM_GETTEXT / WM_GETTEXTLENGTH; DefWindowProc keeps
 // the text (code page 932) in the window.

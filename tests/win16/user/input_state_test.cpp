@@ -49,13 +49,15 @@ TEST_F(InputStateTest, CursorShapesAndHiding) {
     EXPECT_EQ(StandardCursorId(arrow), IDC_ARROW_ID);
     EXPECT_EQ(LoadCursor(0, MAKEINTRESOURCE(1)), 0);
     EXPECT_EQ(LoadCursor(0, "arrow"), 0);
+    // The screen starts with the arrow, so hiding it at once is a change.
+    EXPECT_EQ(SetCursor(0), arrow);
     EXPECT_EQ(SetCursor(arrow), 0);
     EXPECT_EQ(SetCursor(0), arrow);
     EXPECT_EQ(SetCursor(MakeWindow()), 0) << "a window is no cursor";
     EXPECT_EQ(ShowCursor(FALSE), -1);
     EXPECT_EQ(ShowCursor(TRUE), 0);
-    const std::vector<std::string> expected{"cursor " + std::to_string(arrow), "cursor 0",
-                                            "no cursor 0", "cursor 0"};
+    const std::vector<std::string> expected{"cursor 0", "cursor " + std::to_string(arrow),
+                                            "cursor 0", "no cursor 0", "cursor 0"};
     std::vector<std::string> cursor_events;
     for (const std::string& event : source_.events) {
         if (event.find("cursor") != std::string::npos)

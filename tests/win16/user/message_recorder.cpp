@@ -1,7 +1,5 @@
 #include "tests/win16/user/message_recorder.h"
 
-#include <string>
-
 #include "win16/gdi/brush.h"
 #include "win16/gdi/objects.h"
 
@@ -31,7 +29,10 @@ void RegisterRecorderClass() {
 
 }  // namespace
 
-bool UserTest::dispatching_posted_ = false;
+test::MessageRecorder& UserTest::Recorder() {
+    static test::MessageRecorder recorder;
+    return recorder;
+}
 
 UserTest::UserTest() {
     SetEventSource(&source_);
@@ -61,30 +62,17 @@ HWND UserTest::MakeWindow(DWORD style, HWND parent, int width, int height) {
 }
 
 void UserTest::Pump() {
-    MSG message;
-    while (PeekMessage(&message, 0, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-            PostQuitMessage(message.wParam);
-            return;
-        }
-        dispatching_posted_ = true;
-        DispatchMessage(&message);
-        dispatching_posted_ = false;
-    }
+    // The quit stays for the test to find.
+    if (WPARAM code = 0; Recorder().Pump(&code))
+        PostQuitMessage(code);
 }
 
 std::vector<Received>& UserTest::Log() {
-    static std::vector<Received> log;
-    return log;
+    return Recorder().Log();
 }
 
 std::vector<Received> UserTest::LogOf(HWND window) {
-    std::vector<Received> mine;
-    for (const Received& received : Log()) {
-        if (received.hwnd == window)
-            mine.push_back(received);
-    }
-    return mine;
+    return Recorder().LogOf(window);
 }
 
 void UserTest::Answer(std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, LPARAM)> answer) {
@@ -92,35 +80,14 @@ void UserTest::Answer(std::function<std::optional<LRESULT>(HWND, UINT, WPARAM, L
 }
 
 LRESULT UserTest::RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    // Only the outermost message of a dispatch was posted; what it sends is sent.
-    const bool posted = dispatching_posted_;
-    dispatching_posted_ = false;
-    Log().push_back({window, message, wParam, lParam, posted});
-    if (TheAnswer()) {
-        if (const std::optional<LRESULT> answer = TheAnswer()(window, message, wParam, lParam))
-            return *answer;
-    }
-    return DefWindowProc(window, message, wParam, lParam);
-}
-
-void ExpectSequence(const std::vector<Received>& log, const std::vector<Expected>& expected,
-                    const char* context) {
-    std::string got;
-    for (const Received& received : log)
-        got += std::to_string(received.message) + (received.posted ? "p " : "s ");
-    ASSERT_EQ(log.size(), expected.size()) << context << ": got " << got;
-    for (std::size_t i = 0; i < log.size(); ++i) {
-        EXPECT_EQ(log[i].message, expected[i].message) << context << " #" << i << ": got " << got;
-        if (expected[i].checks & kSent) {
-            EXPECT_FALSE(log[i].posted) << context << " #" << i << " should be sent";
-        }
-        if (expected[i].checks & kPosted) {
-            EXPECT_TRUE(log[i].posted) << context << " #" << i << " should be posted";
-        }
-        if (expected[i].checks & kWParam) {
-            EXPECT_EQ(log[i].wParam, expected[i].wParam) << context << " #" << i;
-        }
-    }
+    const std::size_t at = Recorder().Arrived(window, message, wParam, lParam);
+    std::optional<LRESULT> answer;
+    if (TheAnswer())
+        answer = TheAnswer()(window, message, wParam, lParam);
+    const LRESULT result =
+        answer.has_value() ? *answer : DefWindowProc(window, message, wParam, lParam);
+    Recorder().Answered(at, result);
+    return result;
 }
 
 }  // namespace win16::user::testing

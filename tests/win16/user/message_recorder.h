@@ -1,8 +1,8 @@
 #pragma once
 
-// A window procedure that writes down every message it gets, and a fixture
-// that gives each test a fresh queue, a manual clock and an idle event source
-// that notes what it is told.
+// A window procedure that writes down every message it gets in the shared
+// recorder, and a fixture that gives each test a fresh queue, a manual clock
+// and an idle event source that notes what it is told.
 
 #include <gtest/gtest.h>
 
@@ -10,33 +10,22 @@
 #include <optional>
 #include <vector>
 
+#include "tests/support/message_recorder.h"
 #include "tests/win16/user/recording_event_source.h"
 #include "win16/kernel/tick_count.h"
 #include "win16/user/user.h"
 
 namespace win16::user::testing {
 
-struct Received {
-    HWND hwnd;
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-    // Came through DispatchMessage in Recorder's pump rather than SendMessage.
-    bool posted;
-};
-
-enum Check : int {
-    kSent = 1,
-    kPosted = 2,
-    // Compare wParam as well.
-    kWParam = 4,
-};
-
-struct Expected {
-    UINT message;
-    int checks;
-    WPARAM wParam = 0;
-};
+using test::Expected;
+using test::ExpectSequence;
+using test::kLParam;
+using test::kOptional;
+using test::kPosted;
+using test::kResult;
+using test::kSent;
+using test::kWParam;
+using test::Received;
 
 // The class every recording window is made of: "Recorder", with a white
 // background and 8 extra bytes.
@@ -69,11 +58,7 @@ protected:
     RecordingEventSource source_{&clock_};
 
 private:
-    static bool dispatching_posted_;
+    static test::MessageRecorder& Recorder();
 };
-
-// Compares the messages of log, in order and all of them, with expected.
-void ExpectSequence(const std::vector<Received>& log, const std::vector<Expected>& expected,
-                    const char* context);
 
 }  // namespace win16::user::testing

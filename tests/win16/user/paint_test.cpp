@@ -50,7 +50,9 @@ TEST_F(PaintTest, OnlyVisibleWindowsArePaintedAndPaintingValidates) {
     Log().clear();
     source_.events.clear();
     Pump();
-    ExpectSequence(Log(), {{WM_PAINT, kPosted}, {WM_ERASEBKGND, kSent}}, "painting");
+    // The window shown under the pointer is asked for its cursor first.
+    ExpectSequence(Log(), {{WM_SETCURSOR, kOptional}, {WM_PAINT, kPosted}, {WM_ERASEBKGND, kSent}},
+                   "painting");
     EXPECT_EQ(source_.events, std::vector<std::string>{"frame " + std::to_string(window)});
     // The class's white brush went on the backing.
     const gdi::Surface* surface = gdi::BackingSurface(LookupWindow(window)->backing);

@@ -76,7 +76,11 @@ TEST_F(TimerTest, PostedMessagesThenPaintThenTimers) {
     RECT update;
     EXPECT_FALSE(GetUpdateRect(window, &update, FALSE));
     ExpectSequence(LogOf(window),
-                   {{WM_USER, kSent}, {WM_PAINT, kSent}, {WM_ERASEBKGND, kSent}, {WM_TIMER, kSent}},
+                   {{WM_SETCURSOR, kOptional},
+                    {WM_USER, kSent},
+                    {WM_PAINT, kSent},
+                    {WM_ERASEBKGND, kSent},
+                    {WM_TIMER, kSent}},
                    "dispatched");
 }
 

@@ -227,5 +227,28 @@ TEST_F(WindowTest, AWindowEndedWithAContextOutKeepsItsBackingUntilTheContextRetu
     EXPECT_EQ(LiveHandleCount(HandleKind::Bitmap), bitmaps_before);
 }
 
+TEST_F(WindowTest, TheWindowAtAPointIsTheTopmostNewestAndDeepest) {
+    const HWND older = CreateWindowEx(0, kRecorderClass, "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100,
+                                      0, 0, 0, nullptr);
+    const HWND topmost = CreateWindowEx(WS_EX_TOPMOST, kRecorderClass, "", WS_POPUP | WS_VISIBLE,
+                                        50, 50, 100, 100, 0, 0, 0, nullptr);
+    const HWND newer = CreateWindowEx(0, kRecorderClass, "", WS_POPUP | WS_VISIBLE, 20, 20, 100,
+                                      100, 0, 0, 0, nullptr);
+    const HWND child = CreateWindowEx(0, kRecorderClass, "", WS_CHILD | WS_VISIBLE, 10, 10, 20, 20,
+                                      newer, 0, 0, nullptr);
+    const HWND hidden =
+        CreateWindowEx(0, kRecorderClass, "", WS_POPUP, 0, 0, 200, 200, 0, 0, 0, nullptr);
+    ASSERT_NE(hidden, 0);
+    const struct {
+        POINT at;
+        HWND expected;
+    } cases[] = {
+        {{5, 5}, older},       {{25, 25}, newer}, {{35, 35}, child},  {{60, 60}, topmost},
+        {{149, 149}, topmost}, {{150, 150}, 0},   {{119, 30}, newer}, {{-1, 0}, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WindowFromPoint(c.at), c.expected) << c.at.x << ", " << c.at.y;
+}
+
 }  // namespace
 }  // namespace win16::user::testing

@@ -52,6 +52,10 @@ bool GrabInput(HWND window, bool grab) {
     return Backend() != nullptr && Backend()->Grab(window, grab);
 }
 
+bool InputGrabsPossible() {
+    return Backend() != nullptr && qt::QtEventSource::GrabsPossible();
+}
+
 HWND AdoptForeignWindow(WId id) {
     return Backend() != nullptr ? Backend()->Adopt(id) : 0;
 }

@@ -20,9 +20,13 @@ namespace win16::user {
 void StopQtBackend();
 
 // Grabs (or lets go of) the keyboard and the pointer for the window; false
-// when the window is not shown on the screen or the platform does not let a
-// program grab (Wayland), in which case nothing is grabbed.
+// when the window is not shown on the screen, another program holds a grab,
+// or the platform does not let a program grab (Wayland), in which case
+// nothing is grabbed. Grabbing again while the grab is held renews it.
 bool GrabInput(HWND window, bool grab);
+// false where no grab can ever succeed (no backend, Wayland, offscreen), so
+// a caller knows to stop trying.
+bool InputGrabsPossible();
 
 // A window record whose client area is the X window id of another program,
 // following its size; 0 when the display is not X11 or the window is gone.

@@ -110,9 +110,11 @@ QtEventSource::QtEventSource(int& argc, char** argv)
             QObject::connect(screen, &QScreen::geometryChanged, [] { MeasureScreen(); });
     focus_connection_ = QObject::connect(app_.get(), &QGuiApplication::focusWindowChanged,
                                          [this](QWindow* window) { NoteFocusWindow(window); });
+    app_->installNativeEventFilter(&native_watch_);
 }
 
 QtEventSource::~QtEventSource() {
+    app_->removeNativeEventFilter(&native_watch_);
     QObject::disconnect(focus_connection_);
     QObject::disconnect(screen_connection_);
     ReleaseWindows();
@@ -150,10 +152,15 @@ void QtEventSource::Post(InputMessage&& message) {
     if (!IsWindowEnabled(target))
         return;
     const bool key_press = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
-    const BOOL posted =
-        key_press ? PostKeyMessage(target, message.message, message.wparam, message.lparam,
-                                   message.chars.empty() ? nullptr : message.chars.c_str())
-                  : PostMessage(target, message.message, message.wparam, message.lparam);
+    const bool mouse = message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST;
+    BOOL posted = FALSE;
+    if (key_press)
+        posted = PostKeyMessage(target, message.message, message.wparam, message.lparam,
+                                message.chars.empty() ? nullptr : message.chars.c_str());
+    else if (mouse)
+        posted = PostMouseMessage(target, message.message, message.wparam, message.lparam);
+    else
+        posted = PostMessage(target, message.message, message.wparam, message.lparam);
     if (posted)
         wait_.NoteInput();
 }
@@ -232,6 +239,9 @@ void QtEventSource::WindowShown(HWND window, bool visible) {
         return;
     PlaceScreenWindow(window, *screen);
     PresentTopLevel(window);
+    // The window's first WM_SETCURSOR and any movement test measure from
+    // where the pointer really rests.
+    ReadPointer();
 }
 
 void QtEventSource::WindowTextChanged(HWND window) {
@@ -306,6 +316,8 @@ void QtEventSource::ApplyActivation() {
     if (!focus_changed_)
         return;
     focus_changed_ = false;
+    // While another client had the focus, its motion was not ours.
+    ReadPointer();
     const HWND now = IsWindow(focus_window_) ? focus_window_ : 0;
     // SetActiveWindow sends what Windows sends: WM_ACTIVATEAPP when the
     // program as a whole gains or loses the screen, WM_NCACTIVATE and
@@ -329,6 +341,23 @@ std::vector<HWND> QtEventSource::TopLevelWindows() const {
     return windows;
 }
 
+void QtEventSource::ReadPointer() {
+    // A Wayland client is told nothing of a pointer outside its surfaces.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const qreal ratio = screen->devicePixelRatio();
+    const QPoint at = QCursor::pos(screen);
+    SetCursorPosFromInput(static_cast<int>(std::floor(at.x() * ratio)),
+                          static_cast<int>(std::floor(at.y() * ratio)));
+}
+
+bool QtEventSource::GrabsPossible() {
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
 bool QtEventSource::Grab(HWND window, bool grab) {
     ScreenWindow* screen = ScreenWindowOf(window);
     if (screen == nullptr || !screen->isVisible())
@@ -338,13 +367,15 @@ bool QtEventSource::Grab(HWND window, bool grab) {
         screen->setMouseGrabEnabled(false);
         return true;
     }
-    // Wayland compositors keep input to themselves: nothing is grabbed there.
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (!GrabsPossible())
         return false;
     const bool keyboard = screen->setKeyboardGrabEnabled(true);
     const bool mouse = keyboard && screen->setMouseGrabEnabled(true);
     if (!mouse)
         screen->setKeyboardGrabEnabled(false);
+    // Motion while another client held the pointer was not reported to us.
+    if (mouse)
+        ReadPointer();
     return keyboard && mouse;
 }
 

@@ -11,6 +11,7 @@
 
 #include "win16/user/event_source.h"
 #include "win16/user/qt/frame_presenter.h"
+#include "win16/user/qt/native_window_watch.h"
 #include "win16/user/qt/qt_event_wait.h"
 #include "win16/user/qt/qt_input.h"
 
@@ -40,6 +41,9 @@ public:
     void ImeEnabled(bool enabled) override;
 
     bool Grab(HWND window, bool grab);
+    // Whether this display lets a program grab the keyboard and the pointer
+    // at all (X11 does; Wayland and the offscreen platform do not).
+    static bool GrabsPossible();
     HWND Adopt(WId id);
     // Drops every window's presentation, before the application goes.
     void ReleaseWindows();
@@ -53,6 +57,9 @@ private:
     // handling has returned, as Windows sends them from the message wait.
     void NoteFocusWindow(QWindow* window);
     void ApplyActivation();
+    // Motion outside our windows, and before the first event, is reported to
+    // nobody: the pointer's real place is read where it may have been missed.
+    static void ReadPointer();
     void PollForeignWindows();
     std::vector<HWND> TopLevelWindows() const;
 
@@ -69,6 +76,7 @@ private:
     bool ime_enabled_ = true;
     QMetaObject::Connection focus_connection_;
     QMetaObject::Connection screen_connection_;
+    NativeWindowWatch native_watch_;
 };
 
 }  // namespace win16::user::qt

@@ -1,6 +1,8 @@
 #include "win16/user/qt/qt_input.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "win16/kernel/cp932.h"
 #include "win16/user/messages.h"
@@ -29,11 +31,28 @@ WPARAM MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
         keys |= MK_RBUTTON;
     if (buttons & Qt::MiddleButton)
         keys |= MK_MBUTTON;
+    if (buttons & Qt::XButton1)
+        keys |= MK_XBUTTON1;
+    if (buttons & Qt::XButton2)
+        keys |= MK_XBUTTON2;
     if (modifiers & Qt::ShiftModifier)
         keys |= MK_SHIFT;
     if (modifiers & Qt::ControlModifier)
         keys |= MK_CONTROL;
     return keys;
+}
+
+// The number of an extra button: 1 for Qt's XButton1 (ExtraButton1) and up;
+// 0 for the three main buttons.
+WORD ExtraButtonNumber(Qt::MouseButton button) {
+    const auto bits = static_cast<unsigned>(button);
+    if (bits < static_cast<unsigned>(Qt::ExtraButton1) ||
+        bits > static_cast<unsigned>(Qt::ExtraButton24))
+        return 0;
+    WORD number = 1;
+    for (unsigned bit = static_cast<unsigned>(Qt::ExtraButton1); bit < bits; bit <<= 1)
+        ++number;
+    return number;
 }
 
 UINT ButtonMessage(Qt::MouseButton button, bool down) {
@@ -45,6 +64,8 @@ UINT ButtonMessage(Qt::MouseButton button, bool down) {
         case Qt::MiddleButton:
             return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
         default:
+            if (ExtraButtonNumber(button) != 0)
+                return down ? WM_XBUTTONDOWN : WM_XBUTTONUP;
             return 0;
     }
 }
@@ -127,8 +148,35 @@ void InputTranslator::Mouse(HWND window, const QMouseEvent& event, qreal device_
                 ToDevice(event.globalPosition().y(), device_pixel_ratio));
     const int x = ToDevice(event.position().x(), device_pixel_ratio);
     const int y = ToDevice(event.position().y(), device_pixel_ratio);
-    sink_(Make(window, message, MouseKeys(event.buttons(), event.modifiers()),
-               MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y))));
+    WPARAM wparam = MouseKeys(event.buttons(), event.modifiers());
+    if (message == WM_XBUTTONDOWN || message == WM_XBUTTONUP)
+        wparam = static_cast<WPARAM>(wparam | ExtraButtonNumber(event.button()) << 8);
+    sink_(Make(window, message, wparam, MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y))));
+}
+
+void InputTranslator::Wheel(HWND window, const QWheelEvent& event, qreal device_pixel_ratio) {
+    // Some devices report only pixels; any turn counts, at least as one unit.
+    QPoint turn = event.angleDelta();
+    if (turn.isNull())
+        turn = event.pixelDelta();
+    if (cursor_)
+        cursor_(ToDevice(event.globalPosition().x(), device_pixel_ratio),
+                ToDevice(event.globalPosition().y(), device_pixel_ratio));
+    const int x = ToDevice(event.position().x(), device_pixel_ratio);
+    const int y = ToDevice(event.position().y(), device_pixel_ratio);
+    const LPARAM at = MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y));
+    const auto fitted = [](int delta) {
+        return static_cast<WPARAM>(static_cast<std::int16_t>(std::clamp(delta, -32768, 32767)));
+    };
+    // Windows counts a turn up (away from the user) as positive, as Qt does.
+    if (turn.y() != 0)
+        sink_(Make(window, WM_MOUSEWHEEL, fitted(turn.y()), at));
+    if (turn.x() != 0)
+        sink_(Make(window, WM_MOUSEHWHEEL, fitted(turn.x()), at));
+}
+
+void InputTranslator::CloseRequest(HWND window) {
+    sink_(Make(window, WM_SYSCOMMAND, SC_CLOSE, 0));
 }
 
 }  // namespace win16::user::qt

@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <functional>
 #include <string>
 
@@ -35,6 +36,11 @@ public:
     void Commit(HWND window, const QString& text);
     // device_pixel_ratio turns Qt's logical coordinates into device pixels.
     void Mouse(HWND window, const QMouseEvent& event, qreal device_pixel_ratio);
+    // A turn of the wheel, either way: WM_MOUSEWHEEL and WM_MOUSEHWHEEL.
+    void Wheel(HWND window, const QWheelEvent& event, qreal device_pixel_ratio);
+    // The screen asks to close the window (a window manager's close
+    // request): WM_SYSCOMMAND SC_CLOSE, as the system menu's Close sends it.
+    void CloseRequest(HWND window);
 
 private:
     Sink sink_;

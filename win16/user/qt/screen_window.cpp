@@ -6,6 +6,8 @@
 #include <QInputMethodQueryEvent>
 
 #include "win16/gdi/window_backing.h"
+#include "win16/user/message_queue.h"
+#include "win16/user/messages.h"
 #include "win16/user/window_record.h"
 
 namespace win16::user::qt {
@@ -59,6 +61,16 @@ bool ScreenWindow::event(QEvent* event) {
         case QEvent::MouseButtonDblClick:
             input_.Mouse(window_, *static_cast<QMouseEvent*>(event), devicePixelRatio());
             return true;
+        case QEvent::Wheel:
+            input_.Wheel(window_, *static_cast<QWheelEvent*>(event), devicePixelRatio());
+            return true;
+        case QEvent::Close:
+            // Accepted, Qt would destroy the native window under a program
+            // that still runs; the window's procedure decides instead.
+            event->ignore();
+            input_.CloseRequest(window_);
+            return true;
+
         case QEvent::InputMethodQuery: {
             auto* query = static_cast<QInputMethodQueryEvent*>(event);
             if (query->queries() & Qt::ImEnabled)
@@ -76,6 +88,15 @@ bool ScreenWindow::event(QEvent* event) {
         default:
             return QWindow::event(event);
     }
+}
+
+void ScreenWindow::NativeWindowLost() {
+    if (native_lost_)
+        return;
+    native_lost_ = true;
+    // Nothing shows the window any more: it ends as a close would end it,
+    // through its own procedure, rather than living on unseen.
+    PostMessage(window_, WM_CLOSE, 0, 0);
 }
 
 void ScreenWindow::exposeEvent(QExposeEvent*) {

@@ -29,6 +29,9 @@ public:
     int PaintCount() const { return paint_count_; }
     // The frame as the next paint would show it; see FramePresenter::Frame.
     QImage ShownFrame() const;
+    // The native window is gone though ours lives (another client destroyed
+    // it): the window is posted WM_CLOSE, once.
+    void NativeWindowLost();
 
 protected:
     bool event(QEvent* event) override;
@@ -45,6 +48,7 @@ private:
     QBackingStore store_;
     FramePresenter presenter_;
     bool input_method_enabled_ = true;
+    bool native_lost_ = false;
     int paint_count_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include "tests/win16/user/qt/qt_fixture.h"
@@ -121,6 +122,43 @@ TEST_F(QtInputTest, MouseInputBecomesMouseMessagesAndMovesTheCursor) {
         {WM_MBUTTONDOWN, MK_MBUTTON, MAKELONG(5, 6)},
         {WM_MBUTTONUP, 0, MAKELONG(5, 6)},
     });
+}
+
+TEST_F(QtInputTest, TheWheelAndTheExtraButtonsAreInputToo) {
+    const qreal ratio = qt_window_->devicePixelRatio();
+    const auto wheel = [&](QPoint turn) {
+        const QPointF at = QPointF(30, 40) / ratio;
+        Feed(QWheelEvent(at, qt_window_->mapToGlobal(at), QPoint(), turn, Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false));
+    };
+    wheel({0, -120});
+    wheel({0, 240});
+    wheel({120, 0});
+    Mouse(QEvent::MouseButtonPress, {5, 6}, Qt::XButton1, Qt::XButton1);
+    Mouse(QEvent::MouseButtonRelease, {5, 6}, Qt::XButton1, Qt::NoButton);
+    Mouse(QEvent::MouseButtonPress, {5, 6}, Qt::XButton2, Qt::XButton2);
+    Mouse(QEvent::MouseButtonPress, {5, 6}, Qt::ExtraButton3, Qt::XButton2 | Qt::ExtraButton3);
+    ExpectGot({
+        {WM_MOUSEWHEEL, WORD(-120), MAKELONG(30, 40)},
+        {WM_MOUSEWHEEL, 240, MAKELONG(30, 40)},
+        {WM_MOUSEHWHEEL, 120, MAKELONG(30, 40)},
+        {WM_XBUTTONDOWN, MK_XBUTTON1 | XBUTTON1 << 8, MAKELONG(5, 6)},
+        {WM_XBUTTONUP, XBUTTON1 << 8, MAKELONG(5, 6)},
+        {WM_XBUTTONDOWN, MK_XBUTTON2 | XBUTTON2 << 8, MAKELONG(5, 6)},
+        {WM_XBUTTONDOWN, MK_XBUTTON2 | 3 << 8, MAKELONG(5, 6)},
+    });
+}
+
+TEST_F(QtInputTest, ACloseRequestIsTheWindowsOwnToRefuse) {
+    Feed(QCloseEvent());
+    ExpectGot({{WM_SYSCOMMAND, SC_CLOSE, 0}});
+    // The native window stands until the program ends the window.
+    EXPECT_NE(qt_window_->handle(), nullptr);
+    EXPECT_TRUE(IsWindow(window_));
+
+    // Not refused, DefWindowProc goes on to WM_CLOSE, which ends the window.
+    SendMessage(window_, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_FALSE(IsWindow(window_));
 }
 
 TEST_F(QtInputTest, TheInputMethodTypesCodePage932UntilItIsSwitchedOff) {
