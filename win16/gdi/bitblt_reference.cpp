@@ -5,7 +5,7 @@
 #include <new>
 #include <vector>
 
-#include "win16/gdi/gdi_object.h"
+#include "win16/gdi/object_records.h"
 #include "win16/gdi/pixel_conversion.h"
 #include "win16/gdi/raster_clip.h"
 #include "win16/gdi/raster_paths.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "win16/gdi/dib_reader.h"
-#include "win16/gdi/gdi_object.h"
+#include "win16/gdi/object_records.h"
 #include "win16/gdi/pixel_conversion.h"
 #include "win16/gdi/rop3.h"
 #include "win16/gdi/stretch_checked.h"

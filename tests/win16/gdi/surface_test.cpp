@@ -11,7 +11,7 @@
 
 #include "tests/win16/gdi/gdi_fixture.h"
 #include "win16/gdi/bitmap_import.h"
-#include "win16/gdi/gdi_object.h"
+#include "win16/gdi/object_records.h"
 #include "win16/gdi/raster_paths.h"
 #include "win16/gdi/stretch.h"
 #include "win16/gdi/text_out.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "win16/gdi/brush.h"
-#include "win16/gdi/objects.h"
+#include "win16/gdi/object_calls.h"
 
 namespace win16::user::testing {
 namespace {
