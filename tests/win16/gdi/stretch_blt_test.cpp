@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "tests/win16/gdi/gdi_fixture.h"
+#include "win16/gdi/raster_paths.h"
 #include "win16/gdi/stretch.h"
-#include "win16/gdi/stretch_internal.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ TEST(StretchBlt, EachDestinationPixelShowsTheSourcePixelUnderItsCentre) {
         SetPixel(source.dc, x, 0, RGB(x, 0, 0));
     MemoryDc destination(Kind::Colour, 6, 1);
     for (const bool fast : {false, true}) {
-        win16::gdi::SetStretchFastPaths(fast);
+        win16::gdi::SetFastPathsEnabled(fast);
         for (const Case& c : cases) {
             for (int x = 0; x < 6; ++x)
                 SetPixel(destination.dc, x, 0, RGB(0, 0, 255));
@@ -102,7 +102,7 @@ TEST(StretchBlt, EachDestinationPixelShowsTheSourcePixelUnderItsCentre) {
                 << c.sw;
         }
     }
-    win16::gdi::SetStretchFastPaths(true);
+    win16::gdi::SetFastPathsEnabled(true);
 }
 
 TEST(StretchBlt, RowsFollowTheSameRuleAsColumns) {
@@ -177,9 +177,9 @@ TEST(StretchBlt, FastPathsMatchTheReference) {
         RandomSide(random, sw_max, sx, sw);
         RandomSide(random, sh_max, sy, sh);
         const DWORD rop = rops[random() % std::size(rops)];
-        win16::gdi::SetStretchFastPaths(false);
+        win16::gdi::SetFastPathsEnabled(false);
         ASSERT_TRUE(StretchBlt(reference.dc, x, y, w, h, source.dc, sx, sy, sw, sh, rop));
-        win16::gdi::SetStretchFastPaths(true);
+        win16::gdi::SetFastPathsEnabled(true);
         ASSERT_TRUE(StretchBlt(fast.dc, x, y, w, h, source.dc, sx, sy, sw, sh, rop));
         ASSERT_EQ(BytesOf(reference), BytesOf(fast))
             << "iteration " << iteration << ": " << x << "," << y << " " << w << "x" << h
@@ -275,7 +275,7 @@ TEST(StretchBlt, TheLongestRectanglesMapWithoutOverflow) {
     SetPixel(source.dc, 1, 0, RGB(1, 0, 0));
     MemoryDc destination(Kind::Colour, 3, 1);
     for (const bool fast : {false, true}) {
-        win16::gdi::SetStretchFastPaths(fast);
+        win16::gdi::SetFastPathsEnabled(fast);
         for (const Case& c : cases) {
             for (int x = 0; x < 3; ++x)
                 SetPixel(destination.dc, x, 0, RGB(0, 0, 255));
@@ -285,7 +285,7 @@ TEST(StretchBlt, TheLongestRectanglesMapWithoutOverflow) {
                 << "fast " << fast << " x " << c.x << " sx " << c.sx;
         }
     }
-    win16::gdi::SetStretchFastPaths(true);
+    win16::gdi::SetFastPathsEnabled(true);
 }
 
 }  // namespace

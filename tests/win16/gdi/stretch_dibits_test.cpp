@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "tests/win16/gdi/gdi_fixture.h"
+#include "win16/gdi/raster_paths.h"
 #include "win16/gdi/stretch.h"
 #include "win16/gdi/stretch_checked.h"
-#include "win16/gdi/stretch_internal.h"
 
 namespace {
 
@@ -157,7 +157,7 @@ void RandomSide(std::mt19937& random, int size, int& at, int& length) {
 
 TEST(StretchDIBits, EveryFormatDrawsThePictureUprightInBothRowOrders) {
     for (const bool fast : {false, true}) {
-        win16::gdi::SetStretchFastPaths(fast);
+        win16::gdi::SetFastPathsEnabled(fast);
         for (const Format& format : kFormats) {
             for (const bool top_down : {false, true}) {
                 const std::vector<BYTE> packed = PackedPicture(format, top_down);
@@ -179,7 +179,7 @@ TEST(StretchDIBits, EveryFormatDrawsThePictureUprightInBothRowOrders) {
             }
         }
     }
-    win16::gdi::SetStretchFastPaths(true);
+    win16::gdi::SetFastPathsEnabled(true);
 }
 
 TEST(StretchDIBits, SourceRowsOfABottomUpBitmapCountFromTheBottom) {
@@ -482,10 +482,10 @@ TEST(StretchDIBits, FastPathsMatchTheReference) {
         RandomSide(random, height, sy, sh);
         const DWORD rop = rops[random() % std::size(rops)];
         const auto* bitmap_info = reinterpret_cast<const BITMAPINFO*>(info.data());
-        win16::gdi::SetStretchFastPaths(false);
+        win16::gdi::SetFastPathsEnabled(false);
         const int drawn_reference = StretchDIBits(reference.dc, x, y, w, h, sx, sy, sw, sh,
                                                   bits.data(), bitmap_info, DIB_RGB_COLORS, rop);
-        win16::gdi::SetStretchFastPaths(true);
+        win16::gdi::SetFastPathsEnabled(true);
         const int drawn_fast = StretchDIBits(fast.dc, x, y, w, h, sx, sy, sw, sh, bits.data(),
                                              bitmap_info, DIB_RGB_COLORS, rop);
         EXPECT_EQ(drawn_reference, drawn_fast);

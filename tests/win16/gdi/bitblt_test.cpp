@@ -25,7 +25,7 @@ DWORD RopCode(unsigned index) {
     return DWORD(index) << 16;
 }
 
-TEST(BitBltReference, EveryRasterOperationOnColourFollowsItsTruthTable) {
+TEST(BitBlt, EveryRasterOperationOnColourFollowsItsTruthTable) {
     struct Operands {
         COLORREF p, s, d;
     };
@@ -48,7 +48,7 @@ TEST(BitBltReference, EveryRasterOperationOnColourFollowsItsTruthTable) {
     }
 }
 
-TEST(BitBltReference, EveryRasterOperationOnMonochromeFollowsItsTruthTable) {
+TEST(BitBlt, EveryRasterOperationOnMonochromeFollowsItsTruthTable) {
     // Pixel i of the row holds P = bit 2, S = bit 1 and D = bit 0 of i, so the
     // row after the blit spells the operation's index.
     const BYTE pattern_rows[8 * 2] = {0x0F, 0, 0x0F, 0, 0x0F, 0, 0x0F, 0,
@@ -86,7 +86,7 @@ TEST(BitBltReference, EveryRasterOperationOnMonochromeFollowsItsTruthTable) {
         EXPECT_TRUE(DeleteObject(object));
 }
 
-TEST(BitBltReference, MonochromeAndColourConvertThroughTextAndBackgroundColours) {
+TEST(BitBlt, MonochromeAndColourConvertThroughTextAndBackgroundColours) {
     const COLORREF text = RGB(10, 20, 30);
     const COLORREF background = RGB(200, 150, 100);
     // Monochrome to colour: the destination's colours decide, the source's do not.
@@ -120,7 +120,7 @@ TEST(BitBltReference, MonochromeAndColourConvertThroughTextAndBackgroundColours)
     }
 }
 
-TEST(BitBltReference, ClipsToBothSurfacesAtEveryEdge) {
+TEST(BitBlt, ClipsToBothSurfacesAtEveryEdge) {
     constexpr int kSize = 4;
     constexpr COLORREF kUntouched = RGB(1, 2, 3);
     struct Case {
@@ -166,7 +166,7 @@ TEST(BitBltReference, ClipsToBothSurfacesAtEveryEdge) {
     }
 }
 
-TEST(BitBltReference, OverlappingBlitWithinOneSurfaceReadsTheSourceFirst) {
+TEST(BitBlt, OverlappingBlitWithinOneSurfaceReadsTheSourceFirst) {
     MemoryDc dc(Kind::Colour, 6, 1);
     for (int x = 0; x < 6; ++x)
         SetPixel(dc.dc, x, 0, RGB(x, 0, 0));
@@ -176,7 +176,7 @@ TEST(BitBltReference, OverlappingBlitWithinOneSurfaceReadsTheSourceFirst) {
         EXPECT_EQ(GetPixel(dc.dc, x, 0), RGB(expected[x], 0, 0)) << x;
 }
 
-TEST(BitBltReference, OperationsWithoutSourceNeedNoSourceContext) {
+TEST(BitBlt, OperationsWithoutSourceNeedNoSourceContext) {
     MemoryDc dc(Kind::Colour, 2, 2);
     EXPECT_TRUE(BitBlt(dc.dc, 0, 0, 2, 2, 0, 0, 0, WHITENESS));
     EXPECT_EQ(GetPixel(dc.dc, 1, 1), RGB(255, 255, 255));
@@ -188,7 +188,7 @@ TEST(BitBltReference, OperationsWithoutSourceNeedNoSourceContext) {
     EXPECT_FALSE(BitBlt(dc.dc, 0, 0, 1, 1, 0, 0, 0, SRCCOPY));
 }
 
-TEST(BitBltReference, NamedOperationsHaveTheirFunctions) {
+TEST(BitBlt, NamedOperationsHaveTheirFunctions) {
     // Each named code against the formula it stands for, on P=0xF0 S=0xCC D=0xAA.
     struct Named {
         DWORD rop;
