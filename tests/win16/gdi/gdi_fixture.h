@@ -1,6 +1,11 @@
 #pragma once
 
-// Memory contexts on new black bitmaps of either kind, for the drawing tests.
+// Memory contexts on new black bitmaps of either kind, and what the seeded
+// drawing tests share.
+
+#include <cstddef>
+#include <random>
+#include <vector>
 
 #include "win16/gdi/gdi.h"
 #include "win16/gdi/raster_paths.h"
@@ -23,5 +28,28 @@ struct FastPaths {
     FastPaths(const FastPaths&) = delete;
     FastPaths& operator=(const FastPaths&) = delete;
 };
+
+// The bitmap's rows as GetBitmapBits gives them.
+inline std::vector<BYTE> BytesOf(const MemoryDc& dc) {
+    BITMAP info{};
+    GetObject(dc.Bitmap(), sizeof info, &info);
+    std::vector<BYTE> bytes(std::size_t(info.bmWidthBytes) * std::size_t(info.bmHeight));
+    GetBitmapBits(dc.Bitmap(), LONG(bytes.size()), bytes.data());
+    return bytes;
+}
+
+// A side of a random rectangle that mostly overlaps [0, size) and now and
+// then hangs over an edge, given either way round.
+inline void RandomSide(std::mt19937& random, int size, int& at, int& length) {
+    const int first = int(random() % unsigned(size + 2)) - 2;
+    const int count = int(random() % unsigned(size + 4)) + 1;
+    if (random() % 3 == 0) {
+        at = first + count;
+        length = -count;
+    } else {
+        at = first;
+        length = count;
+    }
+}
 
 }  // namespace gdi_test

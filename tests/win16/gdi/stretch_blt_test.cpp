@@ -12,17 +12,11 @@
 
 namespace {
 
+using gdi_test::BytesOf;
 using gdi_test::FastPaths;
 using gdi_test::Kind;
 using gdi_test::MemoryDc;
-
-std::vector<BYTE> BytesOf(const MemoryDc& dc) {
-    BITMAP info{};
-    GetObject(dc.Bitmap(), sizeof info, &info);
-    std::vector<BYTE> bytes(std::size_t(info.bmWidthBytes) * std::size_t(info.bmHeight));
-    GetBitmapBits(dc.Bitmap(), LONG(bytes.size()), bytes.data());
-    return bytes;
-}
+using gdi_test::RandomSide;
 
 void Fill(const MemoryDc& dc, int width, int height, std::mt19937& random) {
     for (int y = 0; y < height; ++y)
@@ -39,20 +33,6 @@ std::vector<int> ShownColumns(const MemoryDc& dc, int width) {
         shown.push_back(pixel == RGB(0, 0, 255) ? -1 : int(GetRValue(pixel)));
     }
     return shown;
-}
-
-// A side of a random rectangle that mostly overlaps [0, size) and now and
-// then hangs over an edge, given either way round.
-void RandomSide(std::mt19937& random, int size, int& at, int& length) {
-    const int first = int(random() % unsigned(size + 2)) - 2;
-    const int count = int(random() % unsigned(size + 4)) + 1;
-    if (random() % 3 == 0) {
-        at = first + count;
-        length = -count;
-    } else {
-        at = first;
-        length = count;
-    }
 }
 
 TEST(StretchBlt, ModeIsKeptPerContext) {

@@ -14,9 +14,11 @@
 
 namespace {
 
+using gdi_test::BytesOf;
 using gdi_test::FastPaths;
 using gdi_test::Kind;
 using gdi_test::MemoryDc;
+using gdi_test::RandomSide;
 
 struct Format {
     WORD bit_count;
@@ -129,31 +131,9 @@ void Clear(const MemoryDc& dc, int width, int height, COLORREF colour) {
             SetPixel(dc.Dc(), x, y, colour);
 }
 
-std::vector<BYTE> BytesOf(const MemoryDc& dc) {
-    BITMAP info{};
-    GetObject(dc.Bitmap(), sizeof info, &info);
-    std::vector<BYTE> bytes(std::size_t(info.bmWidthBytes) * std::size_t(info.bmHeight));
-    GetBitmapBits(dc.Bitmap(), LONG(bytes.size()), bytes.data());
-    return bytes;
-}
-
 std::string Describe(const Format& format, bool top_down) {
     return std::to_string(format.bit_count) + (format.compression == BI_BITFIELDS ? "f" : "") +
            (top_down ? " top-down" : " bottom-up");
-}
-
-// A side of a random rectangle that mostly overlaps [0, size) and now and
-// then hangs over an edge, given either way round.
-void RandomSide(std::mt19937& random, int size, int& at, int& length) {
-    const int first = int(random() % unsigned(size + 2)) - 2;
-    const int count = int(random() % unsigned(size + 4)) + 1;
-    if (random() % 3 == 0) {
-        at = first + count;
-        length = -count;
-    } else {
-        at = first;
-        length = count;
-    }
 }
 
 TEST(StretchDIBits, EveryFormatDrawsThePictureUprightInBothRowOrders) {
