@@ -34,18 +34,14 @@ double Median(std::vector<double> values) {
 
 // A screen-sized picture with bands of colour, as a decoded bitmap.
 HBITMAP MakePicture(int width, int height) {
-    const HBITMAP bitmap = CreateCompatibleBitmap(0, width, height);
-    const HDC dc = CreateCompatibleDC(0);
-    const HGDIOBJ replaced = SelectObject(dc, bitmap);
+    win16::gdi::MemoryDc picture(0, CreateCompatibleBitmap(0, width, height));
     for (int band = 0; band < 16; ++band) {
         const HBRUSH brush = CreateSolidBrush(RGB(BYTE(band * 16), BYTE(255 - band * 9), 90));
         const RECT rect{0, band * height / 16, width, (band + 1) * height / 16};
-        FillRect(dc, &rect, brush);
+        FillRect(picture.Dc(), &rect, brush);
         DeleteObject(brush);
     }
-    SelectObject(dc, replaced);
-    DeleteDC(dc);
-    return bitmap;
+    return picture.Release();
 }
 
 double MemcpyMilliseconds(std::size_t bytes) {

@@ -29,7 +29,7 @@
 #include "settings/program.h"
 #include "settings/resource_texts.h"
 #include "settings/settings.h"
-#include "win16/gdi/objects.h"
+#include "win16/gdi/object_calls.h"
 #include "win16/kernel/global_memory.h"
 #include "win16/kernel/profile.h"
 #include "win16/kernel/string_resource.h"

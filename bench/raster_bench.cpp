@@ -9,31 +9,34 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/engine_state.h"
+#include "engine/patterns.h"
 #include "win16/gdi/gdi.h"
 
 namespace {
 
 // A colour memory context with a screen-sized bitmap of its own.
-struct ColourDc {
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ original;
-    ColourDc(int width, int height)
-        : dc(CreateCompatibleDC(0)),
-          bitmap(CreateCompatibleBitmap(0, width, height)),
-          original(SelectObject(dc, bitmap)) {
+struct ColourDc : win16::gdi::MemoryDc {
+    ColourDc(int width, int height) : MemoryDc(0, CreateCompatibleBitmap(0, width, height)) {
         // Every pixel differs from its neighbours, as in a picture.
         for (int y = 0; y < height; y += 7)
             for (int x = 0; x < width; x += 5)
-                SetPixel(dc, x, y, RGB(BYTE(x), BYTE(y), BYTE(x + y)));
+                SetPixel(Dc(), x, y, RGB(BYTE(x), BYTE(y), BYTE(x + y)));
     }
-    ColourDc(const ColourDc&) = delete;
-    ColourDc& operator=(const ColourDc&) = delete;
-    ~ColourDc() {
-        SelectObject(dc, original);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
+};
+
+// The engine's SourceSurface and WorkSurface, lent for one benchmark.
+struct LentSurfaces {
+    LentSurfaces(const ColourDc& source, const ColourDc& work, int width, int height) {
+        Engine.ScreenWidth = std::int16_t(width);
+        Engine.ScreenHeight = std::int16_t(height);
+        Engine.SourceSurface = {.dc = source.Dc(), .bitmap = source.Bitmap(), .replaced = 0};
+        Engine.WorkSurface = {.dc = work.Dc(), .bitmap = work.Bitmap(), .replaced = 0};
     }
+    LentSurfaces(const LentSurfaces&) = delete;
+    LentSurfaces& operator=(const LentSurfaces&) = delete;
+    // The holders free the surfaces, not the engine.
+    ~LentSurfaces() { Engine = EngineState{}; }
 };
 
 // Two buffers of the bytes of a colour screen, paged in.
@@ -80,7 +83,7 @@ void BitBltSrcCopy(benchmark::State& state) {
     ColourDc work(width, height);
     PlainBytes plain(ScreenBytes(width, height));
     Compare(
-        state, [&] { BitBlt(work.dc, 0, 0, width, height, source.dc, 0, 0, SRCCOPY); },
+        state, [&] { BitBlt(work.Dc(), 0, 0, width, height, source.Dc(), 0, 0, SRCCOPY); },
         [&] { std::memcpy(plain.to.data(), plain.from.data(), plain.to.size()); }, plain.to.size());
 }
 
@@ -92,57 +95,8 @@ void FillRectSolid(benchmark::State& state) {
     const RECT whole{0, 0, width, height};
     const HBRUSH white = HBRUSH(GetStockObject(WHITE_BRUSH));
     Compare(
-        state, [&] { FillRect(work.dc, &whole, white); },
+        state, [&] { FillRect(work.Dc(), &whole, white); },
         [&] { std::memset(plain.to.data(), 0xFF, plain.to.size()); }, plain.to.size());
-}
-
-// The cross-fade's mask: a whole-screen monochrome bitmap of an 8x8 pattern.
-HBITMAP MakeMask(HDC like, int width, int height, int tick) {
-    BYTE rows[16];
-    for (int y = 0; y < 8; ++y) {
-        rows[y * 2] = BYTE(0x11u << ((y + tick) & 3));
-        rows[y * 2 + 1] = 0;
-    }
-    const HBITMAP pattern_bits = CreateBitmap(8, 8, 1, 1, rows);
-    const HBRUSH pattern = CreatePatternBrush(pattern_bits);
-    DeleteObject(pattern_bits);
-    const HBITMAP mask = CreateBitmap(width, height, 1, 1, nullptr);
-    const HDC dc = CreateCompatibleDC(like);
-    const HGDIOBJ original = SelectObject(dc, mask);
-    const RECT whole{0, 0, width, height};
-    FillRect(dc, &whole, pattern);
-    SelectObject(dc, original);
-    DeleteDC(dc);
-    DeleteObject(pattern);
-    return mask;
-}
-
-// One tick of the cross-fade: the source shows through where the mask is
-// white and the work surface stays where it is black.
-void MaskedCopy(HDC work, HDC source, HBITMAP mask, int width, int height, int tick) {
-    const RECT whole{0, 0, width, height};
-    FillRect(work, &whole, HBRUSH(GetStockObject(tick % 2 ? WHITE_BRUSH : BLACK_BRUSH)));
-    const HDC mask_dc = CreateCompatibleDC(work);
-    const HGDIOBJ mask_original = SelectObject(mask_dc, mask);
-    const HDC piece_dc = CreateCompatibleDC(source);
-    const HBITMAP piece = CreateCompatibleBitmap(source, width, height);
-    const HGDIOBJ piece_original = SelectObject(piece_dc, piece);
-    BitBlt(piece_dc, 0, 0, width, height, source, 0, 0, SRCCOPY);
-    const HDC inverse_dc = CreateCompatibleDC(work);
-    const HBITMAP inverse = CreateBitmap(width, height, 1, 1, nullptr);
-    const HGDIOBJ inverse_original = SelectObject(inverse_dc, inverse);
-    BitBlt(inverse_dc, 0, 0, width, height, mask_dc, 0, 0, NOTSRCCOPY);
-    BitBlt(piece_dc, 0, 0, width, height, inverse_dc, 0, 0, SRCAND);
-    BitBlt(work, 0, 0, width, height, mask_dc, 0, 0, SRCAND);
-    BitBlt(work, 0, 0, width, height, piece_dc, 0, 0, SRCPAINT);
-    SelectObject(mask_dc, mask_original);
-    SelectObject(piece_dc, piece_original);
-    SelectObject(inverse_dc, inverse_original);
-    DeleteObject(piece);
-    DeleteObject(inverse);
-    DeleteDC(mask_dc);
-    DeleteDC(piece_dc);
-    DeleteDC(inverse_dc);
 }
 
 void MaskedCopySequence(benchmark::State& state) {
@@ -151,15 +105,19 @@ void MaskedCopySequence(benchmark::State& state) {
     const bool make_mask = state.range(2) != 0;
     ColourDc source(width, height);
     ColourDc work(width, height);
+    const LentSurfaces lent(source, work, width, height);
     PlainBytes plain(ScreenBytes(width, height));
-    const HBITMAP kept_mask = MakeMask(work.dc, width, height, 0);
+    const HBITMAP kept_mask = MakePatternMask(width, height, 3);
     int tick = 0;
     Compare(
         state,
         [&] {
             ++tick;
-            const HBITMAP mask = make_mask ? MakeMask(work.dc, width, height, tick) : kept_mask;
-            MaskedCopy(work.dc, source.dc, mask, width, height, tick);
+            // The cross-fade's tick: a whole-screen mask, made anew or kept,
+            // and the picture through it onto the background.
+            const HBITMAP mask =
+                make_mask ? MakePatternMask(width, height, tick % DitherPatternCount) : kept_mask;
+            MaskedCopy(0, 0, width, height, mask, 0);
             if (make_mask)
                 DeleteObject(mask);
         },

@@ -58,20 +58,9 @@ std::vector<BYTE> Dib(int bits, std::vector<BYTE>& info) {
     return rows;
 }
 
-struct Screen {
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ original;
-    Screen(int width, int height)
-        : dc(CreateCompatibleDC(0)),
-          bitmap(CreateCompatibleBitmap(0, width, height)),
-          original(SelectObject(dc, bitmap)) {
-        SetStretchBltMode(dc, COLORONCOLOR);
-    }
-    ~Screen() {
-        SelectObject(dc, original);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
+struct Screen : win16::gdi::MemoryDc {
+    Screen(int width, int height) : MemoryDc(0, CreateCompatibleBitmap(0, width, height)) {
+        SetStretchBltMode(Dc(), COLORONCOLOR);
     }
 };
 
@@ -102,18 +91,14 @@ void Measure(benchmark::State& state, int width, int height, Draw draw) {
 void BM_StretchBlt(benchmark::State& state) {
     const int width = int(state.range(0)), height = int(state.range(1));
     const std::vector<std::uint32_t>& pixels = SourcePixels();
-    const HBITMAP picture = win16::gdi::CreateBitmapFromPixels(kSourceWidth, kSourceHeight,
-                                                               pixels.data(), kSourceWidth);
-    const HDC source = CreateCompatibleDC(0);
-    const HGDIOBJ original = SelectObject(source, picture);
+    const win16::gdi::MemoryDc source(
+        0, win16::gdi::CreateBitmapFromPixels(kSourceWidth, kSourceHeight, pixels.data(),
+                                              kSourceWidth));
     Screen screen(width, height);
     Measure(state, width, height, [&] {
-        StretchBlt(screen.dc, 0, 0, width, height, source, 0, 0, kSourceWidth, kSourceHeight,
+        StretchBlt(screen.Dc(), 0, 0, width, height, source.Dc(), 0, 0, kSourceWidth, kSourceHeight,
                    SRCCOPY);
     });
-    SelectObject(source, original);
-    DeleteDC(source);
-    DeleteObject(picture);
 }
 
 void BM_StretchDIBits(benchmark::State& state) {
@@ -122,7 +107,7 @@ void BM_StretchDIBits(benchmark::State& state) {
     const std::vector<BYTE> rows = Dib(int(state.range(2)), info);
     Screen screen(width, height);
     Measure(state, width, height, [&] {
-        StretchDIBits(screen.dc, 0, 0, width, height, 0, 0, kSourceWidth, kSourceHeight,
+        StretchDIBits(screen.Dc(), 0, 0, width, height, 0, 0, kSourceWidth, kSourceHeight,
                       rows.data(), reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS,
                       SRCCOPY);
     });

@@ -3,7 +3,7 @@
 #include "engine/engine_state.h"
 #include "engine/pending_picture.h"
 #include "engine/sequencer.h"
-#include "win16/gdi/objects.h"
+#include "win16/gdi/object_calls.h"
 #include "win16/gdi/window_backing.h"
 #include "win16/user/system_metrics.h"
 #include "win16/user/window_record.h"

@@ -40,17 +40,13 @@ HBITMAP MakePatternMask(int width, int height, int pattern) {
     const HBRUSH brush = CreatePatternBrush(tile);
     DeleteObject(tile);
 
-    const HBITMAP mask = CreateBitmap(width, height, 1, 1, nullptr);
-    const HDC dc = CreateCompatibleDC(Engine.WorkSurface.dc);
-    const HGDIOBJ replaced = SelectObject(dc, mask);
+    win16::gdi::MemoryDc mask(Engine.WorkSurface.dc, CreateBitmap(width, height, 1, 1, nullptr));
     // A fresh context's black text and white background make the brush's
     // 0-bits 0 and its 1-bits 1, and its origin is the mask's top-left.
     const RECT all{0, 0, width, height};
-    FillRect(dc, &all, brush);
-    SelectObject(dc, replaced);
-    DeleteDC(dc);
+    FillRect(mask.Dc(), &all, brush);
     DeleteObject(brush);
-    return mask;
+    return mask.Release();
 }
 
 void MaskedCopy(int x, int y, int w, int h, HBITMAP mask, int keep) {
@@ -61,32 +57,16 @@ void MaskedCopy(int x, int y, int w, int h, HBITMAP mask, int keep) {
     if (keep == 0)
         FillBackground(x, y, x + w, y + h);
 
-    const HDC mask_dc = CreateCompatibleDC(work);
-    const HGDIOBJ mask_replaced = SelectObject(mask_dc, mask);
-
-    const HDC piece_dc = CreateCompatibleDC(source);
-    const HBITMAP piece = CreateCompatibleBitmap(source, w, h);
-    const HGDIOBJ piece_replaced = SelectObject(piece_dc, piece);
-    BitBlt(piece_dc, 0, 0, w, h, source, x, y, SRCCOPY);
-
-    const HDC inverse_dc = CreateCompatibleDC(work);
-    const HBITMAP inverse = CreateBitmap(w, h, 1, 1, nullptr);
-    const HGDIOBJ inverse_replaced = SelectObject(inverse_dc, inverse);
-    BitBlt(inverse_dc, 0, 0, w, h, mask_dc, 0, 0, NOTSRCCOPY);
+    const auto mask_dc = win16::gdi::MemoryDc::Borrowing(work, mask);
+    const win16::gdi::MemoryDc piece(source, CreateCompatibleBitmap(source, w, h));
+    BitBlt(piece.Dc(), 0, 0, w, h, source, x, y, SRCCOPY);
+    const win16::gdi::MemoryDc inverse(work, CreateBitmap(w, h, 1, 1, nullptr));
+    BitBlt(inverse.Dc(), 0, 0, w, h, mask_dc.Dc(), 0, 0, NOTSRCCOPY);
 
     // Monochrome drawn on colour becomes the contexts' default black for 0
     // and white for 1, so the piece turns black under the mask's 1-bits and
     // the WorkSurface black under its 0-bits; OR then joins the two.
-    BitBlt(piece_dc, 0, 0, w, h, inverse_dc, 0, 0, SRCAND);
-    BitBlt(work, x, y, w, h, mask_dc, 0, 0, SRCAND);
-    BitBlt(work, x, y, w, h, piece_dc, 0, 0, SRCPAINT);
-
-    SelectObject(inverse_dc, inverse_replaced);
-    SelectObject(piece_dc, piece_replaced);
-    SelectObject(mask_dc, mask_replaced);
-    DeleteObject(piece);
-    DeleteObject(inverse);
-    DeleteDC(inverse_dc);
-    DeleteDC(piece_dc);
-    DeleteDC(mask_dc);
+    BitBlt(piece.Dc(), 0, 0, w, h, inverse.Dc(), 0, 0, SRCAND);
+    BitBlt(work, x, y, w, h, mask_dc.Dc(), 0, 0, SRCAND);
+    BitBlt(work, x, y, w, h, piece.Dc(), 0, 0, SRCPAINT);
 }

@@ -1,6 +1,6 @@
 #include "engine/pending_picture.h"
 
-#include "win16/gdi/objects.h"
+#include "win16/gdi/object_calls.h"
 #include "win16/kernel/global_memory.h"
 
 PendingPicture Pending;

@@ -129,37 +129,22 @@ int DrawFractalPicture(HDC screen) {
 }
 
 int DrawBitmapPicture(HDC screen) {
-    const HBITMAP picture = Pending.handle;
     BITMAP info{};
-    GetObject(picture, sizeof info, &info);
-    int result = ResultOk;
-    const HDC temporary = CreateCompatibleDC(screen);
-    HGDIOBJ replaced = 0;
-    if (temporary == 0) {
-        result = ResultNoSurface;
-    } else {
-        replaced = SelectObject(temporary, picture);
-        if (!CreateSourceBitmap(screen)) {
-            result = ResultNoSurface;
-        } else {
-            const HDC dc = Engine.SourceSurface.dc;
-            SelectAndRealize(dc);
-            SelectAndRealize(temporary);
-            const Placement at = PlaceOnScreen(info.bmWidth, info.bmHeight);
-            FillWholeSurface(dc);
-            SetStretchBltMode(dc, COLORONCOLOR);
-            StretchBlt(dc, at.x, at.y, at.w, at.h, temporary, 0, 0, info.bmWidth, info.bmHeight,
-                       SRCCOPY);
-        }
-    }
-    if (temporary != 0) {
-        if (replaced != 0)
-            SelectObject(temporary, replaced);
-        DeleteDC(temporary);
-    }
-    DeleteObject(picture);
+    GetObject(Pending.handle, sizeof info, &info);
+    // The picture goes with its context, whether or not it is drawn.
+    const win16::gdi::MemoryDc picture(screen, Pending.handle);
     Pending.handle = 0;
-    return result;
+    if (picture.Dc() == 0 || !CreateSourceBitmap(screen))
+        return ResultNoSurface;
+    const HDC dc = Engine.SourceSurface.dc;
+    SelectAndRealize(dc);
+    SelectAndRealize(picture.Dc());
+    const Placement at = PlaceOnScreen(info.bmWidth, info.bmHeight);
+    FillWholeSurface(dc);
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchBlt(dc, at.x, at.y, at.w, at.h, picture.Dc(), 0, 0, info.bmWidth, info.bmHeight,
+               SRCCOPY);
+    return ResultOk;
 }
 
 int StagePicture(HWND /*window*/, HDC screen, Effect& current_effect) {
@@ -176,21 +161,15 @@ int StagePicture(HWND /*window*/, HDC screen, Effect& current_effect) {
     if (drawn != ResultOk)
         return drawn;
 
-    EngineSurface& work = Engine.WorkSurface;
-    work.bitmap =
-        CreateCompatibleBitmap(Engine.SourceSurface.dc, Engine.ScreenWidth, Engine.ScreenHeight);
-    work.dc = CreateCompatibleDC(Engine.SourceSurface.dc);
-    if (work.bitmap == 0 || work.dc == 0) {
-        if (work.bitmap != 0)
-            DeleteObject(work.bitmap);
-        if (work.dc != 0)
-            DeleteDC(work.dc);
-        work = EngineSurface{};
+    win16::gdi::MemoryDc work(
+        Engine.SourceSurface.dc,
+        CreateCompatibleBitmap(Engine.SourceSurface.dc, Engine.ScreenWidth, Engine.ScreenHeight));
+    if (work.Dc() == 0 || work.Bitmap() == 0)
         return ResultNoSurface;
-    }
-    work.replaced = SelectObject(work.dc, work.bitmap);
-    SelectAndRealize(work.dc);
-    FillWholeSurface(work.dc);
+    const win16::gdi::MemoryDc::Parts parts = work.Detach();
+    Engine.WorkSurface = {.dc = parts.dc, .bitmap = parts.bitmap, .replaced = parts.replaced};
+    SelectAndRealize(Engine.WorkSurface.dc);
+    FillWholeSurface(Engine.WorkSurface.dc);
     SelectAndRealize(screen);
     SettleEffect(current_effect);
     return ResultOk;

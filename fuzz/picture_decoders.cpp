@@ -23,7 +23,7 @@
 #include "platform/companion.h"
 #include "win16/gdi/dib.h"
 #include "win16/gdi/gdi_types.h"
-#include "win16/gdi/objects.h"
+#include "win16/gdi/object_calls.h"
 #include "win16/gdi/surface.h"
 #include "win16/kernel/global_memory.h"
 #include "win16/user/system_metrics.h"

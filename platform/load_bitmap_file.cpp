@@ -6,7 +6,7 @@
 #include "platform/picture_palette.h"
 #include "platform/picture_reader.h"
 #include "win16/gdi/bitmap_import.h"
-#include "win16/gdi/objects.h"
+#include "win16/gdi/object_calls.h"
 
 namespace {
 

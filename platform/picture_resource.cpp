@@ -6,7 +6,7 @@
 
 #include "win16/gdi/bitmap_import.h"
 #include "win16/gdi/dib_reader.h"
-#include "win16/gdi/gdi_object.h"
+#include "win16/gdi/object_records.h"
 #include "win16/gdi/palette.h"
 #include "win16/user/image_resources.h"
 

@@ -17,7 +17,7 @@
 #include "tests/support/temp_config_home.h"
 #include "win16/gdi/bitmap.h"
 #include "win16/gdi/dib.h"
-#include "win16/gdi/objects.h"
+#include "win16/gdi/object_calls.h"
 #include "win16/gdi/palette.h"
 #include "win16/gdi/surface.h"
 #include "win16/kernel/global_memory.h"

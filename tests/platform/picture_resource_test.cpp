@@ -8,7 +8,7 @@
 #include "resources/image_resources.h"
 #include "win16/gdi/bitmap.h"
 #include "win16/gdi/dib.h"
-#include "win16/gdi/objects.h"
+#include "win16/gdi/object_calls.h"
 #include "win16/gdi/palette.h"
 #include "win16/user/image_resources.h"
 

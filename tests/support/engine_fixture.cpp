@@ -13,11 +13,8 @@ namespace test {
 namespace {
 
 EngineSurface NewSurface(int width, int height) {
-    EngineSurface surface;
-    surface.dc = CreateCompatibleDC(0);
-    surface.bitmap = CreateCompatibleBitmap(0, width, height);
-    surface.replaced = SelectObject(surface.dc, surface.bitmap);
-    return surface;
+    const auto parts = win16::gdi::MemoryDc(0, CreateCompatibleBitmap(0, width, height)).Detach();
+    return {.dc = parts.dc, .bitmap = parts.bitmap, .replaced = parts.replaced};
 }
 
 void ResetShowGlobals() {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "win16/gdi/gdi_object.h"
+#include "win16/gdi/object_records.h"
 #include "win16/gdi/pixel_conversion.h"
 #include "win16/gdi/raster_clip.h"
 #include "win16/gdi/raster_paths.h"
@@ -17,8 +17,8 @@
 namespace win16::gdi {
 namespace {
 
-std::optional<RowOp> RowOpOf(DWORD rop) {
-    switch (Rop3Index(rop)) {
+std::optional<RowOp> RowOpOf(BYTE index) {
+    switch (index) {
         case Rop3Index(SRCCOPY):
             return RowOp::Copy;
         case Rop3Index(SRCAND):
@@ -131,18 +131,15 @@ bool ColourToMono(RowOp op, Surface& to, const Surface& from, const Transfer& t,
 
 }  // namespace
 
-bool FastBitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop) {
-    const std::optional<RowOp> op = RowOpOf(rop);
+bool FastBitBlt(const BlitSetup& setup, int x, int y, int w, int h, int sx, int sy) {
+    // Every operation covered reads a source, so setup has its context.
+    const std::optional<RowOp> op = RowOpOf(setup.index);
     if (!op)
         return false;
-    const DeviceContext* destination = LookupDeviceContext(dst);
-    const DeviceContext* source = LookupDeviceContext(src);
-    if (destination == nullptr || source == nullptr)
-        return false;
-    if (w <= 0 || h <= 0)
-        return true;
-    Surface& to = SurfaceOf(*destination);
-    const Surface& from = SurfaceOf(*source);
+    const DeviceContext& destination = *setup.destination;
+    const DeviceContext& source = *setup.source;
+    Surface& to = *setup.to;
+    const Surface& from = SurfaceOf(source);
     const ClipSpan columns = ClipAxis(w, x, to.Width(), true, sx, from.Width());
     const ClipSpan rows = ClipAxis(h, y, to.Height(), true, sy, from.Height());
     if (columns.first >= columns.last || rows.first >= rows.last)
@@ -159,10 +156,10 @@ bool FastBitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DW
     if (!mono_to && !mono_from)
         return ColourToColour(*op, to, from, t);
     if (!mono_to)
-        return MonoToColour(*op, to, from, t, *destination);
+        return MonoToColour(*op, to, from, t, destination);
     if (mono_from)
         return MonoToMono(*op, to, from, t);
-    return ColourToMono(*op, to, from, t, *source);
+    return ColourToMono(*op, to, from, t, source);
 }
 
 }  // namespace win16::gdi

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "win16/gdi/gdi_object.h"
-#include "win16/gdi/objects.h"
+#include "win16/gdi/object_calls.h"
+#include "win16/gdi/object_records.h"
 #include "win16/gdi/surface_faults.h"
 
 namespace {
@@ -56,26 +56,4 @@ LONG GetBitmapBits(HBITMAP bitmap, LONG count, void* bits) {
     const std::size_t copied = std::min(bytes.size(), std::size_t(count));
     std::memcpy(bits, bytes.data(), copied);
     return LONG(copied);
-}
-
-int GetObject(HGDIOBJ object, int count, void* buffer) {
-    const BitmapObject* bitmap = win16::gdi::LookupBitmap(object);
-    if (bitmap == nullptr)
-        return 0;
-    if (buffer == nullptr)
-        return int(sizeof(BITMAP));
-    if (count <= 0)
-        return 0;
-    const Surface& surface = bitmap->surface;
-    const bool mono = surface.Format() == PixelFormat::Mono1;
-    const BITMAP info{.bmType = 0,
-                      .bmWidth = surface.Width(),
-                      .bmHeight = surface.Height(),
-                      .bmWidthBytes = surface.WidthBytes(),
-                      .bmPlanes = 1,
-                      .bmBitsPixel = BYTE(mono ? 1 : 32),
-                      .bmBits = nullptr};
-    const std::size_t copied = std::min(sizeof info, std::size_t(count));
-    std::memcpy(buffer, &info, copied);
-    return int(copied);
 }

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "win16/gdi/gdi_object.h"
+#include "win16/gdi/object_records.h"
 
 namespace win16::gdi {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <new>
 
-#include "win16/gdi/gdi_object.h"
+#include "win16/gdi/object_records.h"
 #include "win16/gdi/palette.h"
 
 using win16::gdi::BrushObject;

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "win16/gdi/brush.h"
-#include "win16/gdi/gdi_object.h"
+#include "win16/gdi/object_records.h"
 #include "win16/gdi/pixel_conversion.h"
 #include "win16/gdi/surface_faults.h"
 #include "win16/kernel/handle_table.h"

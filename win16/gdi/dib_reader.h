@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "win16/gdi/dib.h"
-#include "win16/gdi/gdi_object.h"
+#include "win16/gdi/object_records.h"
 
 namespace win16::gdi {
 

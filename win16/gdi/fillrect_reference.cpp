@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "win16/gdi/gdi_object.h"
+#include "win16/gdi/object_records.h"
 #include "win16/gdi/pixel_conversion.h"
 #include "win16/gdi/raster_paths.h"
 

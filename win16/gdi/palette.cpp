@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "win16/gdi/gdi_object.h"
+#include "win16/gdi/object_records.h"
 
 using win16::gdi::PaletteObject;
 

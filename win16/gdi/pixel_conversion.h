@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "win16/gdi/gdi_object.h"
+#include "win16/gdi/object_records.h"
 
 namespace win16::gdi {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// Clipping of a block transfer, shared by its reference and fast paths so
-// both write exactly the same pixels.
+// Clipping of an unscaled block transfer's fast path: the same pixels that
+// the blit transfer's axis rule draws when both lengths are equal.
 
 #include <algorithm>
 

@@ -4,22 +4,23 @@
 // and are plainly correct; the fast paths cover the transfers and fills the
 // show makes over whole screens. A fast path declines anything it does not
 // cover, which then takes the reference path, so turning the fast paths off
-// lets tests compare the two.
+// lets tests compare the two. Every block transfer, scaled or not, has its
+// reference in the per-pixel blit transfer.
 
+#include "win16/gdi/blit_setup.h"
 #include "win16/gdi/gdi_types.h"
 
 namespace win16::gdi {
 
-// BitBlt and FillRect, drawn pixel by pixel.
-BOOL ReferenceBitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop);
+// FillRect, drawn pixel by pixel.
 int ReferenceFillRect(HDC dc, const RECT* rect, HBRUSH brush);
 
-// Draw as BitBlt and FillRect do and return true, or return false having
-// drawn nothing when the call is not one they cover.
-bool FastBitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop);
+// Draw as BitBlt (w and h positive) and FillRect do and return true, or
+// return false having drawn nothing when the call is not one they cover.
+bool FastBitBlt(const BlitSetup& setup, int x, int y, int w, int h, int sx, int sy);
 bool FastFillRect(HDC dc, const RECT* rect, HBRUSH brush);
 
-// On from the start.
+// The one switch of every fast path; on from the start.
 void SetFastPathsEnabled(bool enabled);
 bool FastPathsEnabled();
 

@@ -1,13 +1,8 @@
+#include "win16/gdi/stretch_axis.h"
+
 #include <algorithm>
 
-#include "win16/gdi/stretch_internal.h"
-
 namespace win16::gdi {
-namespace {
-
-bool fast_paths = true;
-
-}  // namespace
 
 StretchAxis StretchAxis::Make(int at, int size, int source_at, int source_size) {
     StretchAxis axis;
@@ -78,21 +73,6 @@ AxisMap MapAxis(const StretchAxis& axis, int size, bool with_source, int source_
             std::min(axis.source_start + axis.BlockLast(i), static_cast<long long>(source_size))));
     }
     return map;
-}
-
-std::vector<std::uint32_t> WordOffsets(const std::vector<int>& map) {
-    std::vector<std::uint32_t> offsets(map.size());
-    for (std::size_t i = 0; i < map.size(); ++i)
-        offsets[i] = std::uint32_t(map[i]) * 4;
-    return offsets;
-}
-
-void SetStretchFastPaths(bool enabled) {
-    fast_paths = enabled;
-}
-
-bool StretchFastPaths() {
-    return fast_paths;
 }
 
 }  // namespace win16::gdi

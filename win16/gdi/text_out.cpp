@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "win16/gdi/gdi_object.h"
+#include "win16/gdi/object_records.h"
 #include "win16/gdi/pixel_conversion.h"
 #include "win16/kernel/cp932.h"
 

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "win16/gdi/gdi_object.h"
+#include "win16/gdi/object_records.h"
 #include "win16/kernel/handle_table.h"
 
 namespace win16::gdi {

@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "win16/gdi/fillrect.h"
-#include "win16/gdi/objects.h"
+#include "win16/gdi/object_calls.h"
 #include "win16/kernel/handle_table.h"
 #include "win16/kernel/text.h"
 #include "win16/user/event_source.h"

@@ -142,10 +142,10 @@ TEST(DeviceContext, EveryHandleIsGivenBack) {
     {
         gdi_test::MemoryDc colour(gdi_test::Kind::Colour, 4, 4);
         gdi_test::MemoryDc mono(gdi_test::Kind::Mono, 4, 4);
-        const HBRUSH pattern = CreatePatternBrush(mono.bitmap);
-        const HGDIOBJ previous = SelectObject(colour.dc, pattern);
-        EXPECT_TRUE(BitBlt(colour.dc, 0, 0, 4, 4, mono.dc, 0, 0, MERGECOPY));
-        SelectObject(colour.dc, previous);
+        const HBRUSH pattern = CreatePatternBrush(mono.Bitmap());
+        const HGDIOBJ previous = SelectObject(colour.Dc(), pattern);
+        EXPECT_TRUE(BitBlt(colour.Dc(), 0, 0, 4, 4, mono.Dc(), 0, 0, MERGECOPY));
+        SelectObject(colour.Dc(), previous);
         EXPECT_TRUE(DeleteObject(pattern));
     }
     EXPECT_EQ(LiveHandleCount(HandleKind::DeviceContext), dcs);

@@ -39,14 +39,14 @@ TEST(FillRect, PaintsTheHalfOpenRectangleClippedToTheSurface) {
     };
     MemoryDc dc(Kind::Colour, kWidth, kHeight);
     for (const Case& c : cases) {
-        Clear(dc.dc);
-        EXPECT_NE(FillRect(dc.dc, &c.rect, c.brush), 0);
+        Clear(dc.Dc());
+        EXPECT_NE(FillRect(dc.Dc(), &c.rect, c.brush), 0);
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
-                EXPECT_EQ(GetPixel(dc.dc, x, y), Inside(c.rect, x, y) ? c.colour : kUntouched)
+                EXPECT_EQ(GetPixel(dc.Dc(), x, y), Inside(c.rect, x, y) ? c.colour : kUntouched)
                     << c.rect.left << "," << c.rect.top << " at " << x << "," << y;
     }
-    EXPECT_EQ(FillRect(dc.dc, nullptr, solid), 0);
+    EXPECT_EQ(FillRect(dc.Dc(), nullptr, solid), 0);
     EXPECT_TRUE(DeleteObject(solid));
 }
 
@@ -65,11 +65,11 @@ TEST(FillRect, PatternIsAlignedToTheContextOriginAndTakesItsColours) {
     const RECT rect{3, 5, kWidth, kHeight};
     for (Kind kind : {Kind::Colour, Kind::Mono}) {
         MemoryDc dc(kind, kWidth, kHeight);
-        SetTextColor(dc.dc, text);
-        SetBkColor(dc.dc, background);
-        Clear(dc.dc);
-        const COLORREF untouched = GetPixel(dc.dc, 0, 0);
-        ASSERT_NE(FillRect(dc.dc, &rect, pattern), 0);
+        SetTextColor(dc.Dc(), text);
+        SetBkColor(dc.Dc(), background);
+        Clear(dc.Dc());
+        const COLORREF untouched = GetPixel(dc.Dc(), 0, 0);
+        ASSERT_NE(FillRect(dc.Dc(), &rect, pattern), 0);
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
                 const bool one = (rows[(y % 8) * 2] >> (7 - x % 8)) & 1;
@@ -78,7 +78,7 @@ TEST(FillRect, PatternIsAlignedToTheContextOriginAndTakesItsColours) {
                     expected = one ? background : text;
                 else if (Inside(rect, x, y))
                     expected = one ? RGB(255, 255, 255) : RGB(0, 0, 0);
-                EXPECT_EQ(GetPixel(dc.dc, x, y), expected) << x << "," << y;
+                EXPECT_EQ(GetPixel(dc.Dc(), x, y), expected) << x << "," << y;
             }
         }
     }
@@ -99,8 +99,8 @@ TEST(FillRect, SolidColoursOnMonochromeGoToTheNearerOfBlackAndWhite) {
     const RECT rect{0, 0, 2, 2};
     for (const Case& c : cases) {
         const HBRUSH brush = CreateSolidBrush(c.colour);
-        ASSERT_NE(FillRect(dc.dc, &rect, brush), 0);
-        EXPECT_EQ(GetPixel(dc.dc, 1, 1), c.expected) << std::hex << c.colour;
+        ASSERT_NE(FillRect(dc.Dc(), &rect, brush), 0);
+        EXPECT_EQ(GetPixel(dc.Dc(), 1, 1), c.expected) << std::hex << c.colour;
         EXPECT_TRUE(DeleteObject(brush));
     }
 }

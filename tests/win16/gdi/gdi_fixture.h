@@ -1,31 +1,55 @@
 #pragma once
 
-// A memory device context with a bitmap of its own, freed in the order
-// Windows asks for: the bitmap is selected out before both are deleted.
+// Memory contexts on new black bitmaps of either kind, and what the seeded
+// drawing tests share.
+
+#include <cstddef>
+#include <random>
+#include <vector>
 
 #include "win16/gdi/gdi.h"
+#include "win16/gdi/raster_paths.h"
 
 namespace gdi_test {
 
 enum class Kind { Mono, Colour };
 
-struct MemoryDc {
-    HDC dc = 0;
-    HBITMAP bitmap = 0;
-    HGDIOBJ original = 0;
-
+struct MemoryDc : win16::gdi::MemoryDc {
     MemoryDc(Kind kind, int width, int height)
-        : dc(CreateCompatibleDC(0)),
-          bitmap(kind == Kind::Colour ? CreateCompatibleBitmap(0, width, height)
-                                      : CreateBitmap(width, height, 1, 1, nullptr)),
-          original(SelectObject(dc, bitmap)) {}
-    MemoryDc(const MemoryDc&) = delete;
-    MemoryDc& operator=(const MemoryDc&) = delete;
-    ~MemoryDc() {
-        SelectObject(dc, original);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
+        : win16::gdi::MemoryDc(0, kind == Kind::Colour
+                                      ? CreateCompatibleBitmap(0, width, height)
+                                      : CreateBitmap(width, height, 1, 1, nullptr)) {}
 };
+
+// Sets the fast paths for a scope and turns them back on after it.
+struct FastPaths {
+    explicit FastPaths(bool enabled) { win16::gdi::SetFastPathsEnabled(enabled); }
+    ~FastPaths() { win16::gdi::SetFastPathsEnabled(true); }
+    FastPaths(const FastPaths&) = delete;
+    FastPaths& operator=(const FastPaths&) = delete;
+};
+
+// The bitmap's rows as GetBitmapBits gives them.
+inline std::vector<BYTE> BytesOf(const MemoryDc& dc) {
+    BITMAP info{};
+    GetObject(dc.Bitmap(), sizeof info, &info);
+    std::vector<BYTE> bytes(std::size_t(info.bmWidthBytes) * std::size_t(info.bmHeight));
+    GetBitmapBits(dc.Bitmap(), LONG(bytes.size()), bytes.data());
+    return bytes;
+}
+
+// A side of a random rectangle that mostly overlaps [0, size) and now and
+// then hangs over an edge, given either way round.
+inline void RandomSide(std::mt19937& random, int size, int& at, int& length) {
+    const int first = int(random() % unsigned(size + 2)) - 2;
+    const int count = int(random() % unsigned(size + 4)) + 1;
+    if (random() % 3 == 0) {
+        at = first + count;
+        length = -count;
+    } else {
+        at = first;
+        length = count;
+    }
+}
 
 }  // namespace gdi_test

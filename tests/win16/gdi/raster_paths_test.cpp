@@ -13,11 +13,7 @@
 
 namespace {
 
-// Sets the fast paths for a scope and turns them back on after it.
-struct FastPaths {
-    explicit FastPaths(bool enabled) { win16::gdi::SetFastPathsEnabled(enabled); }
-    ~FastPaths() { win16::gdi::SetFastPathsEnabled(true); }
-};
+using gdi_test::FastPaths;
 
 // Few colours, so a colour source often holds its context's background
 // colour and colour to monochrome gives both bits.
@@ -184,19 +180,8 @@ HBRUSH MakeBrush(const Case& c) {
 }
 
 // A memory context drawing on a bitmap made from a picture.
-struct PictureDc {
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ original;
-    explicit PictureDc(const Picture& p)
-        : dc(CreateCompatibleDC(0)), bitmap(Make(p)), original(SelectObject(dc, bitmap)) {}
-    PictureDc(const PictureDc&) = delete;
-    PictureDc& operator=(const PictureDc&) = delete;
-    ~PictureDc() {
-        SelectObject(dc, original);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
+struct PictureDc : win16::gdi::MemoryDc {
+    explicit PictureDc(const Picture& p) : MemoryDc(0, Make(p)) {}
 };
 
 struct Outcome {
@@ -208,27 +193,27 @@ Outcome Draw(const Case& c, bool fast) {
     const FastPaths paths(fast);
     PictureDc destination(c.destination);
     PictureDc source(c.source);
-    const HDC from = c.same_surface ? destination.dc : source.dc;
-    SetTextColor(destination.dc, c.text);
-    SetBkColor(destination.dc, c.background);
+    const HDC from = c.same_surface ? destination.Dc() : source.Dc();
+    SetTextColor(destination.Dc(), c.text);
+    SetBkColor(destination.Dc(), c.background);
     if (!c.same_surface) {
-        SetTextColor(source.dc, c.source_text);
-        SetBkColor(source.dc, c.source_background);
+        SetTextColor(source.Dc(), c.source_text);
+        SetBkColor(source.Dc(), c.source_background);
     }
     const HBRUSH brush = MakeBrush(c);
     int result;
     if (c.fill) {
-        result = FillRect(destination.dc, &c.rect, brush);
+        result = FillRect(destination.Dc(), &c.rect, brush);
     } else {
-        const HGDIOBJ previous = SelectObject(destination.dc, brush);
-        result = BitBlt(destination.dc, c.x, c.y, c.w, c.h, from, c.sx, c.sy, c.rop);
-        SelectObject(destination.dc, previous);
+        const HGDIOBJ previous = SelectObject(destination.Dc(), brush);
+        result = BitBlt(destination.Dc(), c.x, c.y, c.w, c.h, from, c.sx, c.sy, c.rop);
+        SelectObject(destination.Dc(), previous);
     }
     if (c.brush != BrushKind::Stock)
         DeleteObject(brush);
     std::vector<BYTE> bytes(c.destination.mono ? c.destination.bits.size()
                                                : c.destination.pixels.size() * 4);
-    GetBitmapBits(destination.bitmap, LONG(bytes.size()), bytes.data());
+    GetBitmapBits(destination.Bitmap(), LONG(bytes.size()), bytes.data());
     std::uint64_t checksum = 14695981039346656037ull;
     for (BYTE byte : bytes)
         checksum = (checksum ^ byte) * 1099511628211ull;

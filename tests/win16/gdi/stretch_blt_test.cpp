@@ -7,26 +7,21 @@
 #include <vector>
 
 #include "tests/win16/gdi/gdi_fixture.h"
+#include "win16/gdi/raster_paths.h"
 #include "win16/gdi/stretch.h"
-#include "win16/gdi/stretch_internal.h"
 
 namespace {
 
+using gdi_test::BytesOf;
+using gdi_test::FastPaths;
 using gdi_test::Kind;
 using gdi_test::MemoryDc;
-
-std::vector<BYTE> BytesOf(const MemoryDc& dc) {
-    BITMAP info{};
-    GetObject(dc.bitmap, sizeof info, &info);
-    std::vector<BYTE> bytes(std::size_t(info.bmWidthBytes) * std::size_t(info.bmHeight));
-    GetBitmapBits(dc.bitmap, LONG(bytes.size()), bytes.data());
-    return bytes;
-}
+using gdi_test::RandomSide;
 
 void Fill(const MemoryDc& dc, int width, int height, std::mt19937& random) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            SetPixel(dc.dc, x, y, random() & 0xFFFFFF);
+            SetPixel(dc.Dc(), x, y, random() & 0xFFFFFF);
 }
 
 // Column x of a one-row colour destination as the source column it shows,
@@ -34,34 +29,20 @@ void Fill(const MemoryDc& dc, int width, int height, std::mt19937& random) {
 std::vector<int> ShownColumns(const MemoryDc& dc, int width) {
     std::vector<int> shown;
     for (int x = 0; x < width; ++x) {
-        const COLORREF pixel = GetPixel(dc.dc, x, 0);
+        const COLORREF pixel = GetPixel(dc.Dc(), x, 0);
         shown.push_back(pixel == RGB(0, 0, 255) ? -1 : int(GetRValue(pixel)));
     }
     return shown;
 }
 
-// A side of a random rectangle that mostly overlaps [0, size) and now and
-// then hangs over an edge, given either way round.
-void RandomSide(std::mt19937& random, int size, int& at, int& length) {
-    const int first = int(random() % unsigned(size + 2)) - 2;
-    const int count = int(random() % unsigned(size + 4)) + 1;
-    if (random() % 3 == 0) {
-        at = first + count;
-        length = -count;
-    } else {
-        at = first;
-        length = count;
-    }
-}
-
 TEST(StretchBlt, ModeIsKeptPerContext) {
     MemoryDc dc(Kind::Colour, 1, 1);
-    EXPECT_EQ(GetStretchBltMode(dc.dc), BLACKONWHITE);
-    EXPECT_EQ(SetStretchBltMode(dc.dc, COLORONCOLOR), BLACKONWHITE);
-    EXPECT_EQ(SetStretchBltMode(dc.dc, WHITEONBLACK), COLORONCOLOR);
-    EXPECT_EQ(SetStretchBltMode(dc.dc, 0), 0);
-    EXPECT_EQ(SetStretchBltMode(dc.dc, 5), 0);
-    EXPECT_EQ(GetStretchBltMode(dc.dc), WHITEONBLACK);
+    EXPECT_EQ(GetStretchBltMode(dc.Dc()), BLACKONWHITE);
+    EXPECT_EQ(SetStretchBltMode(dc.Dc(), COLORONCOLOR), BLACKONWHITE);
+    EXPECT_EQ(SetStretchBltMode(dc.Dc(), WHITEONBLACK), COLORONCOLOR);
+    EXPECT_EQ(SetStretchBltMode(dc.Dc(), 0), 0);
+    EXPECT_EQ(SetStretchBltMode(dc.Dc(), 5), 0);
+    EXPECT_EQ(GetStretchBltMode(dc.Dc()), WHITEONBLACK);
     EXPECT_EQ(SetStretchBltMode(0, COLORONCOLOR), 0);
     EXPECT_EQ(GetStretchBltMode(0), 0);
 }
@@ -88,33 +69,32 @@ TEST(StretchBlt, EachDestinationPixelShowsTheSourcePixelUnderItsCentre) {
     };
     MemoryDc source(Kind::Colour, 6, 1);
     for (int x = 0; x < 6; ++x)
-        SetPixel(source.dc, x, 0, RGB(x, 0, 0));
+        SetPixel(source.Dc(), x, 0, RGB(x, 0, 0));
     MemoryDc destination(Kind::Colour, 6, 1);
     for (const bool fast : {false, true}) {
-        win16::gdi::SetStretchFastPaths(fast);
+        const FastPaths paths(fast);
         for (const Case& c : cases) {
             for (int x = 0; x < 6; ++x)
-                SetPixel(destination.dc, x, 0, RGB(0, 0, 255));
-            ASSERT_TRUE(
-                StretchBlt(destination.dc, c.x, 0, c.w, 1, source.dc, c.sx, 0, c.sw, 1, SRCCOPY));
+                SetPixel(destination.Dc(), x, 0, RGB(0, 0, 255));
+            ASSERT_TRUE(StretchBlt(destination.Dc(), c.x, 0, c.w, 1, source.Dc(), c.sx, 0, c.sw, 1,
+                                   SRCCOPY));
             EXPECT_EQ(ShownColumns(destination, 6), c.shown)
                 << "fast " << fast << " x " << c.x << " w " << c.w << " sx " << c.sx << " sw "
                 << c.sw;
         }
     }
-    win16::gdi::SetStretchFastPaths(true);
 }
 
 TEST(StretchBlt, RowsFollowTheSameRuleAsColumns) {
     // A 1 x 3 column stretched to 1 x 6, mirrored: rows show 2 2 1 1 0 0.
     MemoryDc source(Kind::Colour, 1, 3);
     for (int y = 0; y < 3; ++y)
-        SetPixel(source.dc, 0, y, RGB(y, 0, 0));
+        SetPixel(source.Dc(), 0, y, RGB(y, 0, 0));
     MemoryDc destination(Kind::Colour, 1, 6);
-    ASSERT_TRUE(StretchBlt(destination.dc, 0, 6, 1, -6, source.dc, 0, 0, 1, 3, SRCCOPY));
+    ASSERT_TRUE(StretchBlt(destination.Dc(), 0, 6, 1, -6, source.Dc(), 0, 0, 1, 3, SRCCOPY));
     const int expected[] = {2, 2, 1, 1, 0, 0};
     for (int y = 0; y < 6; ++y)
-        EXPECT_EQ(GetPixel(destination.dc, 0, y), RGB(expected[y], 0, 0)) << y;
+        EXPECT_EQ(GetPixel(destination.Dc(), 0, y), RGB(expected[y], 0, 0)) << y;
 }
 
 TEST(StretchBlt, UnscaledTransfersMatchBitBlt) {
@@ -129,24 +109,24 @@ TEST(StretchBlt, UnscaledTransfersMatchBitBlt) {
         MemoryDc by_stretch(to_kind, 8, 6);
         Fill(source, 9, 7, random);
         Fill(by_bitblt, 8, 6, random);
-        ASSERT_TRUE(BitBlt(by_stretch.dc, 0, 0, 8, 6, by_bitblt.dc, 0, 0, SRCCOPY));
+        ASSERT_TRUE(BitBlt(by_stretch.Dc(), 0, 0, 8, 6, by_bitblt.Dc(), 0, 0, SRCCOPY));
         const HBRUSH brush = CreateSolidBrush(random() & 0xFFFFFF);
-        const HGDIOBJ old_a = SelectObject(by_bitblt.dc, brush);
-        const HGDIOBJ old_b = SelectObject(by_stretch.dc, brush);
+        const HGDIOBJ old_a = SelectObject(by_bitblt.Dc(), brush);
+        const HGDIOBJ old_b = SelectObject(by_stretch.Dc(), brush);
         for (const MemoryDc* dc : {&by_bitblt, &by_stretch}) {
-            SetTextColor(dc->dc, RGB(10, 20, 30));
-            SetBkColor(dc->dc, RGB(200, 100, 50));
+            SetTextColor(dc->Dc(), RGB(10, 20, 30));
+            SetBkColor(dc->Dc(), RGB(200, 100, 50));
         }
-        SetBkColor(source.dc, GetPixel(source.dc, 1, 1));
+        SetBkColor(source.Dc(), GetPixel(source.Dc(), 1, 1));
         const int x = int(random() % 14) - 4, y = int(random() % 12) - 4;
         const int sx = int(random() % 14) - 4, sy = int(random() % 12) - 4;
         const int w = int(random() % 12) + 1, h = int(random() % 10) + 1;
         const DWORD rop = rops[random() % std::size(rops)];
-        ASSERT_TRUE(BitBlt(by_bitblt.dc, x, y, w, h, source.dc, sx, sy, rop));
-        ASSERT_TRUE(StretchBlt(by_stretch.dc, x, y, w, h, source.dc, sx, sy, w, h, rop));
+        ASSERT_TRUE(BitBlt(by_bitblt.Dc(), x, y, w, h, source.Dc(), sx, sy, rop));
+        ASSERT_TRUE(StretchBlt(by_stretch.Dc(), x, y, w, h, source.Dc(), sx, sy, w, h, rop));
         EXPECT_EQ(BytesOf(by_bitblt), BytesOf(by_stretch)) << "iteration " << iteration;
-        SelectObject(by_bitblt.dc, old_a);
-        SelectObject(by_stretch.dc, old_b);
+        SelectObject(by_bitblt.Dc(), old_a);
+        SelectObject(by_stretch.Dc(), old_b);
         DeleteObject(brush);
     }
 }
@@ -167,20 +147,21 @@ TEST(StretchBlt, FastPathsMatchTheReference) {
         MemoryDc fast(to_kind, dw, dh);
         Fill(source, sw_max, sh_max, random);
         Fill(reference, dw, dh, random);
-        ASSERT_TRUE(BitBlt(fast.dc, 0, 0, dw, dh, reference.dc, 0, 0, SRCCOPY));
+        ASSERT_TRUE(BitBlt(fast.Dc(), 0, 0, dw, dh, reference.Dc(), 0, 0, SRCCOPY));
         const int mode = int(random() % 3) + 1;
         for (const MemoryDc* dc : {&reference, &fast})
-            SetStretchBltMode(dc->dc, mode);
+            SetStretchBltMode(dc->Dc(), mode);
         int x, y, w, h, sx, sy, sw, sh;
         RandomSide(random, dw, x, w);
         RandomSide(random, dh, y, h);
         RandomSide(random, sw_max, sx, sw);
         RandomSide(random, sh_max, sy, sh);
         const DWORD rop = rops[random() % std::size(rops)];
-        win16::gdi::SetStretchFastPaths(false);
-        ASSERT_TRUE(StretchBlt(reference.dc, x, y, w, h, source.dc, sx, sy, sw, sh, rop));
-        win16::gdi::SetStretchFastPaths(true);
-        ASSERT_TRUE(StretchBlt(fast.dc, x, y, w, h, source.dc, sx, sy, sw, sh, rop));
+        {
+            const FastPaths off(false);
+            ASSERT_TRUE(StretchBlt(reference.Dc(), x, y, w, h, source.Dc(), sx, sy, sw, sh, rop));
+        }
+        ASSERT_TRUE(StretchBlt(fast.Dc(), x, y, w, h, source.Dc(), sx, sy, sw, sh, rop));
         ASSERT_EQ(BytesOf(reference), BytesOf(fast))
             << "iteration " << iteration << ": " << x << "," << y << " " << w << "x" << h
             << " from " << sx << "," << sy << " " << sw << "x" << sh << " rop " << std::hex << rop;
@@ -210,17 +191,17 @@ TEST(StretchBlt, ShrinkingMonochromeCombinesWhatItDrops) {
         for (const bool vertical : {false, true}) {
             MemoryDc source(Kind::Mono, vertical ? 1 : from, vertical ? from : 1);
             for (int i = 0; i < from; ++i)
-                SetPixel(source.dc, vertical ? 0 : i, vertical ? i : 0,
+                SetPixel(source.Dc(), vertical ? 0 : i, vertical ? i : 0,
                          c.source[i] == '1' ? RGB(255, 255, 255) : RGB(0, 0, 0));
             for (const Kind kind : {Kind::Mono, Kind::Colour}) {
                 MemoryDc destination(kind, vertical ? 1 : to, vertical ? to : 1);
-                SetStretchBltMode(destination.dc, c.mode);
-                ASSERT_TRUE(StretchBlt(destination.dc, 0, 0, vertical ? 1 : to, vertical ? to : 1,
-                                       source.dc, 0, 0, vertical ? 1 : from, vertical ? from : 1,
+                SetStretchBltMode(destination.Dc(), c.mode);
+                ASSERT_TRUE(StretchBlt(destination.Dc(), 0, 0, vertical ? 1 : to, vertical ? to : 1,
+                                       source.Dc(), 0, 0, vertical ? 1 : from, vertical ? from : 1,
                                        SRCCOPY));
                 std::string shown;
                 for (int i = 0; i < to; ++i)
-                    shown += GetPixel(destination.dc, vertical ? 0 : i, vertical ? i : 0) ==
+                    shown += GetPixel(destination.Dc(), vertical ? 0 : i, vertical ? i : 0) ==
                                      RGB(255, 255, 255)
                                  ? '1'
                                  : '0';
@@ -234,26 +215,26 @@ TEST(StretchBlt, ShrinkingMonochromeCombinesWhatItDrops) {
 TEST(StretchBlt, StretchingWithinOneSurfaceReadsTheSourceFirst) {
     MemoryDc dc(Kind::Colour, 6, 1);
     for (int x = 0; x < 6; ++x)
-        SetPixel(dc.dc, x, 0, RGB(x, 0, 0));
-    ASSERT_TRUE(StretchBlt(dc.dc, 0, 0, 6, 1, dc.dc, 0, 0, 3, 1, SRCCOPY));
+        SetPixel(dc.Dc(), x, 0, RGB(x, 0, 0));
+    ASSERT_TRUE(StretchBlt(dc.Dc(), 0, 0, 6, 1, dc.Dc(), 0, 0, 3, 1, SRCCOPY));
     const int expected[] = {0, 0, 1, 1, 2, 2};
     for (int x = 0; x < 6; ++x)
-        EXPECT_EQ(GetPixel(dc.dc, x, 0), RGB(expected[x], 0, 0)) << x;
+        EXPECT_EQ(GetPixel(dc.Dc(), x, 0), RGB(expected[x], 0, 0)) << x;
 }
 
 TEST(StretchBlt, OperationsWithoutSourceFillTheDestinationRectangle) {
     MemoryDc dc(Kind::Colour, 4, 4);
-    ASSERT_TRUE(StretchBlt(dc.dc, 3, 1, -2, 2, 0, 0, 0, 0, 0, WHITENESS));
+    ASSERT_TRUE(StretchBlt(dc.Dc(), 3, 1, -2, 2, 0, 0, 0, 0, 0, WHITENESS));
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
-            EXPECT_EQ(GetPixel(dc.dc, x, y),
+            EXPECT_EQ(GetPixel(dc.Dc(), x, y),
                       x >= 1 && x < 3 && y >= 1 && y < 3 ? RGB(255, 255, 255) : RGB(0, 0, 0))
                 << x << "," << y;
-    EXPECT_FALSE(StretchBlt(dc.dc, 0, 0, 2, 2, 0, 0, 0, 1, 1, SRCCOPY));
-    EXPECT_FALSE(StretchBlt(0, 0, 0, 2, 2, dc.dc, 0, 0, 1, 1, SRCCOPY));
+    EXPECT_FALSE(StretchBlt(dc.Dc(), 0, 0, 2, 2, 0, 0, 0, 1, 1, SRCCOPY));
+    EXPECT_FALSE(StretchBlt(0, 0, 0, 2, 2, dc.Dc(), 0, 0, 1, 1, SRCCOPY));
     // Empty rectangles draw nothing and are no failure.
-    EXPECT_TRUE(StretchBlt(dc.dc, 0, 0, 0, 2, dc.dc, 0, 0, 1, 1, SRCCOPY));
-    EXPECT_TRUE(StretchBlt(dc.dc, 0, 0, 2, 2, dc.dc, 0, 0, 0, 1, SRCCOPY));
+    EXPECT_TRUE(StretchBlt(dc.Dc(), 0, 0, 0, 2, dc.Dc(), 0, 0, 1, 1, SRCCOPY));
+    EXPECT_TRUE(StretchBlt(dc.Dc(), 0, 0, 2, 2, dc.Dc(), 0, 0, 0, 1, SRCCOPY));
 }
 
 TEST(StretchBlt, TheLongestRectanglesMapWithoutOverflow) {
@@ -271,21 +252,20 @@ TEST(StretchBlt, TheLongestRectanglesMapWithoutOverflow) {
         {2 - kLong, kLong, 0, 2, {1, 1}},              // all of it onto two pixels
     };
     MemoryDc source(Kind::Colour, 2, 1);
-    SetPixel(source.dc, 0, 0, RGB(0, 0, 0));
-    SetPixel(source.dc, 1, 0, RGB(1, 0, 0));
+    SetPixel(source.Dc(), 0, 0, RGB(0, 0, 0));
+    SetPixel(source.Dc(), 1, 0, RGB(1, 0, 0));
     MemoryDc destination(Kind::Colour, 3, 1);
     for (const bool fast : {false, true}) {
-        win16::gdi::SetStretchFastPaths(fast);
+        const FastPaths paths(fast);
         for (const Case& c : cases) {
             for (int x = 0; x < 3; ++x)
-                SetPixel(destination.dc, x, 0, RGB(0, 0, 255));
-            ASSERT_TRUE(
-                StretchBlt(destination.dc, c.x, 0, c.w, 1, source.dc, c.sx, 0, c.sw, 1, SRCCOPY));
+                SetPixel(destination.Dc(), x, 0, RGB(0, 0, 255));
+            ASSERT_TRUE(StretchBlt(destination.Dc(), c.x, 0, c.w, 1, source.Dc(), c.sx, 0, c.sw, 1,
+                                   SRCCOPY));
             EXPECT_EQ(ShownColumns(destination, 3), (std::vector<int>{c.shown[0], c.shown[1], -1}))
                 << "fast " << fast << " x " << c.x << " sx " << c.sx;
         }
     }
-    win16::gdi::SetStretchFastPaths(true);
 }
 
 }  // namespace

@@ -8,14 +8,17 @@
 #include <vector>
 
 #include "tests/win16/gdi/gdi_fixture.h"
+#include "win16/gdi/raster_paths.h"
 #include "win16/gdi/stretch.h"
 #include "win16/gdi/stretch_checked.h"
-#include "win16/gdi/stretch_internal.h"
 
 namespace {
 
+using gdi_test::BytesOf;
+using gdi_test::FastPaths;
 using gdi_test::Kind;
 using gdi_test::MemoryDc;
+using gdi_test::RandomSide;
 
 struct Format {
     WORD bit_count;
@@ -125,15 +128,7 @@ std::size_t HeaderSize(const std::vector<BYTE>& packed) {
 void Clear(const MemoryDc& dc, int width, int height, COLORREF colour) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            SetPixel(dc.dc, x, y, colour);
-}
-
-std::vector<BYTE> BytesOf(const MemoryDc& dc) {
-    BITMAP info{};
-    GetObject(dc.bitmap, sizeof info, &info);
-    std::vector<BYTE> bytes(std::size_t(info.bmWidthBytes) * std::size_t(info.bmHeight));
-    GetBitmapBits(dc.bitmap, LONG(bytes.size()), bytes.data());
-    return bytes;
+            SetPixel(dc.Dc(), x, y, colour);
 }
 
 std::string Describe(const Format& format, bool top_down) {
@@ -141,23 +136,9 @@ std::string Describe(const Format& format, bool top_down) {
            (top_down ? " top-down" : " bottom-up");
 }
 
-// A side of a random rectangle that mostly overlaps [0, size) and now and
-// then hangs over an edge, given either way round.
-void RandomSide(std::mt19937& random, int size, int& at, int& length) {
-    const int first = int(random() % unsigned(size + 2)) - 2;
-    const int count = int(random() % unsigned(size + 4)) + 1;
-    if (random() % 3 == 0) {
-        at = first + count;
-        length = -count;
-    } else {
-        at = first;
-        length = count;
-    }
-}
-
 TEST(StretchDIBits, EveryFormatDrawsThePictureUprightInBothRowOrders) {
     for (const bool fast : {false, true}) {
-        win16::gdi::SetStretchFastPaths(fast);
+        const FastPaths paths(fast);
         for (const Format& format : kFormats) {
             for (const bool top_down : {false, true}) {
                 const std::vector<BYTE> packed = PackedPicture(format, top_down);
@@ -166,20 +147,20 @@ TEST(StretchDIBits, EveryFormatDrawsThePictureUprightInBothRowOrders) {
                 for (const int scale : {1, 2}) {
                     MemoryDc dc(Kind::Colour, kWidth * 2, kHeight * 2);
                     EXPECT_EQ(
-                        StretchDIBits(dc.dc, 0, 0, kWidth * scale, kHeight * scale, 0, 0, kWidth,
+                        StretchDIBits(dc.Dc(), 0, 0, kWidth * scale, kHeight * scale, 0, 0, kWidth,
                                       kHeight, bits, InfoOf(packed), DIB_RGB_COLORS, SRCCOPY),
                         kHeight)
                         << Describe(format, top_down);
                     for (int y = 0; y < kHeight * scale; ++y)
                         for (int x = 0; x < kWidth * scale; ++x)
-                            EXPECT_EQ(GetPixel(dc.dc, x, y), Expected(format, x / scale, y / scale))
+                            EXPECT_EQ(GetPixel(dc.Dc(), x, y),
+                                      Expected(format, x / scale, y / scale))
                                 << Describe(format, top_down) << " fast " << fast << " scale "
                                 << scale << " at " << x << "," << y;
                 }
             }
         }
     }
-    win16::gdi::SetStretchFastPaths(true);
 }
 
 TEST(StretchDIBits, SourceRowsOfABottomUpBitmapCountFromTheBottom) {
@@ -192,12 +173,12 @@ TEST(StretchDIBits, SourceRowsOfABottomUpBitmapCountFromTheBottom) {
     for (const Case& c : cases) {
         const std::vector<BYTE> packed = PackedPicture(kFormats[5], c.top_down);
         MemoryDc dc(Kind::Colour, kWidth, 1);
-        EXPECT_EQ(StretchDIBits(dc.dc, 0, 0, kWidth, 1, 0, c.sy, kWidth, 1,
+        EXPECT_EQ(StretchDIBits(dc.Dc(), 0, 0, kWidth, 1, 0, c.sy, kWidth, 1,
                                 packed.data() + HeaderSize(packed), InfoOf(packed), DIB_RGB_COLORS,
                                 SRCCOPY),
                   1);
         for (int x = 0; x < kWidth; ++x)
-            EXPECT_EQ(GetPixel(dc.dc, x, 0), kColours[kPicture[c.picture_row][x]])
+            EXPECT_EQ(GetPixel(dc.Dc(), x, 0), kColours[kPicture[c.picture_row][x]])
                 << "top-down " << c.top_down << " sy " << c.sy << " x " << x;
     }
 }
@@ -227,11 +208,11 @@ TEST(StretchDIBits, ChannelsNarrowerOrWiderThanEightBitsScaleToThem) {
         std::memcpy(info.data() + 40, c.masks, sizeof c.masks);
         const DWORD bits = c.pixel;
         MemoryDc dc(Kind::Colour, 1, 1);
-        ASSERT_EQ(StretchDIBits(dc.dc, 0, 0, 1, 1, 0, 0, 1, 1, &bits,
+        ASSERT_EQ(StretchDIBits(dc.Dc(), 0, 0, 1, 1, 0, 0, 1, 1, &bits,
                                 reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS,
                                 SRCCOPY),
                   1);
-        EXPECT_EQ(GetPixel(dc.dc, 0, 0), c.expected) << c.bit_count;
+        EXPECT_EQ(GetPixel(dc.Dc(), 0, 0), c.expected) << c.bit_count;
     }
 }
 
@@ -265,13 +246,13 @@ TEST(StretchDIBits, ColourTableIndicesPastTheTableDrawBlack) {
         }
         const BYTE bits[4] = {0, 1, 7, 0};
         MemoryDc dc(Kind::Colour, 3, 1);
-        const HPALETTE previous = SelectPalette(dc.dc, palette, FALSE);
-        ASSERT_EQ(StretchDIBits(dc.dc, 0, 0, 3, 1, 0, 0, 3, 1, bits,
+        const HPALETTE previous = SelectPalette(dc.Dc(), palette, FALSE);
+        ASSERT_EQ(StretchDIBits(dc.Dc(), 0, 0, 3, 1, 0, 0, 3, 1, bits,
                                 reinterpret_cast<const BITMAPINFO*>(info.data()), c.usage, SRCCOPY),
                   1);
         for (int x = 0; x < 3; ++x)
-            EXPECT_EQ(GetPixel(dc.dc, x, 0), c.expected[x]) << "usage " << c.usage << " x " << x;
-        SelectPalette(dc.dc, previous, FALSE);
+            EXPECT_EQ(GetPixel(dc.Dc(), x, 0), c.expected[x]) << "usage " << c.usage << " x " << x;
+        SelectPalette(dc.Dc(), previous, FALSE);
     }
     EXPECT_TRUE(DeleteObject(palette));
 }
@@ -280,7 +261,7 @@ TEST(StretchDIBits, MonochromeDestinationsTakeWhiteForBrightColours) {
     const std::vector<BYTE> packed = PackedPicture(kFormats[5], false);
     MemoryDc dc(Kind::Mono, kWidth, kHeight);
     ASSERT_EQ(
-        StretchDIBits(dc.dc, 0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight,
+        StretchDIBits(dc.Dc(), 0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight,
                       packed.data() + HeaderSize(packed), InfoOf(packed), DIB_RGB_COLORS, SRCCOPY),
         kHeight);
     // Only white and yellow are at least half as bright as white.
@@ -288,7 +269,7 @@ TEST(StretchDIBits, MonochromeDestinationsTakeWhiteForBrightColours) {
     const COLORREF expected[kHeight][kWidth] = {{0, 0, 0}, {white, 0, white}};
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
-            EXPECT_EQ(GetPixel(dc.dc, x, y), expected[y][x]) << x << "," << y;
+            EXPECT_EQ(GetPixel(dc.Dc(), x, y), expected[y][x]) << x << "," << y;
 }
 
 TEST(StretchDIBits, BadHeadersDrawNothing) {
@@ -349,15 +330,15 @@ TEST(StretchDIBits, BadHeadersDrawNothing) {
         std::memcpy(info.data() + 40, masks, sizeof masks);
         const DWORD bits[4] = {0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
         MemoryDc dc(Kind::Colour, 1, 1);
-        EXPECT_EQ(StretchDIBits(dc.dc, 0, 0, 1, 1, 0, 0, 1, 1, bits,
+        EXPECT_EQ(StretchDIBits(dc.Dc(), 0, 0, 1, 1, 0, 0, 1, 1, bits,
                                 reinterpret_cast<const BITMAPINFO*>(info.data()), c.usage, SRCCOPY),
                   0)
             << c.what;
-        EXPECT_EQ(win16::gdi::StretchPackedDib(dc.dc, 0, 0, 1, 1, 0, 0, 1, 1, info.data(),
+        EXPECT_EQ(win16::gdi::StretchPackedDib(dc.Dc(), 0, 0, 1, 1, 0, 0, 1, 1, info.data(),
                                                info.size(), c.usage, SRCCOPY),
                   0)
             << c.what;
-        EXPECT_EQ(GetPixel(dc.dc, 0, 0), RGB(0, 0, 0)) << c.what;
+        EXPECT_EQ(GetPixel(dc.Dc(), 0, 0), RGB(0, 0, 0)) << c.what;
     }
     const DWORD pixel = 0;
     MemoryDc dc(Kind::Colour, 1, 1);
@@ -365,11 +346,12 @@ TEST(StretchDIBits, BadHeadersDrawNothing) {
     EXPECT_EQ(
         StretchDIBits(0, 0, 0, 1, 1, 0, 0, 1, 1, &pixel, InfoOf(packed), DIB_RGB_COLORS, SRCCOPY),
         0);
-    EXPECT_EQ(StretchDIBits(dc.dc, 0, 0, 1, 1, 0, 0, 1, 1, nullptr, InfoOf(packed), DIB_RGB_COLORS,
-                            SRCCOPY),
+    EXPECT_EQ(StretchDIBits(dc.Dc(), 0, 0, 1, 1, 0, 0, 1, 1, nullptr, InfoOf(packed),
+                            DIB_RGB_COLORS, SRCCOPY),
               0);
     EXPECT_EQ(
-        StretchDIBits(dc.dc, 0, 0, 1, 1, 0, 0, 1, 1, &pixel, nullptr, DIB_RGB_COLORS, SRCCOPY), 0);
+        StretchDIBits(dc.Dc(), 0, 0, 1, 1, 0, 0, 1, 1, &pixel, nullptr, DIB_RGB_COLORS, SRCCOPY),
+        0);
 }
 
 TEST(StretchDIBits, CheckedEntriesRefuseBitmapsThatDoNotFit) {
@@ -381,38 +363,39 @@ TEST(StretchDIBits, CheckedEntriesRefuseBitmapsThatDoNotFit) {
         const std::string what = Describe(format, false);
         // The whole block, one byte short, and a table cut off.
         EXPECT_EQ(
-            win16::gdi::StretchPackedDib(dc.dc, 0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight,
+            win16::gdi::StretchPackedDib(dc.Dc(), 0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight,
                                          packed.data(), packed.size(), DIB_RGB_COLORS, SRCCOPY),
             kHeight)
             << what;
-        EXPECT_EQ(GetPixel(dc.dc, 2, 1), Expected(format, 2, 1)) << what;
+        EXPECT_EQ(GetPixel(dc.Dc(), 2, 1), Expected(format, 2, 1)) << what;
         Clear(dc, kWidth, kHeight, RGB(0, 0, 0));
         EXPECT_EQ(
-            win16::gdi::StretchPackedDib(dc.dc, 0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight,
+            win16::gdi::StretchPackedDib(dc.Dc(), 0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight,
                                          packed.data(), packed.size() - 1, DIB_RGB_COLORS, SRCCOPY),
             0)
             << what;
-        EXPECT_EQ(win16::gdi::StretchPackedDib(dc.dc, 0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight,
-                                               packed.data(), header - 1, DIB_RGB_COLORS, SRCCOPY),
-                  0)
+        EXPECT_EQ(
+            win16::gdi::StretchPackedDib(dc.Dc(), 0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight,
+                                         packed.data(), header - 1, DIB_RGB_COLORS, SRCCOPY),
+            0)
             << what;
-        EXPECT_EQ(win16::gdi::StretchDIBitsChecked(dc.dc, 0, 0, kWidth, kHeight, 0, 0, kWidth,
+        EXPECT_EQ(win16::gdi::StretchDIBitsChecked(dc.Dc(), 0, 0, kWidth, kHeight, 0, 0, kWidth,
                                                    kHeight, packed.data() + header, rows - 1,
                                                    packed.data(), header, DIB_RGB_COLORS, SRCCOPY),
                   0)
             << what;
         EXPECT_EQ(win16::gdi::StretchDIBitsChecked(
-                      dc.dc, 0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight, packed.data() + header,
+                      dc.Dc(), 0, 0, kWidth, kHeight, 0, 0, kWidth, kHeight, packed.data() + header,
                       rows, packed.data(), header - 1, DIB_RGB_COLORS, SRCCOPY),
                   0)
             << what;
-        EXPECT_EQ(GetPixel(dc.dc, 2, 1), RGB(0, 0, 0)) << what;
-        EXPECT_EQ(win16::gdi::StretchDIBitsChecked(dc.dc, 0, 0, kWidth, kHeight, 0, 0, kWidth,
+        EXPECT_EQ(GetPixel(dc.Dc(), 2, 1), RGB(0, 0, 0)) << what;
+        EXPECT_EQ(win16::gdi::StretchDIBitsChecked(dc.Dc(), 0, 0, kWidth, kHeight, 0, 0, kWidth,
                                                    kHeight, packed.data() + header, rows,
                                                    packed.data(), header, DIB_RGB_COLORS, SRCCOPY),
                   kHeight)
             << what;
-        EXPECT_EQ(GetPixel(dc.dc, 2, 1), Expected(format, 2, 1)) << what;
+        EXPECT_EQ(GetPixel(dc.Dc(), 2, 1), Expected(format, 2, 1)) << what;
     }
 }
 
@@ -430,7 +413,7 @@ TEST(StretchDIBits, SpoiltPackedBlocksNeverReadPastThemselves) {
         std::unique_ptr<BYTE[]> block(new BYTE[size == 0 ? 1 : size]);
         std::memcpy(block.get(), packed.data(), size);
         MemoryDc dc(Kind::Colour, 4, 3);
-        const int drawn = win16::gdi::StretchPackedDib(dc.dc, 0, 0, 4, 3, 0, 0, 3, 2, block.get(),
+        const int drawn = win16::gdi::StretchPackedDib(dc.Dc(), 0, 0, 4, 3, 0, 0, 3, 2, block.get(),
                                                        size, DIB_RGB_COLORS, SRCCOPY);
         EXPECT_TRUE(drawn == 0 || drawn == 2) << "iteration " << iteration;
     }
@@ -472,8 +455,8 @@ TEST(StretchDIBits, FastPathsMatchTheReference) {
         for (int y = 0; y < dh; ++y)
             for (int x = 0; x < dw; ++x) {
                 const COLORREF c = random() & 0xFFFFFF;
-                SetPixel(reference.dc, x, y, c);
-                SetPixel(fast.dc, x, y, c);
+                SetPixel(reference.Dc(), x, y, c);
+                SetPixel(fast.Dc(), x, y, c);
             }
         int x, y, w, h, sx, sy, sw, sh;
         RandomSide(random, dw, x, w);
@@ -482,11 +465,13 @@ TEST(StretchDIBits, FastPathsMatchTheReference) {
         RandomSide(random, height, sy, sh);
         const DWORD rop = rops[random() % std::size(rops)];
         const auto* bitmap_info = reinterpret_cast<const BITMAPINFO*>(info.data());
-        win16::gdi::SetStretchFastPaths(false);
-        const int drawn_reference = StretchDIBits(reference.dc, x, y, w, h, sx, sy, sw, sh,
-                                                  bits.data(), bitmap_info, DIB_RGB_COLORS, rop);
-        win16::gdi::SetStretchFastPaths(true);
-        const int drawn_fast = StretchDIBits(fast.dc, x, y, w, h, sx, sy, sw, sh, bits.data(),
+        int drawn_reference;
+        {
+            const FastPaths off(false);
+            drawn_reference = StretchDIBits(reference.Dc(), x, y, w, h, sx, sy, sw, sh, bits.data(),
+                                            bitmap_info, DIB_RGB_COLORS, rop);
+        }
+        const int drawn_fast = StretchDIBits(fast.Dc(), x, y, w, h, sx, sy, sw, sh, bits.data(),
                                              bitmap_info, DIB_RGB_COLORS, rop);
         EXPECT_EQ(drawn_reference, drawn_fast);
         ASSERT_EQ(BytesOf(reference), BytesOf(fast))

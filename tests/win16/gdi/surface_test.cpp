@@ -11,13 +11,14 @@
 
 #include "tests/win16/gdi/gdi_fixture.h"
 #include "win16/gdi/bitmap_import.h"
-#include "win16/gdi/gdi_object.h"
+#include "win16/gdi/object_records.h"
 #include "win16/gdi/raster_paths.h"
 #include "win16/gdi/stretch.h"
 #include "win16/gdi/text_out.h"
 
 namespace {
 
+using gdi_test::FastPaths;
 using gdi_test::Kind;
 using gdi_test::MemoryDc;
 using win16::gdi::Surface;
@@ -32,11 +33,6 @@ const Surface& SurfaceOf(HBITMAP bitmap) {
 std::uint64_t StampOf(HBITMAP bitmap) {
     return SurfaceOf(bitmap).Stamp();
 }
-
-struct FastPaths {
-    explicit FastPaths(bool enabled) { win16::gdi::SetFastPathsEnabled(enabled); }
-    ~FastPaths() { win16::gdi::SetFastPathsEnabled(true); }
-};
 
 // A 2 x 2 top-down 32-bit picture.
 struct SmallDib {
@@ -96,11 +92,11 @@ TEST(SurfaceStamp, EveryWriteTakesAStampNoContentHadBefore) {
             // The source is larger, so that no copy covers a whole surface of its size.
             MemoryDc source(Kind::Colour, kWidth + 1, kHeight);
             MemoryDc target(kind, kWidth, kHeight);
-            EXPECT_TRUE(seen.insert(StampOf(source.bitmap)).second);
-            EXPECT_TRUE(seen.insert(StampOf(target.bitmap)).second);
+            EXPECT_TRUE(seen.insert(StampOf(source.Bitmap())).second);
+            EXPECT_TRUE(seen.insert(StampOf(target.Bitmap())).second);
             for (const Write& write : Writes()) {
-                write.draw(target.dc, source.dc);
-                EXPECT_TRUE(seen.insert(StampOf(target.bitmap)).second)
+                write.draw(target.Dc(), source.Dc());
+                EXPECT_TRUE(seen.insert(StampOf(target.Bitmap())).second)
                     << write.name << (fast ? ", fast" : ", reference")
                     << (kind == Kind::Mono ? ", mono" : ", colour");
             }
@@ -129,43 +125,43 @@ TEST(SurfaceStamp, AWholeSurfaceCopyCarriesTheStampAndRepeatsNothing) {
     MemoryDc source(Kind::Colour, kWidth, kHeight);
     MemoryDc target(Kind::Colour, kWidth, kHeight);
     const RECT band{0, 2, kWidth, 5};
-    FillRect(source.dc, &band, HBRUSH(GetStockObject(GRAY_BRUSH)));
+    FillRect(source.Dc(), &band, HBRUSH(GetStockObject(GRAY_BRUSH)));
     const auto same_pixels = [&] {
-        const auto a = SurfaceOf(source.bitmap).Bytes();
-        const auto b = SurfaceOf(target.bitmap).Bytes();
+        const auto a = SurfaceOf(source.Bitmap()).Bytes();
+        const auto b = SurfaceOf(target.Bitmap()).Bytes();
         return std::memcmp(a.data(), b.data(), a.size()) == 0;
     };
 
-    ASSERT_TRUE(BitBlt(target.dc, 0, 0, kWidth, kHeight, source.dc, 0, 0, SRCCOPY));
-    EXPECT_EQ(StampOf(target.bitmap), StampOf(source.bitmap));
+    ASSERT_TRUE(BitBlt(target.Dc(), 0, 0, kWidth, kHeight, source.Dc(), 0, 0, SRCCOPY));
+    EXPECT_EQ(StampOf(target.Bitmap()), StampOf(source.Bitmap()));
     EXPECT_TRUE(same_pixels());
     // The second copy finds the stamps equal and leaves both as they are.
-    const std::uint64_t stamp = StampOf(source.bitmap);
-    ASSERT_TRUE(BitBlt(target.dc, 0, 0, kWidth, kHeight, source.dc, 0, 0, SRCCOPY));
-    EXPECT_EQ(StampOf(target.bitmap), stamp);
-    EXPECT_EQ(StampOf(source.bitmap), stamp);
+    const std::uint64_t stamp = StampOf(source.Bitmap());
+    ASSERT_TRUE(BitBlt(target.Dc(), 0, 0, kWidth, kHeight, source.Dc(), 0, 0, SRCCOPY));
+    EXPECT_EQ(StampOf(target.Bitmap()), stamp);
+    EXPECT_EQ(StampOf(source.Bitmap()), stamp);
     // A surface copied onto itself is unchanged.
-    ASSERT_TRUE(BitBlt(source.dc, 0, 0, kWidth, kHeight, source.dc, 0, 0, SRCCOPY));
-    EXPECT_EQ(StampOf(source.bitmap), stamp);
+    ASSERT_TRUE(BitBlt(source.Dc(), 0, 0, kWidth, kHeight, source.Dc(), 0, 0, SRCCOPY));
+    EXPECT_EQ(StampOf(source.Bitmap()), stamp);
 
     // A write to the source makes the next copy happen.
-    SetPixel(source.dc, kWidth - 1, kHeight - 1, RGB(9, 8, 7));
+    SetPixel(source.Dc(), kWidth - 1, kHeight - 1, RGB(9, 8, 7));
     EXPECT_FALSE(same_pixels());
-    ASSERT_TRUE(BitBlt(target.dc, 0, 0, kWidth, kHeight, source.dc, 0, 0, SRCCOPY));
+    ASSERT_TRUE(BitBlt(target.Dc(), 0, 0, kWidth, kHeight, source.Dc(), 0, 0, SRCCOPY));
     EXPECT_TRUE(same_pixels());
-    EXPECT_EQ(StampOf(target.bitmap), StampOf(source.bitmap));
+    EXPECT_EQ(StampOf(target.Bitmap()), StampOf(source.Bitmap()));
 
     // And so does a write to the target.
-    SetPixel(target.dc, 0, 0, RGB(1, 1, 1));
-    EXPECT_NE(StampOf(target.bitmap), StampOf(source.bitmap));
-    ASSERT_TRUE(BitBlt(target.dc, 0, 0, kWidth, kHeight, source.dc, 0, 0, SRCCOPY));
+    SetPixel(target.Dc(), 0, 0, RGB(1, 1, 1));
+    EXPECT_NE(StampOf(target.Bitmap()), StampOf(source.Bitmap()));
+    ASSERT_TRUE(BitBlt(target.Dc(), 0, 0, kWidth, kHeight, source.Dc(), 0, 0, SRCCOPY));
     EXPECT_TRUE(same_pixels());
-    EXPECT_EQ(StampOf(target.bitmap), StampOf(source.bitmap));
+    EXPECT_EQ(StampOf(target.Bitmap()), StampOf(source.Bitmap()));
 
     // Reading the pixels back changes no stamp.
     std::vector<BYTE> bytes(std::size_t(kWidth * kHeight * 4));
-    GetBitmapBits(target.bitmap, LONG(bytes.size()), bytes.data());
-    EXPECT_EQ(StampOf(target.bitmap), StampOf(source.bitmap));
+    GetBitmapBits(target.Bitmap(), LONG(bytes.size()), bytes.data());
+    EXPECT_EQ(StampOf(target.Bitmap()), StampOf(source.Bitmap()));
 }
 
 }  // namespace

@@ -39,15 +39,16 @@ TEST(TextOutTest, DrawsInTheTextColourInsideItsBox) {
     MemoryDc memory(Kind::Colour, 200, 60);
     const RECT all{0, 0, 200, 60};
     HBRUSH white = HBRUSH(GetStockObject(WHITE_BRUSH));
-    FillRect(memory.dc, &all, white);
-    SetTextColor(memory.dc, RGB(200, 30, 40));
+    FillRect(memory.Dc(), &all, white);
+    SetTextColor(memory.Dc(), RGB(200, 30, 40));
     const win16::gdi::TextExtent extent = win16::gdi::MeasureTextLine(kJapanese, 20);
     ASSERT_GT(extent.width, 40);
     ASSERT_GE(extent.height, 20);
-    ASSERT_TRUE(win16::gdi::DrawTextLine(memory.dc, 10, 15, kJapanese, 20));
+    ASSERT_TRUE(win16::gdi::DrawTextLine(memory.Dc(), 10, 15, kJapanese, 20));
     // The glyphs may overhang their advance by a few pixels, never more.
     const RECT box{10 - 6, 15 - 6, 10 + extent.width + 6, 15 + extent.height + 6};
-    const Count count = CountPixels(memory.dc, 200, 60, RGB(255, 255, 255), RGB(200, 30, 40), box);
+    const Count count =
+        CountPixels(memory.Dc(), 200, 60, RGB(255, 255, 255), RGB(200, 30, 40), box);
     EXPECT_GT(count.ink + count.other, 100);
     EXPECT_EQ(count.outside, 0);
 }
@@ -55,31 +56,31 @@ TEST(TextOutTest, DrawsInTheTextColourInsideItsBox) {
 TEST(TextOutTest, MonochromeAndClippedLinesDraw) {
     MemoryDc mono(Kind::Mono, 64, 32);
     const RECT all{0, 0, 64, 32};
-    FillRect(mono.dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    FillRect(mono.Dc(), &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
     // Half the line lies left of and below the surface.
-    EXPECT_EQ(TextOut(mono.dc, -20, 20, kJapanese.data(), int(kJapanese.size())), TRUE);
-    const Count count = CountPixels(mono.dc, 64, 32, RGB(255, 255, 255), RGB(0, 0, 0), all);
+    EXPECT_EQ(TextOut(mono.Dc(), -20, 20, kJapanese.data(), int(kJapanese.size())), TRUE);
+    const Count count = CountPixels(mono.Dc(), 64, 32, RGB(255, 255, 255), RGB(0, 0, 0), all);
     EXPECT_GT(count.ink, 0);
     EXPECT_EQ(count.other, 0);
     // Entirely outside: nothing to draw, nothing wrong.
     const int far[][2] = {{30000, -30000}, {-2147483647 - 1, 2147483647}, {2147483647, 5}};
     for (const auto& [x, y] : far)
-        EXPECT_EQ(TextOut(mono.dc, x, y, kJapanese.data(), int(kJapanese.size())), TRUE);
+        EXPECT_EQ(TextOut(mono.Dc(), x, y, kJapanese.data(), int(kJapanese.size())), TRUE);
 }
 
 TEST(TextOutTest, RefusesWhatItCannotDraw) {
     MemoryDc memory(Kind::Colour, 16, 16);
     const char lone_lead[] = "ab\x81";
     EXPECT_EQ(TextOut(0, 0, 0, "a", 1), FALSE);
-    EXPECT_EQ(TextOut(memory.dc, 0, 0, nullptr, 1), FALSE);
-    EXPECT_EQ(TextOut(memory.dc, 0, 0, "a", -1), FALSE);
-    EXPECT_EQ(TextOut(memory.dc, 0, 0, lone_lead, 3), FALSE);
-    EXPECT_EQ(TextOut(memory.dc, 0, 0, "a", 0), TRUE);
-    EXPECT_FALSE(win16::gdi::DrawTextLine(memory.dc, 0, 0, "a", 0));
-    EXPECT_FALSE(win16::gdi::DrawTextLine(memory.dc, 0, 0, "a", 5000));
+    EXPECT_EQ(TextOut(memory.Dc(), 0, 0, nullptr, 1), FALSE);
+    EXPECT_EQ(TextOut(memory.Dc(), 0, 0, "a", -1), FALSE);
+    EXPECT_EQ(TextOut(memory.Dc(), 0, 0, lone_lead, 3), FALSE);
+    EXPECT_EQ(TextOut(memory.Dc(), 0, 0, "a", 0), TRUE);
+    EXPECT_FALSE(win16::gdi::DrawTextLine(memory.Dc(), 0, 0, "a", 0));
+    EXPECT_FALSE(win16::gdi::DrawTextLine(memory.Dc(), 0, 0, "a", 5000));
     EXPECT_EQ(win16::gdi::MeasureTextLine(lone_lead, 16).width, 0);
     // Refused text leaves the surface black.
-    EXPECT_EQ(GetPixel(memory.dc, 0, 0), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(memory.Dc(), 0, 0), RGB(0, 0, 0));
 }
 
 }  // namespace

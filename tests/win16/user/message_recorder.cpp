@@ -1,7 +1,7 @@
 #include "tests/win16/user/message_recorder.h"
 
 #include "win16/gdi/brush.h"
-#include "win16/gdi/objects.h"
+#include "win16/gdi/object_calls.h"
 
 namespace win16::user::testing {
 namespace {

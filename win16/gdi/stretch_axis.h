@@ -1,12 +1,8 @@
 #pragma once
 
-// What the scaled transfers share inside this layer: how destination pixels
-// map to source pixels, and the switch that turns the fast paths off so the
-// reference path can be checked against them.
+// How the destination pixels of a transfer map to source pixels, scaled or
+// not.
 
-#include <cstddef>
-#include <cstdint>
-#include <cstring>
 #include <vector>
 
 namespace win16::gdi {
@@ -55,33 +51,5 @@ struct AxisMap {
 
 // Throws std::bad_alloc when memory runs out.
 AxisMap MapAxis(const StretchAxis& axis, int size, bool with_source, int source_size);
-
-// The byte offsets of map's entries in rows of 32-bit pixels.
-std::vector<std::uint32_t> WordOffsets(const std::vector<int>& map);
-
-// Copies the 32-bit words at in + offsets[i], masked, to out, for i below
-// count: the inner loop of the scaled copies, four words at a time.
-inline void GatherWords(const std::uint8_t* in, const std::uint32_t* offsets, std::size_t count,
-                        std::uint32_t mask, std::uint8_t* out) {
-    std::size_t c = 0;
-    for (; c + 4 <= count; c += 4) {
-        std::uint32_t words[4];
-        for (int k = 0; k < 4; ++k) {
-            std::memcpy(&words[k], in + offsets[c + std::size_t(k)], 4);
-            words[k] &= mask;
-        }
-        std::memcpy(out + c * 4, words, sizeof words);
-    }
-    for (; c < count; ++c) {
-        std::uint32_t word;
-        std::memcpy(&word, in + offsets[c], 4);
-        word &= mask;
-        std::memcpy(out + c * 4, &word, 4);
-    }
-}
-
-// On by default. Off, every transfer takes the per-pixel reference path.
-void SetStretchFastPaths(bool enabled);
-bool StretchFastPaths();
 
 }  // namespace win16::gdi

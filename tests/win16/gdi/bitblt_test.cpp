@@ -25,7 +25,7 @@ DWORD RopCode(unsigned index) {
     return DWORD(index) << 16;
 }
 
-TEST(BitBltReference, EveryRasterOperationOnColourFollowsItsTruthTable) {
+TEST(BitBlt, EveryRasterOperationOnColourFollowsItsTruthTable) {
     struct Operands {
         COLORREF p, s, d;
     };
@@ -35,20 +35,21 @@ TEST(BitBltReference, EveryRasterOperationOnColourFollowsItsTruthTable) {
     MemoryDc destination(Kind::Colour, 1, 1);
     for (const Operands& set : sets) {
         const HBRUSH brush = CreateSolidBrush(set.p);
-        const HGDIOBJ previous = SelectObject(destination.dc, brush);
-        SetPixel(source.dc, 0, 0, set.s);
+        const HGDIOBJ previous = SelectObject(destination.Dc(), brush);
+        SetPixel(source.Dc(), 0, 0, set.s);
         for (unsigned index = 0; index < 256; ++index) {
-            SetPixel(destination.dc, 0, 0, set.d);
-            ASSERT_TRUE(BitBlt(destination.dc, 0, 0, 1, 1, source.dc, 0, 0, RopCode(index)));
-            EXPECT_EQ(GetPixel(destination.dc, 0, 0), TruthTable(BYTE(index), set.p, set.s, set.d))
+            SetPixel(destination.Dc(), 0, 0, set.d);
+            ASSERT_TRUE(BitBlt(destination.Dc(), 0, 0, 1, 1, source.Dc(), 0, 0, RopCode(index)));
+            EXPECT_EQ(GetPixel(destination.Dc(), 0, 0),
+                      TruthTable(BYTE(index), set.p, set.s, set.d))
                 << "rop index " << index;
         }
-        SelectObject(destination.dc, previous);
+        SelectObject(destination.Dc(), previous);
         EXPECT_TRUE(DeleteObject(brush));
     }
 }
 
-TEST(BitBltReference, EveryRasterOperationOnMonochromeFollowsItsTruthTable) {
+TEST(BitBlt, EveryRasterOperationOnMonochromeFollowsItsTruthTable) {
     // Pixel i of the row holds P = bit 2, S = bit 1 and D = bit 0 of i, so the
     // row after the blit spells the operation's index.
     const BYTE pattern_rows[8 * 2] = {0x0F, 0, 0x0F, 0, 0x0F, 0, 0x0F, 0,
@@ -57,51 +58,43 @@ TEST(BitBltReference, EveryRasterOperationOnMonochromeFollowsItsTruthTable) {
     const HBRUSH pattern = CreatePatternBrush(pattern_bits);
     ASSERT_NE(pattern, 0);
     const BYTE source_row[2] = {0x33, 0};
-    const HBITMAP source_bits = CreateBitmap(8, 1, 1, 1, source_row);
-    const HDC source = CreateCompatibleDC(0);
-    const HGDIOBJ source_original = SelectObject(source, source_bits);
+    const win16::gdi::MemoryDc source(0, CreateBitmap(8, 1, 1, 1, source_row));
     MemoryDc destination(Kind::Mono, 8, 1);
-    const HGDIOBJ brush_original = SelectObject(destination.dc, pattern);
+    const HGDIOBJ brush_original = SelectObject(destination.Dc(), pattern);
     const BYTE destination_row[2] = {0x55, 0};
-    const HBITMAP destination_start = CreateBitmap(8, 1, 1, 1, destination_row);
-    const HDC start = CreateCompatibleDC(0);
-    const HGDIOBJ start_original = SelectObject(start, destination_start);
+    const win16::gdi::MemoryDc start(0, CreateBitmap(8, 1, 1, 1, destination_row));
 
     for (unsigned index = 0; index < 256; ++index) {
-        ASSERT_TRUE(BitBlt(destination.dc, 0, 0, 8, 1, start, 0, 0, SRCCOPY));
-        ASSERT_TRUE(BitBlt(destination.dc, 0, 0, 8, 1, source, 0, 0, RopCode(index)));
+        ASSERT_TRUE(BitBlt(destination.Dc(), 0, 0, 8, 1, start.Dc(), 0, 0, SRCCOPY));
+        ASSERT_TRUE(BitBlt(destination.Dc(), 0, 0, 8, 1, source.Dc(), 0, 0, RopCode(index)));
         for (int i = 0; i < 8; ++i) {
             const COLORREF expected = ((index >> i) & 1) ? RGB(255, 255, 255) : RGB(0, 0, 0);
-            EXPECT_EQ(GetPixel(destination.dc, i, 0), expected)
+            EXPECT_EQ(GetPixel(destination.Dc(), i, 0), expected)
                 << "rop index " << index << " pixel " << i;
         }
     }
 
-    SelectObject(destination.dc, brush_original);
-    SelectObject(source, source_original);
-    SelectObject(start, start_original);
-    DeleteDC(source);
-    DeleteDC(start);
-    for (HGDIOBJ object : {pattern_bits, pattern, source_bits, destination_start})
+    SelectObject(destination.Dc(), brush_original);
+    for (HGDIOBJ object : {pattern_bits, pattern})
         EXPECT_TRUE(DeleteObject(object));
 }
 
-TEST(BitBltReference, MonochromeAndColourConvertThroughTextAndBackgroundColours) {
+TEST(BitBlt, MonochromeAndColourConvertThroughTextAndBackgroundColours) {
     const COLORREF text = RGB(10, 20, 30);
     const COLORREF background = RGB(200, 150, 100);
     // Monochrome to colour: the destination's colours decide, the source's do not.
     {
         MemoryDc source(Kind::Mono, 2, 1);
-        SetPixel(source.dc, 0, 0, RGB(0, 0, 0));
-        SetPixel(source.dc, 1, 0, RGB(255, 255, 255));
-        SetTextColor(source.dc, RGB(1, 1, 1));
-        SetBkColor(source.dc, RGB(2, 2, 2));
+        SetPixel(source.Dc(), 0, 0, RGB(0, 0, 0));
+        SetPixel(source.Dc(), 1, 0, RGB(255, 255, 255));
+        SetTextColor(source.Dc(), RGB(1, 1, 1));
+        SetBkColor(source.Dc(), RGB(2, 2, 2));
         MemoryDc destination(Kind::Colour, 2, 1);
-        SetTextColor(destination.dc, text);
-        SetBkColor(destination.dc, background);
-        ASSERT_TRUE(BitBlt(destination.dc, 0, 0, 2, 1, source.dc, 0, 0, SRCCOPY));
-        EXPECT_EQ(GetPixel(destination.dc, 0, 0), text);
-        EXPECT_EQ(GetPixel(destination.dc, 1, 0), background);
+        SetTextColor(destination.Dc(), text);
+        SetBkColor(destination.Dc(), background);
+        ASSERT_TRUE(BitBlt(destination.Dc(), 0, 0, 2, 1, source.Dc(), 0, 0, SRCCOPY));
+        EXPECT_EQ(GetPixel(destination.Dc(), 0, 0), text);
+        EXPECT_EQ(GetPixel(destination.Dc(), 1, 0), background);
     }
     // Colour to monochrome: the source's background colour becomes white,
     // everything else black, whatever the destination's colours.
@@ -109,18 +102,18 @@ TEST(BitBltReference, MonochromeAndColourConvertThroughTextAndBackgroundColours)
         const COLORREF pixels[] = {background, text, RGB(255, 255, 255), RGB(200, 150, 101)};
         MemoryDc source(Kind::Colour, 4, 1);
         for (int i = 0; i < 4; ++i)
-            SetPixel(source.dc, i, 0, pixels[i]);
-        SetBkColor(source.dc, background);
+            SetPixel(source.Dc(), i, 0, pixels[i]);
+        SetBkColor(source.Dc(), background);
         MemoryDc destination(Kind::Mono, 4, 1);
-        SetBkColor(destination.dc, text);
-        ASSERT_TRUE(BitBlt(destination.dc, 0, 0, 4, 1, source.dc, 0, 0, SRCCOPY));
+        SetBkColor(destination.Dc(), text);
+        ASSERT_TRUE(BitBlt(destination.Dc(), 0, 0, 4, 1, source.Dc(), 0, 0, SRCCOPY));
         const COLORREF expected[] = {RGB(255, 255, 255), 0, 0, 0};
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(GetPixel(destination.dc, i, 0), expected[i]) << i;
+            EXPECT_EQ(GetPixel(destination.Dc(), i, 0), expected[i]) << i;
     }
 }
 
-TEST(BitBltReference, ClipsToBothSurfacesAtEveryEdge) {
+TEST(BitBlt, ClipsToBothSurfacesAtEveryEdge) {
     constexpr int kSize = 4;
     constexpr COLORREF kUntouched = RGB(1, 2, 3);
     struct Case {
@@ -144,21 +137,21 @@ TEST(BitBltReference, ClipsToBothSurfacesAtEveryEdge) {
     MemoryDc source(Kind::Colour, kSize, kSize);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x)
-            SetPixel(source.dc, x, y, RGB(x * 40 + 10, y * 40 + 10, 99));
+            SetPixel(source.Dc(), x, y, RGB(x * 40 + 10, y * 40 + 10, 99));
     MemoryDc destination(Kind::Colour, kSize, kSize);
     for (const Case& c : cases) {
         for (int y = 0; y < kSize; ++y)
             for (int x = 0; x < kSize; ++x)
-                SetPixel(destination.dc, x, y, kUntouched);
-        ASSERT_TRUE(BitBlt(destination.dc, c.x, c.y, c.w, c.h, source.dc, c.sx, c.sy, SRCCOPY));
+                SetPixel(destination.Dc(), x, y, kUntouched);
+        ASSERT_TRUE(BitBlt(destination.Dc(), c.x, c.y, c.w, c.h, source.Dc(), c.sx, c.sy, SRCCOPY));
         for (int y = 0; y < kSize; ++y) {
             for (int x = 0; x < kSize; ++x) {
                 const int fx = x - c.x + c.sx;
                 const int fy = y - c.y + c.sy;
                 const bool copied = x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h &&
                                     fx >= 0 && fx < kSize && fy >= 0 && fy < kSize;
-                const COLORREF expected = copied ? GetPixel(source.dc, fx, fy) : kUntouched;
-                EXPECT_EQ(GetPixel(destination.dc, x, y), expected)
+                const COLORREF expected = copied ? GetPixel(source.Dc(), fx, fy) : kUntouched;
+                EXPECT_EQ(GetPixel(destination.Dc(), x, y), expected)
                     << "case x=" << c.x << " y=" << c.y << " sx=" << c.sx << " sy=" << c.sy
                     << " at " << x << "," << y;
             }
@@ -166,29 +159,29 @@ TEST(BitBltReference, ClipsToBothSurfacesAtEveryEdge) {
     }
 }
 
-TEST(BitBltReference, OverlappingBlitWithinOneSurfaceReadsTheSourceFirst) {
+TEST(BitBlt, OverlappingBlitWithinOneSurfaceReadsTheSourceFirst) {
     MemoryDc dc(Kind::Colour, 6, 1);
     for (int x = 0; x < 6; ++x)
-        SetPixel(dc.dc, x, 0, RGB(x, 0, 0));
-    ASSERT_TRUE(BitBlt(dc.dc, 1, 0, 5, 1, dc.dc, 0, 0, SRCCOPY));
+        SetPixel(dc.Dc(), x, 0, RGB(x, 0, 0));
+    ASSERT_TRUE(BitBlt(dc.Dc(), 1, 0, 5, 1, dc.Dc(), 0, 0, SRCCOPY));
     const int expected[] = {0, 0, 1, 2, 3, 4};
     for (int x = 0; x < 6; ++x)
-        EXPECT_EQ(GetPixel(dc.dc, x, 0), RGB(expected[x], 0, 0)) << x;
+        EXPECT_EQ(GetPixel(dc.Dc(), x, 0), RGB(expected[x], 0, 0)) << x;
 }
 
-TEST(BitBltReference, OperationsWithoutSourceNeedNoSourceContext) {
+TEST(BitBlt, OperationsWithoutSourceNeedNoSourceContext) {
     MemoryDc dc(Kind::Colour, 2, 2);
-    EXPECT_TRUE(BitBlt(dc.dc, 0, 0, 2, 2, 0, 0, 0, WHITENESS));
-    EXPECT_EQ(GetPixel(dc.dc, 1, 1), RGB(255, 255, 255));
-    EXPECT_TRUE(BitBlt(dc.dc, 0, 0, 1, 1, 0, 0, 0, DSTINVERT));
-    EXPECT_EQ(GetPixel(dc.dc, 0, 0), RGB(0, 0, 0));
+    EXPECT_TRUE(BitBlt(dc.Dc(), 0, 0, 2, 2, 0, 0, 0, WHITENESS));
+    EXPECT_EQ(GetPixel(dc.Dc(), 1, 1), RGB(255, 255, 255));
+    EXPECT_TRUE(BitBlt(dc.Dc(), 0, 0, 1, 1, 0, 0, 0, DSTINVERT));
+    EXPECT_EQ(GetPixel(dc.Dc(), 0, 0), RGB(0, 0, 0));
     // The default brush is white.
-    EXPECT_TRUE(BitBlt(dc.dc, 0, 0, 1, 1, 0, 0, 0, PATCOPY));
-    EXPECT_EQ(GetPixel(dc.dc, 0, 0), RGB(255, 255, 255));
-    EXPECT_FALSE(BitBlt(dc.dc, 0, 0, 1, 1, 0, 0, 0, SRCCOPY));
+    EXPECT_TRUE(BitBlt(dc.Dc(), 0, 0, 1, 1, 0, 0, 0, PATCOPY));
+    EXPECT_EQ(GetPixel(dc.Dc(), 0, 0), RGB(255, 255, 255));
+    EXPECT_FALSE(BitBlt(dc.Dc(), 0, 0, 1, 1, 0, 0, 0, SRCCOPY));
 }
 
-TEST(BitBltReference, NamedOperationsHaveTheirFunctions) {
+TEST(BitBlt, NamedOperationsHaveTheirFunctions) {
     // Each named code against the formula it stands for, on P=0xF0 S=0xCC D=0xAA.
     struct Named {
         DWORD rop;

@@ -1,4 +1,4 @@
-#include "win16/gdi/gdi_object.h"
+#include "win16/gdi/object_records.h"
 
 #include <memory>
 #include <new>
@@ -63,30 +63,3 @@ HBITMAP StockBitmap() {
 }
 
 }  // namespace win16::gdi
-
-BOOL DeleteObject(HGDIOBJ object) {
-    using namespace win16;
-    using namespace win16::gdi;
-    if (BitmapObject* bitmap = LookupBitmap(object)) {
-        if (bitmap->stock || bitmap->window_backing || bitmap->selected_into != 0)
-            return FALSE;
-        ReleaseHandle(object, HandleKind::Bitmap);
-        delete bitmap;
-        return TRUE;
-    }
-    if (BrushObject* brush = LookupBrush(object)) {
-        if (brush->stock || brush->selections != 0)
-            return FALSE;
-        ReleaseHandle(object, HandleKind::Brush);
-        delete brush;
-        return TRUE;
-    }
-    if (PaletteObject* palette = LookupPalette(object)) {
-        if (palette->stock || palette->selections != 0)
-            return FALSE;
-        ReleaseHandle(object, HandleKind::Palette);
-        delete palette;
-        return TRUE;
-    }
-    return FALSE;
-}
