@@ -14,12 +14,12 @@
 
 #include "platform/fit_size.h"
 #include "platform/jpeg_frame.h"
-#include "win16/kernel/outside_file.h"
 #include "platform/picture_bmp_check.h"
 #include "platform/picture_fif.h"
 #include "platform/skip_report.h"
 #include "win16/gdi/surface.h"
 #include "win16/kernel/cp932.h"
+#include "win16/kernel/outside_file.h"
 #include "win16/user/system_metrics.h"
 
 namespace platform {

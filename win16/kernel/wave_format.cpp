@@ -14,10 +14,9 @@ std::string WaveFormatRefusal(int rate, int channels, int bits) {
     return {};
 }
 
-std::uint16_t WaveBufferFrames(int rate) {
+std::uint16_t WaveBufferFrames(int rate, int most_ms) {
     std::uint16_t frames = 4096;
-    while (frames > 64 &&
-           std::int64_t(frames) * 1000 > std::int64_t(rate) * kMaxWaveBufferMilliseconds)
+    while (frames > 64 && std::int64_t(frames) * 1000 > std::int64_t(rate) * most_ms)
         frames = std::uint16_t(frames / 2);
     return frames;
 }

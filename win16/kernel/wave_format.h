@@ -22,7 +22,9 @@ inline constexpr int kMaxWaveBufferMilliseconds = 64;
 std::string WaveFormatRefusal(int rate, int channels, int bits);
 
 // The largest power of two of sample frames (64 to 4096) that lasts no
-// longer than kMaxWaveBufferMilliseconds at rate.
-std::uint16_t WaveBufferFrames(int rate);
+// longer than most_ms at rate. Closing a device waits for the buffer under
+// way and then two more for the sound to drain, so the bound sets how long
+// a stop takes: about three times most_ms.
+std::uint16_t WaveBufferFrames(int rate, int most_ms = kMaxWaveBufferMilliseconds);
 
 }  // namespace win16

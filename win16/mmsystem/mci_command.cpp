@@ -144,40 +144,49 @@ MCIERROR SplitElement(std::string element, Command& command) {
     return 0;
 }
 
+// The file and flags of open, with the file as the words first to last
+// (not included) give it.
+MCIERROR ParseOpenAt(std::string_view text, Words words, std::size_t last, Command& command) {
+    const std::string element =
+        last == 1 ? words[0].text
+                  : std::string(text.substr(words[0].begin, words[last - 1].end - words[0].begin));
+    if (const MCIERROR error = ParseOpenFlags(words.subspan(last), command); error != 0)
+        return error;
+    return SplitElement(element, command);
+}
+
 MCIERROR ParseOpen(std::string_view text, Words words, Command& command, FileExists exists) {
     if (words.empty())
         return MCIERR_MISSING_DEVICE_NAME;
-    // The split after the first word is the plain one; a longer unquoted name
-    // is taken only where the rest still reads as flags.
+    // The file is the first word, as anywhere else. Only when that names no
+    // file may an unquoted name run on over blanks: to the first word after
+    // which the rest reads as flags and the name so far names a file.
+    Command plain = command;
+    const MCIERROR plain_error = ParseOpenAt(text, words, 1, plain);
+    Command element_only;
+    const bool plain_exists =
+        SplitElement(words[0].text, element_only) == 0 && exists(element_only.device);
     std::optional<Command> first_valid;
-    MCIERROR first_error = 0;
-    for (std::size_t split = 1; split <= words.size(); ++split) {
-        if (split > 1 && (words[0].quoted || words[split - 1].quoted))
+    for (std::size_t last = 2; !plain_exists && !words[0].quoted && last <= words.size(); ++last) {
+        if (words[last - 1].quoted)
             break;
         Command candidate = command;
-        MCIERROR error = ParseOpenFlags(words.subspan(split), candidate);
-        if (error == 0) {
-            error = SplitElement(
-                split == 1 ? words[0].text
-                           : std::string(
-                                 text.substr(words[0].begin, words[split - 1].end - words[0].begin)),
-                candidate);
-        }
-        if (split == 1)
-            first_error = error;
-        if (error != 0)
+        if (ParseOpenAt(text, words, last, candidate) != 0)
             continue;
-        if (exists != nullptr && exists(candidate.device)) {
+        if (exists(candidate.device)) {
             command = std::move(candidate);
             return 0;
         }
         if (!first_valid)
             first_valid = std::move(candidate);
     }
-    if (!first_valid)
-        return first_error;
-    command = std::move(*first_valid);
-    return 0;
+    if (plain_error != 0 && first_valid) {
+        // Not found, which says more than the flags the name's words make.
+        command = std::move(*first_valid);
+        return 0;
+    }
+    command = std::move(plain);
+    return plain_error;
 }
 
 MCIERROR ParseStatusOrSet(Words words, Command& command) {

@@ -48,8 +48,8 @@ struct Command {
 };
 
 // Whether a file of that name (code page 932) exists. An unquoted file name
-// of open may hold blanks: it then runs on to the first place after which
-// the rest reads as open's flags and the name so far names a file.
+// of open that names no file as its first word may run on over blanks, to
+// where the rest reads as open's flags and the name so far names a file.
 using FileExists = bool (*)(const std::string& cp932_path);
 
 // 0 with command filled, or the MCIERR_ value that tells what is wrong.

@@ -43,7 +43,8 @@ constexpr ErrorText kTexts[] = {
     {MCIERR_FILENAME_REQUIRED, "ファイル名が必要です。"},
     {MCIERR_EXTRA_CHARACTERS, "引用符で囲んだ文字列のあとに余分な文字があります。"},
     {MCIERR_WAVE_OUTPUTSINUSE, "使えるサウンド出力デバイスがありません。"},
-    {MCIERR_WAVE_OUTPUTSUNSUITABLE, "このファイルの形式を再生できるサウンド出力デバイスがありません。"},
+    {MCIERR_WAVE_OUTPUTSUNSUITABLE,
+     "このファイルの形式を再生できるサウンド出力デバイスがありません。"},
     {MCIERR_FILE_READ, "ファイルを読み込めません。"},
 };
 

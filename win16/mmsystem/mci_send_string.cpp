@@ -24,8 +24,8 @@ constexpr MCIDEVICEID kAllDevices = 0xFFFF;
 constexpr DWORD kWaitSlackMilliseconds = 2000;
 
 constexpr const char* kOtherDeviceTypes[] = {
-    "cdaudio", "sequencer", "avivideo", "digitalvideo", "videodisc", "vcr",
-    "overlay", "scanner",   "animation", "mmmovie",     "dat",       "other",
+    "cdaudio", "sequencer", "avivideo",  "digitalvideo", "videodisc", "vcr",
+    "overlay", "scanner",   "animation", "mmmovie",      "dat",       "other",
 };
 
 bool NamesAFile(const std::string& cp932_path) {

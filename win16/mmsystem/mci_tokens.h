@@ -15,7 +15,7 @@
 namespace win16::mci {
 
 struct Token {
-    std::string text;  // without its quotes
+    std::string text;       // without its quotes
     std::size_t begin = 0;  // in the command, quotes included
     std::size_t end = 0;
     bool quoted = false;

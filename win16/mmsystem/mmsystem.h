@@ -60,8 +60,7 @@ inline constexpr MMRESULT MMSYSERR_INVALPARAM = 11;
 // none is wanted), never more than return_size bytes with the NUL; a result
 // that does not fit leaves "" and gives MCIERR_PARAM_OVERFLOW. A command
 // with "notify" posts MM_MCINOTIFY to callback_window when it is done.
-MCIERROR mciSendString(LPCSTR command, LPSTR return_buffer, UINT return_size,
-                       HWND callback_window);
+MCIERROR mciSendString(LPCSTR command, LPSTR return_buffer, UINT return_size, HWND callback_window);
 
 // The Japanese text (code page 932) of an MCI error, cut to fit length bytes
 // with the NUL; FALSE, with "" stored, for a value that is no MCI error.

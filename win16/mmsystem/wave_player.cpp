@@ -14,6 +14,9 @@ namespace {
 constexpr std::int64_t kMaxFileBytes = std::int64_t{128} << 20;
 // Nor is more than this held once decoded (compressed waves grow fourfold).
 constexpr Uint32 kMaxDecodedBytes = Uint32{256} << 20;
+// A preview is stopped by hand, so its buffer is half the show's: a stop
+// then takes about a tenth of a second at any rate.
+constexpr int kBufferMilliseconds = 32;
 
 std::atomic<int> wave_gain{SDL_MIX_MAXVOLUME};
 
@@ -56,8 +59,8 @@ MCIERROR WavePlayer::Open(const std::string& fs_path, std::unique_ptr<WavePlayer
     made->audio_started_ = true;
     SDL_AudioSpec have{};
     Uint32 length = 0;
-    if (SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, &have,
-                       &made->wave_, &length) == nullptr)
+    if (SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, &have, &made->wave_,
+                       &length) == nullptr)
         return MCIERR_INVALID_FILE;
     bytes = {};
     if (length > kMaxDecodedBytes)
@@ -74,7 +77,7 @@ MCIERROR WavePlayer::Open(const std::string& fs_path, std::unique_ptr<WavePlayer
     shared.size = length - length % made->frame_bytes_;
     shared.format = have.format;
     SDL_AudioSpec want = have;
-    want.samples = WaveBufferFrames(have.freq);
+    want.samples = WaveBufferFrames(have.freq, kBufferMilliseconds);
     want.callback = Feed;
     want.userdata = &shared;
     SDL_AudioSpec obtained{};
