@@ -14,12 +14,12 @@
 
 #include "platform/fit_size.h"
 #include "platform/jpeg_frame.h"
-#include "platform/outside_file.h"
 #include "platform/picture_bmp_check.h"
 #include "platform/picture_fif.h"
 #include "platform/skip_report.h"
 #include "win16/gdi/surface.h"
 #include "win16/kernel/cp932.h"
+#include "win16/kernel/outside_file.h"
 #include "win16/user/system_metrics.h"
 
 namespace platform {
@@ -113,7 +113,7 @@ Picture ReadPictureFile(const char* cp932_path, const PixelTarget& target) {
         return {};
     if (!win16::PathToFileSystem(cp932_path, fs_path))
         return Skip(cp932_path, "the name is not code page 932 text");
-    OutsideFile opened = OpenOutsideFile(fs_path, kMaxFileBytes);
+    win16::OutsideFile opened = win16::OpenOutsideFile(fs_path, kMaxFileBytes);
     if (!opened.IsOpen())
         return Skip(fs_path, opened.Reason());
     QFile file;

@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "platform/companion.h"
-#include "platform/outside_file.h"
 #include "platform/sound_mix.h"
 #include "platform/sound_output.h"
 #include "win16/kernel/cp932.h"
+#include "win16/kernel/outside_file.h"
+#include "win16/kernel/wave_format.h"
 
 namespace {
 
@@ -25,14 +26,6 @@ constexpr std::size_t kMaxConvertedBytes = std::size_t{256} << 20;
 // A file larger than this is refused before it is read: no wave that
 // converts within the limit above needs more.
 constexpr std::int64_t kMaxFileBytes = std::int64_t{128} << 20;
-// Rates and channel counts outside these no device plays sanely: at 1 Hz one
-// device buffer lasts half an hour, and closing the device waits for it.
-constexpr int kMinRate = 4000;
-constexpr int kMaxRate = 192000;
-constexpr int kMaxChannels = 8;
-// The device is fed at least this often, so stopping the sound, which waits
-// for the buffer under way, never takes longer.
-constexpr int kMaxBufferMilliseconds = 64;
 
 struct Playback {
     SDL_AudioDeviceID device = 0;
@@ -101,7 +94,7 @@ bool Convert(const SDL_AudioSpec& have, const Uint8* data, Uint32 length, const 
 // The whole wave file in memory, opened so that nothing can block; false,
 // with the reason in SDL's error, when it is no regular file of a sane size.
 bool ReadWaveFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    platform::OutsideFile file = platform::OpenOutsideFile(path, kMaxFileBytes);
+    win16::OutsideFile file = win16::OpenOutsideFile(path, kMaxFileBytes);
     if (!file.IsOpen() || !file.ReadAll(bytes)) {
         SDL_SetError("%s", file.Reason().c_str());
         return false;
@@ -110,24 +103,11 @@ bool ReadWaveFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
 }
 
 bool Playable(const SDL_AudioSpec& spec) {
-    if (spec.channels < 1 || spec.channels > kMaxChannels) {
-        SDL_SetError("%d channels: only 1 to %d are played", int(spec.channels), kMaxChannels);
-        return false;
-    }
-    if (spec.freq < kMinRate || spec.freq > kMaxRate) {
-        SDL_SetError("a rate of %d Hz: only %d to %d Hz are played", spec.freq, kMinRate, kMaxRate);
-        return false;
-    }
-    return true;
-}
-
-// The largest power of two of sample frames that lasts no longer than the
-// bound at rate.
-Uint16 BufferFrames(int rate) {
-    Uint16 frames = 4096;
-    while (frames > 64 && std::int64_t(frames) * 1000 > std::int64_t(rate) * kMaxBufferMilliseconds)
-        frames = Uint16(frames / 2);
-    return frames;
+    const std::string refusal =
+        win16::WaveFormatRefusal(spec.freq, spec.channels, SDL_AUDIO_BITSIZE(spec.format));
+    if (!refusal.empty())
+        SDL_SetError("%s", refusal.c_str());
+    return refusal.empty();
 }
 
 // Opens the device and starts the sound; false, with SDL's error set and
@@ -151,7 +131,7 @@ bool Start(Playback& playback, const std::string& path, bool repeat) {
     want.freq = have.freq;
     want.format = AUDIO_F32SYS;
     want.channels = have.channels;
-    want.samples = BufferFrames(have.freq);
+    want.samples = win16::WaveBufferFrames(have.freq);
     want.callback = FeedDevice;
     want.userdata = &playback;
     SDL_AudioSpec obtained{};

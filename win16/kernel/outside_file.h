@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace win16 {
 
 enum class FileRefusal {
     kNone,
@@ -56,4 +56,4 @@ private:
 // else is refused before a byte is read.
 OutsideFile OpenOutsideFile(const std::string& fs_path, std::int64_t max_bytes);
 
-}  // namespace platform
+}  // namespace win16

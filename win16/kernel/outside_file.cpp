@@ -1,4 +1,4 @@
-#include "platform/outside_file.h"
+#include "win16/kernel/outside_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <utility>
 
-namespace platform {
+namespace win16 {
 namespace {
 
 const char* KindOf(mode_t mode) {
@@ -122,4 +122,4 @@ OutsideFile OpenOutsideFile(const std::string& fs_path, std::int64_t max_bytes) 
     return file;
 }
 
-}  // namespace platform
+}  // namespace win16
