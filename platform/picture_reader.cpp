@@ -78,7 +78,9 @@ protected:
     }
 
 private:
-    bool Cancelled() const { return cancel_ != nullptr && cancel_->load(std::memory_order_relaxed); }
+    bool Cancelled() const {
+        return cancel_ != nullptr && cancel_->load(std::memory_order_relaxed);
+    }
 
     const std::atomic<bool>* cancel_;
 };
@@ -135,8 +137,8 @@ QSize ReducedSize(QSize full, QSize fitted) {
     return full;
 }
 
-DecodedPicture DecodePictureFile(const std::string& fs_path, QSize screen, const PixelTarget& target,
-                                 const std::atomic<bool>* cancel) {
+DecodedPicture DecodePictureFile(const std::string& fs_path, QSize screen,
+                                 const PixelTarget& target, const std::atomic<bool>* cancel) {
     OutsideFile opened = OpenOutsideFile(fs_path, kMaxFileBytes);
     if (!opened.IsOpen())
         return Skip(opened.Reason());
@@ -173,7 +175,7 @@ DecodedPicture DecodePictureFile(const std::string& fs_path, QSize screen, const
     if (declared.isValid() &&
         static_cast<long long>(declared.width()) * declared.height() > kMaxDeclaredPixels)
         return Skip("declares " + Sides(declared) + " pixels, more than " +
-                                 std::to_string(kMaxDeclaredPixels) + " in all");
+                    std::to_string(kMaxDeclaredPixels) + " in all");
     if (format == "jpeg") {
         const std::string over = JpegOverBudget(file);
         if (!over.empty())
@@ -184,7 +186,7 @@ DecodedPicture DecodePictureFile(const std::string& fs_path, QSize screen, const
     if (format != "jpeg" && declared.isValid() &&
         std::int64_t(declared.width()) * declared.height() * 4 > kMaxDecodeBytes)
         return Skip("a picture of " + Sides(declared) + " needs more than the " +
-                                 MiB(kMaxDecodeBytes) + " allowed to decode");
+                    MiB(kMaxDecodeBytes) + " allowed to decode");
     // The JPEG reader scales by M/8 inside its transform. Asking for an M/8
     // size itself costs no pass of its own, and the smallest one that still
     // covers the fitted size keeps the decoded picture small: a 24-megapixel

@@ -107,8 +107,9 @@ TEST_F(PictureDecodeWaitTest, AnEndedShowDropsTheDecodeAtOnce) {
         const std::vector<std::size_t> before = LiveObjects();
         HPALETTE palette = 0;
         const Clock::time_point start = Clock::now();
-        const HANDLE result = bitmap ? HANDLE(PxLoadBitmapFile(test::SlowJpeg().c_str(), &palette))
-                                     : HANDLE(PxDecodeFractal(test::SlowJpeg().c_str(), &palette, 0));
+        const HANDLE result = bitmap
+                                  ? HANDLE(PxLoadBitmapFile(test::SlowJpeg().c_str(), &palette))
+                                  : HANDLE(PxDecodeFractal(test::SlowJpeg().c_str(), &palette, 0));
         const Clock::duration taken = Clock::now() - start;
         EXPECT_EQ(result, 0);
         EXPECT_EQ(palette, 0);
