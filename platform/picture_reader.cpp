@@ -64,6 +64,10 @@ DecodedPicture Skip(const std::string& why) {
     return {.picture = {}, .why = why};
 }
 
+bool Cancelled(const std::atomic<bool>* cancel) {
+    return cancel != nullptr && cancel->load(std::memory_order_relaxed);
+}
+
 // A file whose reads fail once cancel is set, so a reader stops taking in
 // the picture: the rest of a JPEG's data then costs no decoding.
 class CancellableFile : public QFile {
@@ -72,22 +76,12 @@ public:
 
 protected:
     qint64 readData(char* data, qint64 most) override {
-        if (Cancelled())
-            return -1;
-        return QFile::readData(data, most);
+        return Cancelled(cancel_) ? -1 : QFile::readData(data, most);
     }
 
 private:
-    bool Cancelled() const {
-        return cancel_ != nullptr && cancel_->load(std::memory_order_relaxed);
-    }
-
     const std::atomic<bool>* cancel_;
 };
-
-bool Cancelled(const std::atomic<bool>* cancel) {
-    return cancel != nullptr && cancel->load(std::memory_order_relaxed);
-}
 
 // The reason the JPEG open on file would take more memory to decode than
 // the budget, or empty. A progressive or multi-scan JPEG holds every

@@ -69,10 +69,16 @@ TEST_F(PictureDecodeWaitTest, ALongDecodeKeepsAskingTheCheckAndGivesThePictureOf
     EXPECT_TRUE(waited.pixels == alone.pixels);
     EXPECT_EQ(waited.dib_bits, alone.dib_bits);
 
-    // Two decodes of a few hundred milliseconds each: the check comes every
-    // 20 ms or so, never leaving the input waiting long.
-    ASSERT_GE(checks.size(), 6u);
-    Clock::duration longest{};
+    // A decode of a few hundred milliseconds: the check comes every 20 ms or
+    // so from its start to its end, never leaving the input waiting long.
+    checks.clear();
+    const Clock::time_point start = Clock::now();
+    const HBITMAP bitmap = PxLoadBitmapFile(test::SlowJpeg().c_str(), nullptr);
+    checks.push_back(Clock::now());
+    ASSERT_NE(bitmap, 0);
+    DeleteObject(bitmap);
+    ASSERT_GE(checks.size(), 4u);
+    Clock::duration longest = checks.front() - start;
     for (std::size_t i = 1; i < checks.size(); ++i)
         longest = std::max(longest, checks[i] - checks[i - 1]);
     EXPECT_LT(longest, std::chrono::milliseconds(100));
@@ -97,6 +103,7 @@ TEST_F(PictureDecodeWaitTest, AFractalPictureComesAsOnOneThread) {
 // The show ended while the picture decoded: the caller gets nothing at once,
 // no object is left behind, and the decode finishes on its own.
 TEST_F(PictureDecodeWaitTest, AnEndedShowDropsTheDecodeAtOnce) {
+    const std::string& slow = test::SlowJpeg();
     // A memory context's stock objects are made once, on first use.
     test::DecodeBoth(scratch_.Path("none.png"));
     for (const bool bitmap : {true, false}) {
@@ -107,9 +114,8 @@ TEST_F(PictureDecodeWaitTest, AnEndedShowDropsTheDecodeAtOnce) {
         const std::vector<std::size_t> before = LiveObjects();
         HPALETTE palette = 0;
         const Clock::time_point start = Clock::now();
-        const HANDLE result = bitmap
-                                  ? HANDLE(PxLoadBitmapFile(test::SlowJpeg().c_str(), &palette))
-                                  : HANDLE(PxDecodeFractal(test::SlowJpeg().c_str(), &palette, 0));
+        const HANDLE result = bitmap ? HANDLE(PxLoadBitmapFile(slow.c_str(), &palette))
+                                     : HANDLE(PxDecodeFractal(slow.c_str(), &palette, 0));
         const Clock::duration taken = Clock::now() - start;
         EXPECT_EQ(result, 0);
         EXPECT_EQ(palette, 0);
