@@ -20,7 +20,7 @@ constexpr std::chrono::milliseconds kCheckPeriod(kAbortCheckMilliseconds);
 // reads no more of its file and ends within about this; a fractal picture
 // cannot be stopped and may run on, harmlessly, as it uses nothing but its
 // own memory.
-constexpr std::chrono::milliseconds kExitWait(250);
+constexpr std::chrono::milliseconds kExitWait(100);
 
 // One decode, shared by the thread that waits for it and the one that runs
 // it; whichever lets go last frees it and the result with it.
