@@ -3,6 +3,7 @@
 #include "engine/engine_state.h"
 #include "engine/read_next_entry.h"
 #include "engine/sequencer.h"
+#include "platform/abort_proc.h"
 #include "platform/companion.h"
 #include "settings/program.h"
 #include "settings/resource_texts.h"
@@ -19,10 +20,11 @@ WNDPROC SaverBaseHandler = DefWindowProc;
 
 namespace {
 
-// Set while a tick or a read-ahead runs. The companion library may hand the
-// window's messages out from inside one (SSCHECKABORTPROC); a nested tick
-// would stage or step on surfaces the outer one is still using, so it is
-// dropped: the next tick comes 50 ms later anyway.
+// Set while the start, a tick or a read-ahead runs. The companion library
+// hands the window's messages out from inside one while it decodes
+// (SSCHECKABORTPROC); a nested tick would stage or step on surfaces the outer
+// one is still using, and a nested read would replace the picture it is
+// reading, so they are dropped: the next tick comes 50 ms later anyway.
 bool show_busy = false;
 
 class BusyScope {
@@ -39,8 +41,13 @@ void BeginFallback(HWND window, int result) {
 }
 
 void BeginShow(HWND window) {
+    BusyScope busy;
     PxScreenPrepare(window, BlackBackground);
     const int result = StartShow(window);
+    // Input handled while the first picture decoded may have ended the
+    // window already, and with it the show.
+    if (ShowAborted != 0)
+        return;
     if (result != 0)
         BeginFallback(window, result);
     // The sound and the timer run in the fallback case too: the fallback
@@ -61,7 +68,7 @@ void Tick(HWND window) {
         return;
     }
     const int result = SequencerTick(window);
-    if (result != 0)
+    if (result != 0 && ShowAborted == 0)
         BeginFallback(window, result);
 }
 
@@ -76,6 +83,7 @@ void FinishShow(HWND window) {
         ShowVolumeToken = 0;
     }
     ShowAborted = 1;
+    PxSetAbortProc(nullptr);
     PxDetach(ProgramInstance);
 }
 
@@ -98,13 +106,17 @@ LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             ShowAborted = 0;
             ShowTimer = 0;
             ShowVolumeToken = 0;
+            // The library asks it while a picture decodes, so input ends the
+            // saver however long the decode takes.
+            PxSetAbortProc(SSCHECKABORTPROC);
             PxAttach(ProgramInstance);
             LoadResourceTexts();
             LoadSettings();
             PostMessage(window, ShowStartMessage, 0, 0);
             break;
         case ShowStartMessage:
-            BeginShow(window);
+            if (!show_busy)
+                BeginShow(window);
             break;
         case WM_TIMER:
             // Every tick is the show's, whatever its timer id.

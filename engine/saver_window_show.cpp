@@ -26,6 +26,10 @@ namespace {
 // Whether StartShow has run since the last EndShow: a window destroyed
 // before its show started has no position of its own to store.
 bool show_started = false;
+// Set while StartShow reads its first entries. A window destroyed meanwhile
+// (input handled while a picture decodes) showed nothing, so the entry being
+// read is where the next show begins.
+bool start_reading = false;
 
 int ReadSetting(UINT key_string, int default_value) {
     char key[KeyNameSize];
@@ -34,7 +38,7 @@ int ReadSetting(UINT key_string, int default_value) {
 }
 
 void StoreResumePosition() {
-    if (NextIndex > 1)
+    if (NextIndex > 1 && !start_reading)
         NextIndex = std::int16_t(NextIndex - 1);
     char key[KeyNameSize];
     LoadString(ProgramInstance, resources::IDS_NEXT_INDEX_KEY, key, sizeof key);
@@ -74,11 +78,14 @@ int StartShow(HWND window) {
     show_started = true;
 
     int result = 0;
-    for (int reads = 0; reads < PictureCount; ++reads) {
+    start_reading = true;
+    // EndShow, run from inside a read when input ended the window, stops it.
+    for (int reads = 0; reads < PictureCount && show_started; ++reads) {
         result = ReadNextEntry();
         if (result == 0)
             break;
     }
+    start_reading = false;
     return result;
 }
 

@@ -11,7 +11,8 @@
 namespace {
 
 // A bitmap made ready before decoding, so the JPEG reader can write its rows
-// straight into it rather than into an image that is copied afterwards.
+// straight into it rather than into an image that is copied afterwards. Only
+// a decode on this thread is offered it: the bitmap is this thread's object.
 class PreparedBitmap {
 public:
     PreparedBitmap() = default;

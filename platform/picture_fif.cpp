@@ -20,21 +20,27 @@ bool LooksLikeFractalPicture(QFile& file) {
     return fif::HasMagic(BytesOf(file.peek(16)));
 }
 
-QImage ReadFractalPicture(QFile& file, std::string& why) {
+QImage ReadFractalPicture(QFile& file, QSize screen, std::string& why,
+                          const std::atomic<bool>* cancel) {
+    const auto cancelled = [cancel] { return cancel != nullptr && cancel->load(); };
     const QByteArray bytes = file.readAll();
+    if (cancelled())
+        return {};
     fif::Info info;
     if (const fif::Error error = fif::ReadInfo(BytesOf(bytes), info); error != fif::Error::kNone) {
         why = fif::ErrorText(error);
         return {};
     }
     // The attractor is drawn at the fitted size itself, never larger.
-    const QSize fitted = FittedSize(info.width, info.height);
+    const QSize fitted = FittedSize(info.width, info.height, screen);
     const fif::DecodeResult decoded =
         fif::Decode(BytesOf(bytes), std::uint32_t(fitted.width()), std::uint32_t(fitted.height()));
     if (decoded.error != fif::Error::kNone || decoded.width == 0 || decoded.height == 0) {
         why = decoded.error != fif::Error::kNone ? fif::ErrorText(decoded.error) : "no pixels";
         return {};
     }
+    if (cancelled())
+        return {};
     QImage image(int(decoded.width), int(decoded.height), QImage::Format_RGB32);
     if (image.isNull()) {
         why = "no memory for its pixels";

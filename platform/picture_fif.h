@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QImage>
+#include <QSize>
+#include <atomic>
 #include <string>
 
 namespace platform {
@@ -12,8 +14,11 @@ namespace platform {
 bool LooksLikeFractalPicture(QFile& file);
 
 // The fractal picture in the open file, drawn at the size the show fits it to
-// on the screen, as a Format_RGB32 image; a null image when the file is
-// damaged or claims more than the codec takes, with the reason in why.
-QImage ReadFractalPicture(QFile& file, std::string& why);
+// on a screen of the given size, as a Format_RGB32 image; a null image when
+// the file is damaged or claims more than the codec takes, with the reason in
+// why. Once cancel is set it stops before the next costly step; the drawing
+// itself runs to its end.
+QImage ReadFractalPicture(QFile& file, QSize screen, std::string& why,
+                          const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace platform

@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "platform/decode_worker.h"
 #include "platform/fit_size.h"
 #include "platform/jpeg_frame.h"
 #include "platform/picture_bmp_check.h"
@@ -58,10 +60,28 @@ void QuietenReaders() {
     (void)quiet;
 }
 
-Picture Skip(const std::string& fs_path, const std::string& why) {
-    ReportSkipped("picture " + fs_path, why);
-    return {};
+DecodedPicture Skip(const std::string& why) {
+    return {.picture = {}, .why = why};
 }
+
+bool Cancelled(const std::atomic<bool>* cancel) {
+    return cancel != nullptr && cancel->load(std::memory_order_relaxed);
+}
+
+// A file whose reads fail once cancel is set, so a reader stops taking in
+// the picture: the rest of a JPEG's data then costs no decoding.
+class CancellableFile : public QFile {
+public:
+    explicit CancellableFile(const std::atomic<bool>* cancel) : cancel_(cancel) {}
+
+protected:
+    qint64 readData(char* data, qint64 most) override {
+        return Cancelled(cancel_) ? -1 : QFile::readData(data, most);
+    }
+
+private:
+    const std::atomic<bool>* cancel_;
+};
 
 // The reason the JPEG open on file would take more memory to decode than
 // the budget, or empty. A progressive or multi-scan JPEG holds every
@@ -90,11 +110,15 @@ bool Covers(QSize size, QSize fitted) {
 
 }  // namespace
 
-QSize FittedSize(long long w0, long long h0) {
+QSize FittedSize(long long w0, long long h0, QSize screen) {
     long long w = w0;
     long long h = h0;
-    FitWithin(w, h, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    FitWithin(w, h, screen.width(), screen.height());
     return QSize(int(std::max(1LL, w)), int(std::max(1LL, h)));
+}
+
+QSize FittedSize(long long w0, long long h0) {
+    return FittedSize(w0, h0, QSize(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
 }
 
 QSize ReducedSize(QSize full, QSize fitted) {
@@ -107,58 +131,56 @@ QSize ReducedSize(QSize full, QSize fitted) {
     return full;
 }
 
-Picture ReadPictureFile(const char* cp932_path, const PixelTarget& target) {
-    std::string fs_path;
-    if (cp932_path == nullptr || *cp932_path == '\0')
-        return {};
-    if (!win16::PathToFileSystem(cp932_path, fs_path))
-        return Skip(cp932_path, "the name is not code page 932 text");
+DecodedPicture DecodePictureFile(const std::string& fs_path, QSize screen,
+                                 const PixelTarget& target, const std::atomic<bool>* cancel) {
     win16::OutsideFile opened = win16::OpenOutsideFile(fs_path, kMaxFileBytes);
     if (!opened.IsOpen())
-        return Skip(fs_path, opened.Reason());
-    QFile file;
+        return Skip(opened.Reason());
+    CancellableFile file(cancel);
     if (!file.open(opened.Release(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-        return Skip(fs_path, "cannot be read: " + file.errorString().toStdString());
+        return Skip("cannot be read: " + file.errorString().toStdString());
 
     // Fractal pictures are recognised by their content before any of Qt's
     // readers is asked, so that one shows under any file name.
     if (LooksLikeFractalPicture(file)) {
         std::string why;
-        Picture picture{.image = ReadFractalPicture(file, why), .colours = {}};
-        return picture.image.isNull() ? Skip(fs_path, "damaged: " + why) : picture;
+        Picture picture{.image = ReadFractalPicture(file, screen, why, cancel), .colours = {}};
+        if (Cancelled(cancel))
+            return {};
+        return picture.image.isNull() ? Skip("damaged: " + why)
+                                      : DecodedPicture{.picture = picture, .why = {}};
     }
 
-    QuietenReaders();
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
     reader.setAllocationLimit(int(kMaxDecodeBytes / kMiB));
     const QByteArray format = reader.format();
     if (format.isEmpty())
-        return Skip(fs_path, "not a picture this program reads");
+        return Skip("not a picture this program reads");
     if (!FormatTaken(format))
-        return Skip(fs_path, "a " + format.toStdString() + " file, which the show does not take");
+        return Skip("a " + format.toStdString() + " file, which the show does not take");
     if (format == "bmp" && !BmpSetsEveryPixel(file))
-        return Skip(fs_path, "damaged: the BMP leaves pixels unset or is cut short");
+        return Skip("damaged: the BMP leaves pixels unset or is cut short");
     // The declared size is checked before any pixel is decoded, so a forged
     // header costs neither memory nor time; the allocation limit refuses
     // what a reader would allocate beyond the budget all the same.
     const QSize declared = reader.size();
     if (declared.isValid() &&
         static_cast<long long>(declared.width()) * declared.height() > kMaxDeclaredPixels)
-        return Skip(fs_path, "declares " + Sides(declared) + " pixels, more than " +
-                                 std::to_string(kMaxDeclaredPixels) + " in all");
+        return Skip("declares " + Sides(declared) + " pixels, more than " +
+                    std::to_string(kMaxDeclaredPixels) + " in all");
     if (format == "jpeg") {
         const std::string over = JpegOverBudget(file);
         if (!over.empty())
-            return Skip(fs_path, over);
+            return Skip(over);
     }
     // A reader that decodes at full size makes a 32-bit copy to scale it, so
     // its pixels count four bytes each whatever it stores them in.
     if (format != "jpeg" && declared.isValid() &&
         std::int64_t(declared.width()) * declared.height() * 4 > kMaxDecodeBytes)
-        return Skip(fs_path, "a picture of " + Sides(declared) + " needs more than the " +
-                                 MiB(kMaxDecodeBytes) + " allowed to decode");
+        return Skip("a picture of " + Sides(declared) + " needs more than the " +
+                    MiB(kMaxDecodeBytes) + " allowed to decode");
     // The JPEG reader scales by M/8 inside its transform. Asking for an M/8
     // size itself costs no pass of its own, and the smallest one that still
     // covers the fitted size keeps the decoded picture small: a 24-megapixel
@@ -171,7 +193,7 @@ Picture ReadPictureFile(const char* cp932_path, const PixelTarget& target) {
         const QImageIOHandler::Transformations transformation = reader.transformation();
         const bool transposed = TransposesSides(transformation);
         const QSize shown = transposed ? declared.transposed() : declared;
-        const QSize reduced = ReducedSize(shown, FittedSize(shown.width(), shown.height()));
+        const QSize reduced = ReducedSize(shown, FittedSize(shown.width(), shown.height(), screen));
         if (reduced != shown) {
             reader.setScaledSize(transposed ? reduced.transposed() : reduced);
             // A reduced picture is scaled again to its fitted size, which
@@ -183,21 +205,51 @@ Picture ReadPictureFile(const char* cp932_path, const PixelTarget& target) {
             picture.image = target(reduced);
     }
     if (!reader.read(&picture.image) || picture.image.isNull())
-        return Skip(fs_path, "damaged: " + reader.errorString().toStdString());
+        return Skip("damaged: " + reader.errorString().toStdString());
+    if (Cancelled(cancel))
+        return {};
     if (picture.image.format() == QImage::Format_Indexed8)
         picture.colours = picture.image.colorTable();
     // Other readers decode at full size; the show gets them at the size it
     // fits them to, which also keeps them within what a surface may hold.
     const QSize size = picture.image.size();
-    const QSize fitted = FittedSize(size.width(), size.height());
+    const QSize fitted = FittedSize(size.width(), size.height(), screen);
     const bool too_big_for_surface = !win16::gdi::Surface::SizeAllowed(
         win16::gdi::PixelFormat::Xrgb32, size.width(), size.height());
     if ((format != "jpeg" && size != fitted) || too_big_for_surface)
         picture.image =
             picture.image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (picture.image.isNull())
-        return Skip(fs_path, "no memory to fit it to the screen");
-    return picture;
+        return Skip("no memory to fit it to the screen");
+    return {.picture = picture, .why = {}};
+}
+
+Picture ReadPictureFile(const char* cp932_path, const PixelTarget& target) {
+    if (cp932_path == nullptr || *cp932_path == '\0')
+        return {};
+    std::string fs_path;
+    if (!win16::PathToFileSystem(cp932_path, fs_path)) {
+        ReportSkipped(std::string("picture ") + cp932_path, "the name is not code page 932 text");
+        return {};
+    }
+    QuietenReaders();
+    const QSize screen(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    DecodedPicture decoded;
+    if (const ABORTPROC check = CurrentAbortProc()) {
+        std::optional<DecodedPicture> answered = DecodeAnswering(
+            [fs_path, screen](const std::atomic<bool>& cancel) {
+                return DecodePictureFile(fs_path, screen, {}, &cancel);
+            },
+            check);
+        if (!answered)
+            return {};
+        decoded = std::move(*answered);
+    } else {
+        decoded = DecodePictureFile(fs_path, screen, target);
+    }
+    if (!decoded.why.empty())
+        ReportSkipped("picture " + fs_path, decoded.why);
+    return std::move(decoded.picture);
 }
 
 }  // namespace platform

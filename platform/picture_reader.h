@@ -7,7 +7,9 @@
 #include <QList>
 #include <QRgb>
 #include <QSize>
+#include <atomic>
 #include <functional>
+#include <string>
 
 namespace platform {
 
@@ -44,11 +46,33 @@ struct Picture {
 // returns a Format_RGB32 image over that memory, or a null image. Whether the
 // rows went there shows in the result's bits; often they do not (a grey or
 // turned JPEG, any other format), and the caller copies them as usual.
+//
+// While the program has handed the library its abort check (PxSetAbortProc),
+// the decode runs on a thread of its own and the caller's thread keeps the
+// saver's input answered; target is not used then, as it makes objects of
+// the caller's thread. When the check says the show has ended, the decode
+// is dropped and the result is a null image, with nothing said.
 using PixelTarget = std::function<QImage(QSize size)>;
 Picture ReadPictureFile(const char* cp932_path, const PixelTarget& target = {});
 
+// What one decode made of a file: a picture, or a null image and why, when
+// there is something to say.
+struct DecodedPicture {
+    Picture picture;
+    std::string why;
+};
+
+// The decode itself, for any thread: the file at a file-system path, fitted
+// to a screen of the given size, touching no state of the program's. Once
+// cancel is set it gives up where it can, reading no more of the file.
+DecodedPicture DecodePictureFile(const std::string& fs_path, QSize screen,
+                                 const PixelTarget& target = {},
+                                 const std::atomic<bool>* cancel = nullptr);
+
 // The size the show fits a width x height picture to on the screen: no larger
 // than the picture, the aspect kept, both sides at least 1.
+QSize FittedSize(long long width, long long height, QSize screen);
+// The same on the current screen.
 QSize FittedSize(long long width, long long height);
 
 // The smallest of 1/8, 2/8 ... 7/8 of full size (rounded up, as the JPEG

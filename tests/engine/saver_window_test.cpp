@@ -3,16 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "engine/engine_state.h"
 #include "engine/hold_step.h"
 #include "engine/pending_picture.h"
 #include "engine/show_position.h"
+#include "platform/abort_proc.h"
 #include "platform/audio_availability.h"
+#include "platform/decode_worker.h"
 #include "platform/show_session.h"
 #include "settings/program.h"
 #include "settings/settings.h"
+#include "tests/platform/slow_picture.h"
 #include "tests/support/engine_fixture.h"
 #include "tests/support/message_recorder.h"
 #include "win16/gdi/gdi.h"
@@ -41,6 +46,22 @@ bool Passed(UINT message) {
     const std::vector<test::Received>& log = passed_on.Log();
     return std::any_of(log.begin(), log.end(),
                        [message](const test::Received& got) { return got.message == message; });
+}
+
+// The abort check as the library calls it while a picture decodes, with the
+// show's clock moved on a tick each time, so the show's timer comes due
+// inside the decode; the third check finds a close waiting, as input that
+// ends the saver leaves one.
+win16::ManualClock* decode_clock = nullptr;
+HWND closed_by_input = 0;
+int checks_made = 0;
+
+BOOL CheckWhileTimePasses() {
+    ++checks_made;
+    decode_clock->Advance(50);
+    if (checks_made == 3)
+        PostMessage(closed_by_input, WM_CLOSE, 0, 0);
+    return SSCHECKABORTPROC();
 }
 
 constexpr char kClassName[] = "SaverWindowTestClass";
@@ -371,6 +392,69 @@ TEST_F(SaverWindowTest, UnreadableEntriesFallBackAtOnceWithSoundAndTimer) {
     EXPECT_EQ(ShowVolumeToken, 0);
     EXPECT_EQ(ShowTimer, 0u);
     EXPECT_EQ(win16::user::LiveTimerCount(), 0);
+}
+
+// Input that ends the saver while a picture decodes, in the show's start and
+// in the read-ahead of a hold: the window goes at once, ticks that come
+// inside the decode change nothing, the decode is dropped with nothing left
+// behind, and the position stored is where the next show should begin.
+TEST_F(SaverWindowTest, InputDuringALongDecodeEndsTheShowAndNestedTicksDoNothing) {
+    const std::string slow = test::SlowJpeg() + ",ストレート";
+    const std::string small = Pictures(1)[0];
+    const struct {
+        const char* name;
+        std::vector<std::string> list;
+        const char* stored_before;
+        bool in_hold;
+        const char* stored;
+    } cases[] = {
+        {"the first picture", {slow, small}, "1", false, "1"},
+        // Nothing was shown: the next show begins with the entry it read.
+        {"the start, from entry 2", {small, slow}, "2", false, "2"},
+        // The picture on the screen comes again.
+        {"the read-ahead", {small, slow}, "1", true, "1"},
+    };
+    DeleteDC(CreateCompatibleDC(0));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteShowList(c.list);
+        WriteIni(ReadIni() + "次=" + c.stored_before + "\r\n待ち時間=すぐ\r\n");
+        const std::size_t bitmaps = win16::LiveHandleCount(win16::HandleKind::Bitmap);
+        const std::size_t blocks = win16::LiveHandleCount(win16::HandleKind::GlobalMemory);
+        decode_clock = &clock_;
+        checks_made = 0;
+        Create();
+        closed_by_input = window_;
+        PxSetAbortProc(CheckWhileTimePasses);
+        Pump();
+        if (c.in_hold) {
+            ASSERT_TRUE(IsWindow(window_));
+            ASSERT_TRUE(TickUntil(PhaseHold));
+            passed_on.Clear();
+            for (int i = 0; i < 10 && IsWindow(window_); ++i)
+                Ticks(1);
+            // The ticks due inside the decode reached the window and went on.
+            EXPECT_GE(std::count_if(passed_on.Log().begin(), passed_on.Log().end(),
+                                    [](const test::Received& r) { return r.message == WM_TIMER; }),
+                      2);
+        }
+        EXPECT_GE(checks_made, 3);
+        EXPECT_FALSE(IsWindow(window_));
+        EXPECT_EQ(ShowAborted, 1);
+        EXPECT_EQ(FallbackActive, 0);
+        EXPECT_EQ(ShowTimer, 0u);
+        EXPECT_EQ(win16::user::LiveTimerCount(), 0);
+        EXPECT_EQ(Pending.handle, 0);
+        EXPECT_EQ(Engine.SourceSurface.dc, 0);
+        EXPECT_EQ(Engine.WorkSurface.dc, 0);
+        EXPECT_EQ(StoredNext(), c.stored);
+        // What the dropped decode made goes with it.
+        for (int i = 0; i < 2000 && platform::AbandonedDecodesRunning() != 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(platform::AbandonedDecodesRunning(), 0);
+        EXPECT_EQ(win16::LiveHandleCount(win16::HandleKind::Bitmap), bitmaps);
+        EXPECT_EQ(win16::LiveHandleCount(win16::HandleKind::GlobalMemory), blocks);
+    }
 }
 
 TEST_F(SaverWindowTest, TheAbortCheckHandsOutTheWindowsMessagesUntilItEnds) {

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/platform/slow_picture.h"
 #include "tests/support/engine_fixture.h"
 
 extern char** environ;
@@ -244,6 +245,39 @@ TEST_F(MainTest, SessionSignalsEndTheSaverAsInputDoesAndStoreThePosition) {
         EXPECT_EQ(outcome.code, 0) << outcome.said;
         EXPECT_NE(ReadIni().find("次=1\r\n"), std::string::npos) << ReadIni();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The first picture decodes for a few hundred milliseconds; a signal sent
+// meanwhile ends the saver at once, as a key does, within 150 ms of what the
+// same signal takes while a small picture shows, and the entry it was
+// reading is where the next show begins.
+TEST_F(MainTest, ASignalDuringALongDecodeEndsTheSaverAtOnce) {
+    const std::string small = WritePicture("sea.png", 32, 24, 0x336699) + ",フェイドイン";
+    const auto time_to_end = [this](const std::vector<std::string>& list) {
+        WriteShowList(list);
+        WriteIni(ReadIni() + "次=2\r\n");
+        Program saver({"/s"}, With({{"QT_QPA_PLATFORM", "offscreen"}}));
+        EXPECT_TRUE(saver.WaitUntilCatching(SIGTERM, 10));
+        // The handler is in place before the window is made; the decode
+        // starts with the show.
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        const auto sent = std::chrono::steady_clock::now();
+        kill(saver.Pid(), SIGTERM);
+        const Outcome outcome = saver.Finish(10);
+        EXPECT_EQ(outcome.code, 0) << outcome.said;
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - sent);
+    };
+    const std::chrono::milliseconds plain = time_to_end({small, small});
+    const std::chrono::milliseconds decoding =
+        time_to_end({small, test::SlowJpeg() + ",ストレート"});
+    EXPECT_NE(ReadIni().find("次=2\r\n"), std::string::npos) << ReadIni();
+    EXPECT_LT(decoding, plain + std::chrono::milliseconds(150))
+        << decoding.count() << " ms against " << plain.count() << " ms";
 }
 
 }  // namespace
