@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -74,6 +76,47 @@ TEST(StoredPathTest, EveryNameIsStoredAsDocumentedAndReadsBackWhole) {
         EXPECT_EQ(stored, expected);
         EXPECT_EQ(Opened(stored), name.fs);
         EXPECT_TRUE(forms.insert(stored).second) << "stored form shared";
+    }
+}
+
+// Names pieced together from fragments that meet escapes, hex digits, cut
+// characters and double-byte codes in every order.
+TEST(StoredPathTest, SeededNamesReadBackWholeAndNeverShareAStoredForm) {
+    const std::string fragments[] = {"a",
+                                     "/",
+                                     "<",
+                                     ">",
+                                     "3C",
+                                     "C3A9",
+                                     "F",
+                                     "〜",
+                                     "～",
+                                     "−",
+                                     "表",
+                                     "ｶ",
+                                     "é",
+                                     "\xFF",
+                                     "\xE3\x81",
+                                     "\x80",
+                                     "\xC0\xAF",
+                                     "\xED\xA0\x80",
+                                     "\xF0\x9F\x98\x80",
+                                     "\x81",
+                                     "\x5C"};
+    std::mt19937 random(14);
+    std::map<std::string, std::string> names_of;  // stored form -> name
+    for (int i = 0; i < 20000; ++i) {
+        std::string name;
+        for (int n = int(random() % 6) + 1; n > 0; --n)
+            name += fragments[random() % std::size(fragments)];
+        SCOPED_TRACE(testing::Message() << "case " << i << ": " << name);
+        std::string stored;
+        ASSERT_TRUE(win16::StorePath(name, stored));
+        win16::StoredPathReading reading;
+        ASSERT_TRUE(reading.Read(stored));
+        ASSERT_EQ(reading.Form(0), name);
+        const auto [at, added] = names_of.emplace(stored, name);
+        ASSERT_EQ(at->second, name) << "stored form shared";
     }
 }
 
