@@ -8,7 +8,8 @@ namespace mirtea_list {
 int Show();
 // The effect names and their numbers.
 int Effects();
-// Appends the pictures of paths (UTF-8) with one effect: args are
+// Appends the pictures of paths (as the file system names them) with one
+// effect, each only when its stored form opens the same file: args are
 // EFFECT PATH...
 int Add(int argc, char** argv);
 // Empties the list.

@@ -1,7 +1,11 @@
 // `add` and `clear`: the list loaded, changed and stored in one transaction,
 // so that a saver or another tool writing meanwhile loses nothing.
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -24,7 +28,8 @@ const char* FitText(EntryFit fit) {
         case EntryFit::Fits:
             break;
         case EntryFit::TooLong:
-            return "path, comma and effect name pass the 255 bytes the show reads";
+            return "its stored form, a comma and the effect name pass the 255 bytes the show "
+                   "reads";
         case EntryFit::Comma:
             return "the path holds a comma, which would end it when read";
         case EntryFit::LineBreak:
@@ -35,24 +40,42 @@ const char* FitText(EntryFit fit) {
     return "the entry reads back whole";
 }
 
-// The code page 932 paths of the arguments, or a message for each that
-// cannot be stored whole and false.
+// Why the stored form of a path would not open the file named, or nullptr.
+// A file that is not there cannot be checked, so it is refused too.
+const char* OpensOtherFile(const char* fs_path, const std::string& stored, std::string& why) {
+    struct stat named, found;
+    if (stat(fs_path, &named) != 0) {
+        why = std::string("cannot be opened: ") + std::strerror(errno);
+        return why.c_str();
+    }
+    std::string reopened;
+    if (!win16::PathToFileSystem(stored, reopened) || stat(reopened.c_str(), &found) != 0 ||
+        found.st_dev != named.st_dev || found.st_ino != named.st_ino)
+        return "the stored name would not open this file again";
+    return nullptr;
+}
+
+// The stored paths of the arguments, or a message for each that cannot be
+// stored whole and false.
 bool ConvertPaths(int argc, char** argv, Effect effect, std::vector<std::string>& paths) {
     bool usable = true;
     for (int i = 0; i < argc; ++i) {
-        std::string cp932;
+        std::string stored;
+        std::string why;
         const char* problem = nullptr;
         if (argv[i][0] == 0)
             problem = "the path is empty";
-        else if (!win16::Utf8ToCp932(argv[i], cp932))
-            problem = "the name has no code page 932 form";
-        else if (EntryFit fit = CheckEntry(cp932.c_str(), effect); fit != EntryFit::Fits)
+        else if (!win16::PathFromFileSystem(argv[i], stored))
+            problem = "the name cannot be stored";
+        else if (EntryFit fit = CheckEntry(stored.c_str(), effect); fit != EntryFit::Fits)
             problem = FitText(fit);
+        else
+            problem = OpensOtherFile(argv[i], stored, why);
         if (problem != nullptr) {
             std::fprintf(stderr, "mirtea-list: %s: %s\n", argv[i], problem);
             usable = false;
         }
-        paths.push_back(cp932);
+        paths.push_back(stored);
     }
     return usable;
 }

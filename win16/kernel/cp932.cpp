@@ -1,9 +1,12 @@
 #include "win16/kernel/cp932.h"
 
 #include <iconv.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <stdexcept>
+
+#include "win16/kernel/stored_path.h"
 
 namespace win16 {
 namespace {
@@ -64,11 +67,32 @@ bool Utf8ToCp932(std::string_view utf8, std::string& out, std::size_t* error_at)
 }
 
 bool PathToFileSystem(std::string_view cp932_path, std::string& out) {
-    return Cp932ToUtf8(cp932_path, out);
+    out.clear();
+    StoredPathReading reading;
+    if (!reading.Read(cp932_path))
+        return false;
+    out = reading.Form(0);
+    const auto exists = [](const std::string& path) {
+        struct stat status;
+        return lstat(path.c_str(), &status) == 0;
+    };
+    const std::size_t forms = reading.FormCount();
+    if (forms == 1 || exists(out))
+        return true;
+    for (std::size_t number = 1; number < forms; ++number) {
+        std::string form = reading.Form(number);
+        if (exists(form)) {
+            out = std::move(form);
+            return true;
+        }
+    }
+    // Nothing of that name: the usual form, for a file about to be made and
+    // for messages.
+    return true;
 }
 
 bool PathFromFileSystem(std::string_view fs_path, std::string& out) {
-    return Utf8ToCp932(fs_path, out);
+    return StorePath(fs_path, out);
 }
 
 }  // namespace win16

@@ -18,8 +18,13 @@ namespace win16 {
                                std::size_t* error_at = nullptr);
 
 // The file system's bytes for a path held in code page 932 (UTF-8, as the
-// rest of the desktop names its files), and the way back.
+// rest of the desktop names its files, in the stored form of stored_path.h),
+// and the way back. Where the stored text leaves open which of its two
+// mappings a character takes (〜 or ～ ...), the first of those forms that
+// names an existing file is given, or the usual form when none does; false
+// for text that is no path.
 [[nodiscard]] bool PathToFileSystem(std::string_view cp932_path, std::string& out);
+// The stored form; false only for a path holding a NUL.
 [[nodiscard]] bool PathFromFileSystem(std::string_view fs_path, std::string& out);
 
 }  // namespace win16

@@ -2,68 +2,34 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
 #include "settings/picture_list.h"
 #include "tests/support/settings_fixture.h"
+#include "tests/tools/mirtea-list/tool_run.h"
 
 namespace {
 
 using test::FromCp932;
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Slurp(const std::string& path) {
-    std::string text;
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    char chunk[4096];
-    for (ssize_t got; fd >= 0 && (got = read(fd, chunk, sizeof chunk)) > 0;)
-        text.append(chunk, static_cast<std::size_t>(got));
-    if (fd >= 0)
-        close(fd);
-    return text;
-}
+using Outcome = test::ToolOutcome;
 
 class MirteaListTest : public test::SettingsTest {
 protected:
-    // Starts the tool; Wait collects it.
     pid_t Start(const std::vector<std::string>& args, int slot = 0) const {
-        std::string out = OutputPath(slot, "out");
-        std::string err = OutputPath(slot, "err");
-        pid_t child = fork();
-        if (child == 0) {
-            int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-            if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0)
-                _exit(127);
-            std::vector<char*> argv{const_cast<char*>(MIRTEA_LIST_PROGRAM)};
-            for (const std::string& arg : args)
-                argv.push_back(const_cast<char*>(arg.c_str()));
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        return child;
+        return test::StartTool(args, home_.Root(), slot);
     }
-    Outcome Wait(pid_t child, int slot = 0) const {
-        Outcome outcome;
-        int status = 0;
-        EXPECT_EQ(waitpid(child, &status, 0), child);
-        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        outcome.out = Slurp(OutputPath(slot, "out"));
-        outcome.err = Slurp(OutputPath(slot, "err"));
-        return outcome;
+    test::ToolOutcome Wait(pid_t child, int slot = 0) const {
+        return test::WaitTool(child, home_.Root(), slot);
     }
-    Outcome Run(const std::vector<std::string>& args) const { return Wait(Start(args)); }
+    test::ToolOutcome Run(const std::vector<std::string>& args) const { return Wait(Start(args)); }
+
+    // An empty file of that name in the scratch directory; its path.
+    std::string Picture(const std::string& name) const {
+        const std::string path = home_.Root() + "/" + name;
+        EXPECT_TRUE(test::MakeEmptyFile(path)) << path;
+        return path;
+    }
 
     std::vector<std::string> StoredPaths() {
         PictureList list;
@@ -72,11 +38,6 @@ protected:
             paths.push_back(FromCp932(list.records[i].path));
         FreePictureList(list);
         return paths;
-    }
-
-private:
-    std::string OutputPath(int slot, const char* what) const {
-        return home_.Root() + "/run" + std::to_string(slot) + "." + what;
     }
 };
 
@@ -89,8 +50,8 @@ TEST_F(MirteaListTest, TwoAddsAtOnceLoseNoPicture) {
         std::vector<std::string> a{"add", "ブロック"};
         std::vector<std::string> b{"add", "市松"};
         for (int i = 0; i < kEach; ++i) {
-            a.push_back("/a/" + std::to_string(i) + ".fif");
-            b.push_back("/b/" + std::to_string(i) + ".bmp");
+            a.push_back(Picture("a" + std::to_string(i) + ".fif"));
+            b.push_back(Picture("b" + std::to_string(i) + ".bmp"));
         }
         pid_t first = Start(a, 1);
         pid_t second = Start(b, 2);
@@ -155,11 +116,17 @@ TEST_F(MirteaListTest, AddRefusesWhatWouldNotReadBackAndChangesNothing) {
         std::vector<std::string> args;
         const char* said;
     };
+    std::string emoji;  // 240 bytes, whose stored form is twice as long
+    for (int i = 0; i < 60; ++i)
+        emoji += "\xF0\x9F\x98\x80";
     const Case cases[] = {
-        {{"add", "ねじれ", "/ok.fif", "/" + std::string(248, 'p')}, "255 bytes"},
+        {{"add", "ねじれ", Picture("ok.fif"), "/" + std::string(248, 'p')}, "255 bytes"},
+        {{"add", "ブロック", "/" + emoji}, "255 bytes"},
         {{"add", "ブロック", "/a,b.fif"}, "comma"},
         {{"add", "ブロック", " /a.fif"}, "blank"},
         {{"add", "ブロック", ""}, "empty"},
+        {{"add", "ブロック", Picture("here.fif"), home_.Root() + "/missing.fif"},
+         "cannot be opened: No such file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.said);
@@ -169,7 +136,8 @@ TEST_F(MirteaListTest, AddRefusesWhatWouldNotReadBackAndChangesNothing) {
         EXPECT_EQ(ReadIni(), before);
     }
     // The longest path that fits goes in whole.
-    const std::string longest = "/" + std::string(247, 'p');
+    const std::string longest = Picture(std::string(248 - home_.Root().size() - 1, 'p'));
+    ASSERT_EQ(longest.size(), 248u);
     Outcome added = Run({"add", "ねじれ", longest});
     EXPECT_EQ(added.status, 0) << added.err;
     EXPECT_EQ(StoredPaths(), (std::vector<std::string>{"/a.fif", longest}));
@@ -178,7 +146,7 @@ TEST_F(MirteaListTest, AddRefusesWhatWouldNotReadBackAndChangesNothing) {
 TEST_F(MirteaListTest, AFileItMustNotWriteIsSaidAndKept) {
     const std::string utf8 = "[ミルテア]\r\n総数=0\r\n";
     home_.Write("mirtea.ini", utf8);  // UTF-8 as it stands
-    Outcome added = Run({"add", "ブロック", "/a.fif"});
+    Outcome added = Run({"add", "ブロック", Picture("a.fif")});
     EXPECT_EQ(added.status, 1);
     EXPECT_NE(added.err.find("not in code page 932"), std::string::npos) << added.err;
     EXPECT_NE(added.err.find("was not changed"), std::string::npos) << added.err;

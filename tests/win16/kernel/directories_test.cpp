@@ -85,14 +85,16 @@ TEST_F(Directories, WindowsDirectoryIsHomeInCodePage932) {
     }
 }
 
-TEST_F(Directories, HomeThatCodePage932CannotHoldGivesZero) {
+TEST_F(Directories, HomeThatCodePage932CannotHoldIsGivenInItsStoredForm) {
     // ü has no code page 932 form, nor has an emoji; the last is not UTF-8 at all.
     for (const std::string name : {"M\xC3\xBCller", "\xF0\x9F\x93\xB7", "caf\xE9"}) {
         SCOPED_TRACE(name);
-        setenv("HOME", (root_ + "/" + name).c_str(), 1);
+        const std::string home = MakeDirectory(name);
+        setenv("HOME", home.c_str(), 1);
         char buffer[256] = "stale";
-        EXPECT_EQ(GetWindowsDirectory(buffer, sizeof buffer), 0u);
-        EXPECT_STREQ(buffer, "");
+        ASSERT_GT(GetWindowsDirectory(buffer, sizeof buffer), 0u);
+        ASSERT_EQ(SetCurrentDirectory(buffer), TRUE);
+        EXPECT_EQ(std::filesystem::current_path().string(), home);
     }
 }
 
@@ -166,12 +168,12 @@ TEST_F(Directories, RefusedChangesLeaveTheCurrentDirectory) {
     EXPECT_EQ(SetCurrentDirectory(nullptr), FALSE);
 }
 
-TEST_F(Directories, CurrentDirectoryWithoutCodePage932FormGivesZero) {
+TEST_F(Directories, CurrentDirectoryWithoutCodePage932FormIsGivenInItsStoredForm) {
     const std::string camera = MakeDirectory("\xF0\x9F\x93\xB7");
     ASSERT_EQ(chdir(camera.c_str()), 0);
     char buffer[4096] = "stale";
-    EXPECT_EQ(GetCurrentDirectory(sizeof buffer, buffer), 0u);
-    EXPECT_STREQ(buffer, "");
+    EXPECT_EQ(GetCurrentDirectory(sizeof buffer, buffer), root_cp932_.size() + 11);
+    EXPECT_EQ(buffer, root_cp932_ + "/<F09F93B7>");
 }
 
 }  // namespace

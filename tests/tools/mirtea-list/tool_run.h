@@ -1,0 +1,27 @@
+#pragma once
+
+// The list tool run as a program, its output collected from files in a
+// scratch directory.
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace test {
+
+struct ToolOutcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Starts mirtea-list with args; slot tells apart the output of tools that
+// run at the same time. WaitTool collects it.
+pid_t StartTool(const std::vector<std::string>& args, const std::string& scratch, int slot = 0);
+ToolOutcome WaitTool(pid_t child, const std::string& scratch, int slot = 0);
+
+// Makes an empty file, named with any bytes.
+bool MakeEmptyFile(const std::string& path);
+
+}  // namespace test
