@@ -72,3 +72,13 @@ bool CloseHelpWindow(std::string_view name) {
 }
 
 }  // namespace win16::winhelp
+
+#if defined(__SANITIZE_ADDRESS__)
+// The text browser loads fonts, and fontconfig keeps blocks of its
+// configuration to the end of the process where the leak checker cannot see
+// them. Weak, so the drawing layer's own list of such libraries wins in a
+// program that links both.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
