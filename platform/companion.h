@@ -31,7 +31,8 @@ void PxFallbackStep(HWND saver);
 void PxFallbackBegin(HWND saver, int result, BOOL black_background);
 // Readies the saver window's screen before the show draws on it.
 void PxScreenPrepare(HWND saver, BOOL black_background);
-// Opens help at context for window; the caller passes 0 for reserved.
+// Opens help at context for window; the caller passes 0 for reserved. One
+// help window serves every call; a context without a page shows nothing.
 void PxHelp(HWND window, WORD reserved, WORD context);
 // A movable global block holding a packed DIB of the picture at path, or 0
 // on failure; the caller passes 0 for reserved.

@@ -7,6 +7,7 @@
 
 #include "platform/companion.h"
 #include "platform/fallback_scene.h"
+#include "platform/slider_class.h"
 #include "win16/gdi/gdi.h"
 #include "win16/user/window_dc.h"
 
@@ -64,19 +65,22 @@ HWND FallbackWindow() {
 }  // namespace platform
 
 // Nothing is loaded at attach time: sound and fonts come when first used, so
-// a run that never shows anything pays nothing for them.
-void PxAttach(HINSTANCE /*instance*/) {
-    ++TheSession().attached;
+// a run that never shows anything pays nothing for them. The slider class
+// is there from the first attach, before any dialog makes a slider.
+void PxAttach(HINSTANCE instance) {
+    if (TheSession().attached++ == 0)
+        platform::RegisterSliderClass(instance);
 }
 
 // The last detach ends whatever a caller left running.
-void PxDetach(HINSTANCE /*instance*/) {
+void PxDetach(HINSTANCE instance) {
     Session& session = TheSession();
     if (session.attached == 0)
         return;
     if (--session.attached == 0) {
         PxShowEnd();
         PxSoundStop();
+        platform::UnregisterSliderClass(instance);
     }
 }
 

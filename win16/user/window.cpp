@@ -173,6 +173,7 @@ BOOL DestroyWindow(HWND window) {
     win16::user::KillWindowTimers(window);
     win16::user::DropQueuedMessages(window);
     win16::user::ForgetWindowInput(window);
+    win16::user::ForgetScrollPositions(window);
     win16::user::CurrentEventSource().WindowDestroyed(window);
     win16::user::RetireWindowRecord(window);
     return TRUE;
