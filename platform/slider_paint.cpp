@@ -5,7 +5,7 @@
 #include "platform/slider_layout.h"
 #include "win16/gdi/brush.h"
 #include "win16/gdi/fillrect.h"
-#include "win16/gdi/objects.h"
+#include "win16/gdi/object_calls.h"
 
 namespace platform {
 namespace {
