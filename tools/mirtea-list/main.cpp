@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "resources/string_ids.h"
+#include "resources/string_table.h"
 #include "settings/effect_table.h"
 #include "settings/picture_list.h"
 #include "settings/program.h"
@@ -169,6 +170,7 @@ int Clear() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    win16::RegisterStringTable(win16::ProgramModule(), resources::StringTable());
     tools::LoadProgramTexts();
 
     if (argc < 2)
