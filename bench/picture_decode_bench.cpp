@@ -24,6 +24,7 @@
 #include "engine/stage_picture.h"
 #include "platform/companion.h"
 #include "resources/string_ids.h"
+#include "resources/string_table.h"
 #include "settings/effect_table.h"
 #include "settings/picture_list.h"
 #include "settings/program.h"
@@ -121,6 +122,7 @@ void StorePhotoList() {
     if (mkdtemp(scratch) == nullptr)
         return;
     setenv("XDG_CONFIG_HOME", scratch, 1);
+    win16::RegisterStringTable(win16::ProgramModule(), resources::StringTable());
     ProgramInstance = win16::ProgramModule();
     LoadString(ProgramInstance, resources::IDS_PRODUCT_NAME, ProductName, sizeof ProductName);
     LoadResourceTexts();

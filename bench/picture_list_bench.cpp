@@ -10,6 +10,7 @@
 #include <string>
 
 #include "resources/string_ids.h"
+#include "resources/string_table.h"
 #include "settings/picture_list.h"
 #include "settings/program.h"
 #include "settings/resource_texts.h"
@@ -27,6 +28,7 @@ public:
         if (mkdtemp(pattern.data()) != nullptr)
             root_ = pattern;
         setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
+        win16::RegisterStringTable(win16::ProgramModule(), resources::StringTable());
         ProgramInstance = win16::ProgramModule();
         LoadString(ProgramInstance, resources::IDS_PRODUCT_NAME, ProductName, sizeof ProductName);
         LoadResourceTexts();

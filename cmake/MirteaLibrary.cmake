@@ -1,27 +1,49 @@
 # One library per layer folder. Sources are picked up from the folder itself,
 # so adding a file to a layer needs no edit here.
+#
+#   mirtea_library(NAME FOLDER [PUBLIC dep...] [PRIVATE dep...]
+#                  [ISOLATE file... WITH dep...])
+#
+# PUBLIC: what the folder's headers include; PRIVATE: what only its sources
+# do, so that a layer above does not see it. ISOLATE compiles the named
+# files of the folder apart, with the WITH dependencies that the folder's
+# other files must not see (gdi draws text with Qt in one file).
 function(mirtea_library name folder)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
-    if(NOT sources)
-        # A layer whose first file has not come yet still links.
-        add_library(${name} INTERFACE)
-        target_link_libraries(${name} INTERFACE ${ARG_DEPS})
-        return()
-    endif()
+    cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE;ISOLATE;WITH" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+    list(TRANSFORM ARG_ISOLATE PREPEND ${PROJECT_SOURCE_DIR}/${folder}/)
+    foreach(source ${ARG_ISOLATE})
+        if(NOT source IN_LIST sources)
+            message(FATAL_ERROR "${name}: ${source} is not a source of ${folder}")
+        endif()
+        list(REMOVE_ITEM sources ${source})
+    endforeach()
+
     add_library(${name} STATIC ${sources})
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    # Every include path starts at the top of the tree: "win16/kernel/text.h".
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+
+    if(ARG_ISOLATE)
+        add_library(${name}_isolated OBJECT ${ARG_ISOLATE})
+        target_include_directories(${name}_isolated PRIVATE ${PROJECT_SOURCE_DIR})
+        target_link_libraries(${name}_isolated PRIVATE ${ARG_PUBLIC} ${ARG_PRIVATE} ${ARG_WITH})
+        # The objects join the library; WITH reaches its users as link
+        # dependencies only, never as include paths.
+        target_link_libraries(${name} PRIVATE ${name}_isolated)
+    endif()
 endfunction()
 
 # One test executable per source folder, built from tests/<folder>/*.cpp.
 function(mirtea_tests name folder)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
-    if(NOT sources)
-        return()
-    endif()
+    file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} mirtea_test_support GTest::gtest
                           GTest::gtest_main)
+    # GCC 12 at -O3 reports std::string's operator+ on a literal (the
+    # "k" + std::to_string(i) that tests build names with) as an overlapping
+    # memcpy, a known false positive; the program's own code keeps the check.
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -64,7 +64,7 @@ int RunHack(int& argc, char** argv, unsigned long window_id) {
         watch.Install();
         SetGivenWindowWatch(HackWatchProc);
         for (bool first = true;; first = false) {
-            const HWND given = win16::user::AdoptForeignWindow(WId(window_id));
+            const HWND given = win16::user::AdoptForeignWindow(window_id);
             if (given == 0) {
                 // Gone while a resize restarted the show: the host has ended.
                 if (first) {

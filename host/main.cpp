@@ -6,15 +6,19 @@
 
 #include "host/command_line.h"
 #include "host/display_check.h"
+#include "host/help_files.h"
 #include "host/previous_instance.h"
 #include "host/run_request.h"
 #include "host/screen_mode_watch.h"
 #include "host/win_main.h"
+#include "resources/string_table.h"
 #include "win16/kernel/string_resource.h"
 #include "win16/user/qt/qt_backend.h"
 #include "win16/user/window_styles.h"
 
 int main(int argc, char** argv) {
+    win16::RegisterStringTable(win16::ProgramModule(), resources::StringTable());
+    host::RegisterHelpFiles();
     std::string command_line = JoinCommandLine(argc, argv);
 
     // The other ways to run the show (--export, a given window id, signals)

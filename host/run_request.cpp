@@ -47,7 +47,8 @@ std::optional<int> ParseSeconds(const char* text) {
 std::optional<RunRequest> ParseExport(int argc, char** argv, std::string& error) {
     RunRequest request;
     request.kind = RunKind::Export;
-    for (int i = 1; i < argc; ++i) {
+    // Every word takes the one after it as its value.
+    for (int i = 1; i < argc; i += 2) {
         const std::string_view word = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         if (!Is(word, {"--export", "--size", "--seconds"})) {
@@ -78,7 +79,6 @@ std::optional<RunRequest> ParseExport(int argc, char** argv, std::string& error)
             }
             request.seconds = *seconds;
         }
-        ++i;
     }
     if (request.directory.empty()) {
         error = "--export wants a directory";

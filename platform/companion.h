@@ -33,6 +33,9 @@ void PxFallbackBegin(HWND saver, int result, BOOL black_background);
 void PxScreenPrepare(HWND saver, BOOL black_background);
 // Opens help at context for window; the caller passes 0 for reserved. One
 // help window serves every call; a context without a page shows nothing.
+// The pages are those the program registers with WinHelp under
+// kCompanionHelpFile.
+inline constexpr char kCompanionHelpFile[] = "mirtea.hlp";
 void PxHelp(HWND window, WORD reserved, WORD context);
 // A movable global block holding a packed DIB of the picture at path, or 0
 // on failure; the caller passes 0 for reserved.

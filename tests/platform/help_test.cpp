@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/companion.h"
 #include "resources/help_pages.h"
 #include "tests/win16/winhelp/widgets_application.h"
+#include "win16/winhelp/winhelp.h"
 
 namespace {
 
@@ -15,9 +18,18 @@ QString TitleOf(unsigned context) {
     return html.mid(start, html.indexOf("</title>") - start);
 }
 
+// The program hands its pages to WinHelp at start; so does this test.
+void RegisterPages() {
+    std::vector<HelpTopic> topics;
+    for (const resources::HelpPage& page : resources::HelpPages())
+        topics.push_back({page.context, page.html});
+    ASSERT_TRUE(RegisterHelpFile(kCompanionHelpFile, "ミルテア ヘルプ", topics));
+}
+
 TEST(HelpTest, EachContextShowsItsPageInOneReusedWindow) {
+    RegisterPages();
     PxHelp(0, 0, 5);
-    QTextBrowser* window = HelpWindowNamed("companion");
+    QTextBrowser* window = HelpWindowNamed(kCompanionHelpFile);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), TitleOf(5) + QString::fromUtf8(" - ミルテア ヘルプ"));
@@ -26,7 +38,7 @@ TEST(HelpTest, EachContextShowsItsPageInOneReusedWindow) {
     for (const unsigned context : {6u, 7u, 10u}) {
         window->close();
         PxHelp(0, 0, WORD(context));
-        EXPECT_EQ(HelpWindowNamed("companion"), window) << context;
+        EXPECT_EQ(HelpWindowNamed(kCompanionHelpFile), window) << context;
         EXPECT_TRUE(window->isVisible()) << context;
         EXPECT_EQ(window->documentTitle(), TitleOf(context));
     }

@@ -1,5 +1,6 @@
 #include "tests/support/settings_fixture.h"
 
+#include "resources/string_table.h"
 #include "settings/program.h"
 #include "settings/resource_texts.h"
 #include "win16/kernel/cp932.h"
@@ -20,6 +21,7 @@ std::string FromCp932(const std::string& cp932) {
 }
 
 SettingsTest::SettingsTest() {
+    win16::RegisterStringTable(win16::ProgramModule(), resources::StringTable());
     ProgramInstance = win16::ProgramModule();
     LoadString(ProgramInstance, 1007, ProductName, sizeof ProductName);
     LoadResourceTexts();

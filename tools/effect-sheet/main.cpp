@@ -25,11 +25,13 @@
 #include "engine/offline_show.h"
 #include "engine/read_next_entry.h"
 #include "engine/show_position.h"
+#include "resources/string_table.h"
 #include "settings/picture_list.h"
 #include "settings/settings.h"
 #include "tools/common/effect_argument.h"
 #include "win16/kernel/cp932.h"
 #include "win16/kernel/global_memory.h"
+#include "win16/kernel/string_resource.h"
 
 namespace {
 
@@ -208,6 +210,7 @@ bool WriteSheet(const Options& options, const std::vector<Shot>& shots) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    win16::RegisterStringTable(win16::ProgramModule(), resources::StringTable());
     // Fonts for the labels need a GUI application, not a display.
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -11,8 +11,10 @@
 #include <cstdio>
 #include <string>
 
+#include "resources/string_table.h"
 #include "tools/common/effect_argument.h"
 #include "tools/mirtea-list/commands.h"
+#include "win16/kernel/string_resource.h"
 
 namespace mirtea_list {
 
@@ -26,6 +28,7 @@ int Usage() {
 }  // namespace mirtea_list
 
 int main(int argc, char** argv) {
+    win16::RegisterStringTable(win16::ProgramModule(), resources::StringTable());
     tools::LoadProgramTexts();
 
     if (argc < 2)

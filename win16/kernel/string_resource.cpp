@@ -3,27 +3,17 @@
 #include <map>
 #include <string>
 
-#include "resources/string_table.h"
 #include "win16/kernel/cp932.h"
 #include "win16/kernel/handle_table.h"
 #include "win16/kernel/text.h"
 
 namespace {
 
-// The table in code page 932, converted once. A text that has no code page
-// 932 form is left out, so it loads as missing rather than mangled.
-const std::map<UINT, std::string>& Texts() {
-    static const std::map<UINT, std::string> texts = [] {
-        std::map<UINT, std::string> converted;
-        for (const auto& entry : resources::StringTable()) {
-            std::string cp932;
-            if (win16::Utf8ToCp932(entry.text, cp932)) {
-                converted.emplace(static_cast<UINT>(entry.id), std::move(cp932));
-            }
-        }
-        return converted;
-    }();
-    return texts;
+using Texts = std::map<UINT, std::string>;
+
+std::map<HINSTANCE, Texts>& Tables() {
+    static std::map<HINSTANCE, Texts> tables;
+    return tables;
 }
 
 }  // namespace
@@ -37,17 +27,30 @@ HINSTANCE ProgramModule() {
     return instance;
 }
 
+bool RegisterStringTable(HINSTANCE instance, std::span<const StringResource> table) {
+    if (LookupHandle(instance, HandleKind::Module) == nullptr)
+        return false;
+    Texts converted;
+    for (const StringResource& entry : table) {
+        std::string cp932;
+        if (entry.text != nullptr && Utf8ToCp932(entry.text, cp932))
+            converted.emplace(entry.id, std::move(cp932));
+    }
+    Tables()[instance] = std::move(converted);
+    return true;
+}
+
 }  // namespace win16
 
 int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size) {
     if (buffer == nullptr || size <= 0)
         return 0;
     buffer[0] = 0;
-    if (instance == 0 || instance != win16::ProgramModule())
+    const auto table = Tables().find(instance);
+    if (instance == 0 || table == Tables().end())
         return 0;
-    const auto& texts = Texts();
-    auto found = texts.find(id);
-    if (found == texts.end())
+    const auto found = table->second.find(id);
+    if (found == table->second.end())
         return 0;
     return static_cast<int>(
         win16::CopyFitted({buffer, static_cast<std::size_t>(size)}, found->second));

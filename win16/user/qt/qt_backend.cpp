@@ -5,6 +5,7 @@
 
 #include "win16/user/event_source.h"
 #include "win16/user/qt/qt_event_source.h"
+#include "win16/user/qt/qt_window_of.h"
 #include "win16/user/qt/screen_window.h"
 #include "win16/user/window_record.h"
 
@@ -56,8 +57,8 @@ bool InputGrabsPossible() {
     return Backend() != nullptr && qt::QtEventSource::GrabsPossible();
 }
 
-HWND AdoptForeignWindow(WId id) {
-    return Backend() != nullptr ? Backend()->Adopt(id) : 0;
+HWND AdoptForeignWindow(std::uintptr_t native_id) {
+    return Backend() != nullptr ? Backend()->Adopt(WId(native_id)) : 0;
 }
 
 }  // namespace win16::user

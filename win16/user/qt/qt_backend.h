@@ -3,9 +3,9 @@
 // The window layer on a Qt display. StartQtBackend makes the one Qt
 // application and puts its event source under the queue: from then on our
 // visible top-level windows are Qt windows, their input comes as messages and
-// GetSystemMetrics measures the primary screen.
+// GetSystemMetrics measures the primary screen. Qt-free, for the program.
 
-#include <QtGui/qwindowdefs.h>
+#include <cstdint>
 
 #include "win16/user/user_types.h"
 
@@ -30,15 +30,6 @@ bool InputGrabsPossible();
 
 // A window record whose client area is the X window id of another program,
 // following its size; 0 when the display is not X11 or the window is gone.
-HWND AdoptForeignWindow(WId id);
+HWND AdoptForeignWindow(std::uintptr_t native_id);
 
 }  // namespace win16::user
-
-class QWindow;
-
-namespace win16::user::qt {
-
-// The Qt window showing window (ours or adopted), else nullptr. For tests.
-QWindow* QtWindowOf(HWND window);
-
-}  // namespace win16::user::qt

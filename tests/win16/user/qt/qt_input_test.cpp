@@ -8,6 +8,7 @@
 
 #include "tests/win16/user/qt/qt_fixture.h"
 #include "win16/user/qt/qt_backend.h"
+#include "win16/user/qt/qt_window_of.h"
 
 namespace win16::user::qt {
 namespace {
