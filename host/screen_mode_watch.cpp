@@ -42,10 +42,10 @@ struct ExitEnd {
 
 ExitEnd exit_end;
 
-// Its destructor is the first thing exit() runs on this thread, before the
-// exit handlers and before the destructors of the thread-local objects made
-// earlier (the text converters the settings file is written through), which
-// an std::atexit handler would find destroyed already.
+// Its destructor runs as exit() begins on this thread: before every exit
+// handler and static destructor, and before the destructors of the
+// thread-local objects made earlier (the text converters the settings file is
+// written through), which an std::atexit handler would find destroyed already.
 struct EndAtExitSentinel {
     EndAtExitSentinel() = default;
     ~EndAtExitSentinel() { EndShowAtExit(); }
@@ -124,8 +124,8 @@ void EndShowAtExit() {
     if (SaverWindow != 0 && IsWindow(SaverWindow))
         DestroyWindow(SaverWindow);
     if (display_lost) {
-        // A killed connection ends the show as a key does; what Qt's exit
-        // would still run, it would run against a display that is gone.
+        // A killed connection is an end like a key's, not a failure; the rest
+        // of exit() would only run Qt's teardown against a display that is gone.
         std::fflush(nullptr);
         _exit(0);
     }

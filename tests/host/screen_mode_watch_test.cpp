@@ -30,19 +30,19 @@ public:
         IdleEventSource::WaitForEvents(timeout_ms);
         if (++waits_ != end_at_)
             return;
-        window_ = SaverWindow;
+        window = SaverWindow;
         if (ending_ == Ending::Key) {
             win16::user::PostKeyMessage(SaverWindow, WM_KEYDOWN, VK_SPACE, 0, " ");
             return;
         }
         host::EndShowAtExit();
-        window_lived_after_exit_ = IsWindow(window_) != FALSE;
+        window_lived_after_exit = IsWindow(window) != FALSE;
         // So that a show the exit did not end still ends, password or not.
-        if (window_lived_after_exit_)
+        if (window_lived_after_exit)
             PostMessage(SaverWindow, WM_CLOSE, 0, 0);
     }
-    HWND window_ = 0;
-    bool window_lived_after_exit_ = true;
+    HWND window = 0;
+    bool window_lived_after_exit = true;
 
 private:
     int waits_ = 0;
@@ -128,9 +128,9 @@ TEST_F(ScreenModeWatchTest, AnExitDuringTheShowEndsItOnceAsAKeyWould) {
 
         const Run run = RunSaver();
         EXPECT_EQ(run.exit_code, 0);
-        ASSERT_NE(source.window_, 0);
+        ASSERT_NE(source.window, 0);
         if (c.ending == Ending::Exit) {
-            EXPECT_FALSE(source.window_lived_after_exit_);
+            EXPECT_FALSE(source.window_lived_after_exit);
         }
         EXPECT_TRUE(win16::user::WindowList().empty());
         EXPECT_EQ(ShowAborted, 1);

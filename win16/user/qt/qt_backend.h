@@ -19,9 +19,9 @@ namespace win16::user {
 // main returns, if at all: the process's exit handlers do not end Qt.
 void StopQtBackend();
 // For an end of the process that Qt can no longer take part in (its display
-// is gone, its statics may be destroyed already): puts the built-in event
-// source back without ending Qt, so our windows can still be destroyed and no
-// Qt code runs for them. Qt is left to the process's end.
+// is gone, the process is ending under it): puts the built-in event source
+// back without ending Qt, so our windows can still be destroyed and no Qt code
+// runs for them. Qt is left to the process's end.
 void AbandonQtBackend();
 // true once the X server has closed the backend's connection (as it does
 // for a killed client); false on other platforms and without a backend.
