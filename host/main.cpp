@@ -36,8 +36,9 @@ int main(int argc, char** argv) {
         ChooseMode(command_line.c_str()) == ProgramMode::Saver ? PreviousSaverInstance() : 0;
     int exit_code = 0;
     {
-        // The termination signals close the saver window; a password keeps the
-        // input grabbed.
+        // For the saver: the termination signals close its window, the input
+        // stays grabbed for the whole show, and a process ended from under the
+        // show (a killed X connection) still gives the show its end.
         const host::ScreenModeWatch watch(ChooseMode(command_line.c_str()) == ProgramMode::Saver);
         exit_code = WinMain(win16::ProgramModule(), previous, command_line.data(), SW_SHOWNORMAL);
     }

@@ -1,8 +1,12 @@
-// The saver on its own window: signals end it through WM_CLOSE, and the
-// keyboard and the pointer stay with our windows for the whole show.
+// The saver on its own window: signals end it through WM_CLOSE, the
+// keyboard and the pointer stay with our windows for the whole show, and a
+// process ended from under the show still gives the show its end.
+
+#include <unistd.h>
 
 #include <cstdio>
 
+#include "engine/saver_window.h"
 #include "host/screen_mode_watch.h"
 #include "host/signals.h"
 #include "settings/program.h"
@@ -27,6 +31,27 @@ struct GrabState {
 };
 
 GrabState grab;
+
+struct ExitEnd {
+    // A watch lives; only then may the end be armed.
+    bool watching = false;
+    // The show runs under a watch: a process ended now gets the show's end.
+    bool armed = false;
+    bool sentinel_made = false;
+};
+
+ExitEnd exit_end;
+
+// Its destructor runs as exit() begins on this thread: before every exit
+// handler and static destructor, and before the destructors of the
+// thread-local objects made earlier (the text converters the settings file is
+// written through), which an std::atexit handler would find destroyed already.
+struct EndAtExitSentinel {
+    EndAtExitSentinel() = default;
+    ~EndAtExitSentinel() { EndShowAtExit(); }
+    EndAtExitSentinel(const EndAtExitSentinel&) = delete;
+    EndAtExitSentinel& operator=(const EndAtExitSentinel&) = delete;
+};
 
 // For the whole show the keyboard and the pointer are the saver's, whether
 // or not a password guards it: any key ends it, and a focus taken by another
@@ -66,7 +91,45 @@ void KeepInputGrabbed() {
     }
 }
 
+// Armed once the show runs, not sooner: everything the show's end uses (the
+// timers, the window list, the sound, the settings file's state and its text
+// converters) was made by then, so it is destroyed only after the sentinel.
+void ArmEndAtExit() {
+    if (exit_end.armed || !exit_end.watching || ShowTimer == 0 || SaverWindow == 0 ||
+        !IsWindow(SaverWindow))
+        return;
+    if (!exit_end.sentinel_made) {
+        [[maybe_unused]] thread_local EndAtExitSentinel sentinel;
+        exit_end.sentinel_made = true;
+    }
+    exit_end.armed = true;
+}
+
+void BeforeWait() {
+    ArmEndAtExit();
+    KeepInputGrabbed();
+}
+
 }  // namespace
+
+void EndShowAtExit() {
+    if (!exit_end.armed)
+        return;
+    exit_end.armed = false;
+    const bool display_lost = win16::user::DisplayConnectionLost();
+    // Whatever ends the process, Qt's part is over: the window goes without it.
+    win16::user::AbandonQtBackend();
+    // The window's own destruction is the show's end, run once: a window that
+    // has gone or is going already is refused.
+    if (SaverWindow != 0 && IsWindow(SaverWindow))
+        DestroyWindow(SaverWindow);
+    if (display_lost) {
+        // A killed connection is an end like a key's, not a failure; the rest
+        // of exit() would only run Qt's teardown against a display that is gone.
+        std::fflush(nullptr);
+        _exit(0);
+    }
+}
 
 struct ScreenModeWatch::State {
     explicit State(win16::user::EventSource& inner) : watch(inner) {}
@@ -77,11 +140,17 @@ ScreenModeWatch::ScreenModeWatch(bool saver_mode) {
     if (!saver_mode)
         return;
     state_ = std::make_unique<State>(win16::user::CurrentEventSource());
-    state_->watch.SetBeforeWait(KeepInputGrabbed);
+    state_->watch.SetBeforeWait(BeforeWait);
     state_->watch.Install();
     grab = GrabState{};
+    exit_end.watching = true;
 }
 
-ScreenModeWatch::~ScreenModeWatch() = default;
+ScreenModeWatch::~ScreenModeWatch() {
+    if (!state_)
+        return;
+    exit_end.watching = false;
+    exit_end.armed = false;
+}
 
 }  // namespace host

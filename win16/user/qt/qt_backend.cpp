@@ -1,5 +1,7 @@
 #include "win16/user/qt/qt_backend.h"
 
+#include <xcb/xcb.h>
+
 #include <QGuiApplication>
 #include <cstdlib>
 
@@ -20,6 +22,13 @@ qt::QtEventSource*& Backend() {
     return backend;
 }
 
+// The X connection of the running backend, kept from its start: whether it
+// broke is asked at the process's end, when Qt's own objects may be gone.
+xcb_connection_t*& XcbConnection() {
+    static xcb_connection_t* connection = nullptr;
+    return connection;
+}
+
 // Qt ends the process when its platform cannot start; without a display to
 // name, refuse first with a result the caller can report.
 bool DisplayNamed() {
@@ -38,6 +47,8 @@ bool StartQtBackend(int& argc, char** argv) {
         return false;
     Backend() = new qt::QtEventSource(argc, argv);
     SetEventSource(Backend());
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    XcbConnection() = x11 != nullptr ? x11->connection() : nullptr;
     return true;
 }
 
@@ -47,6 +58,19 @@ void StopQtBackend() {
     SetEventSource(nullptr);
     delete Backend();
     Backend() = nullptr;
+    XcbConnection() = nullptr;
+}
+
+void AbandonQtBackend() {
+    if (!Backend())
+        return;
+    SetEventSource(nullptr);
+    Backend() = nullptr;
+    XcbConnection() = nullptr;
+}
+
+bool DisplayConnectionLost() {
+    return XcbConnection() != nullptr && xcb_connection_has_error(XcbConnection()) != 0;
 }
 
 bool GrabInput(HWND window, bool grab) {

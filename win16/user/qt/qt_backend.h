@@ -18,6 +18,14 @@ namespace win16::user {
 // that are still alive stay in the table without a screen. Called before
 // main returns, if at all: the process's exit handlers do not end Qt.
 void StopQtBackend();
+// For an end of the process that Qt can no longer take part in (its display
+// is gone, the process is ending under it): puts the built-in event source
+// back without ending Qt, so our windows can still be destroyed and no Qt code
+// runs for them. Qt is left to the process's end.
+void AbandonQtBackend();
+// true once the X server has closed the backend's connection (as it does
+// for a killed client); false on other platforms and without a backend.
+bool DisplayConnectionLost();
 
 // Grabs (or lets go of) the keyboard and the pointer for the window; false
 // when the window is not shown on the screen, another program holds a grab,
