@@ -1,0 +1,41 @@
+#pragma once
+
+// Numbers of the program's dialogs and of their controls, shared by the
+// templates (resources/dialog_templates.cpp) and the dialog procedures.
+
+namespace resources {
+
+inline constexpr unsigned IDD_PICTURE_LIST = 150;
+inline constexpr unsigned IDD_CONFIGURE = 2003;
+
+// Controls. 1 and 2 are OK and ｷｬﾝｾﾙ in every dialog.
+inline constexpr int IDC_OK = 1;
+inline constexpr int IDC_CANCEL = 2;
+inline constexpr int IDC_NONE = -1;  // a label or frame no code addresses
+inline constexpr int IDC_HELP_BUTTON = 119;
+
+// The configuration dialog.
+inline constexpr int IDC_WAIT_LABEL = 100;
+inline constexpr int IDC_WAIT_SLIDER = 101;
+inline constexpr int IDC_WHITE = 104;
+inline constexpr int IDC_BLACK = 105;
+inline constexpr int IDC_PICTURES = 106;
+inline constexpr int IDC_PASSWORD_ON = 107;
+inline constexpr int IDC_PASSWORD_SET = 108;
+inline constexpr int IDC_SOUND_ON = 111;
+inline constexpr int IDC_SOUND_SET = 112;
+inline constexpr int IDC_TITLE_PICTURE = 113;
+
+// The picture list dialog.
+inline constexpr int IDC_EFFECT = 103;
+inline constexpr int IDC_SELECT_ALL = 132;
+inline constexpr int IDC_ROWS = 151;
+inline constexpr int IDC_ADD = 152;
+inline constexpr int IDC_DELETE = 153;
+inline constexpr int IDC_RANDOM = 154;
+
+// Classes the program registers for its templates.
+inline constexpr const char* kSliderClass = "QVSLIDER";
+inline constexpr const char* kTitlePictureClass = "BmFrame";
+
+}  // namespace resources
