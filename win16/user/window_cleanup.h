@@ -10,5 +10,6 @@ namespace win16::user {
 void DropQueuedMessages(HWND window);
 void KillWindowTimers(HWND window);
 void ForgetWindowInput(HWND window);
+void ForgetCapture(HWND window);
 
 }  // namespace win16::user
