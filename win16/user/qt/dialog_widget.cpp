@@ -87,16 +87,22 @@ void DialogWidget::paintEvent(QPaintEvent*) {
 }
 
 bool DialogWidget::event(QEvent* event) {
+    // What a control left of a replayed event comes up here; it was input
+    // once already.
+    const bool replayed =
+        WidgetWindows::Current() != nullptr && WidgetWindows::Current()->Replaying();
     switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
-            input_.Key(window_, *static_cast<QKeyEvent*>(event));
+            if (!replayed)
+                input_.Key(window_, *static_cast<QKeyEvent*>(event));
             return true;
         case QEvent::MouseMove:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
-            input_.Mouse(window_, *static_cast<QMouseEvent*>(event), devicePixelRatioF());
+            if (!replayed)
+                input_.Mouse(window_, *static_cast<QMouseEvent*>(event), devicePixelRatioF());
             return true;
         case QEvent::Close:
             // The window manager's close button is the system menu's Close.

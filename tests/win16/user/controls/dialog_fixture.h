@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "win16/user/control_styles.h"
 #include "win16/user/dialog_template.h"
 #include "win16/user/user.h"
 
