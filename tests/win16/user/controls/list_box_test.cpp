@@ -238,5 +238,57 @@ TEST_F(ListBoxTest, ASubclassSeesTheInputFirstAndWhatGoesOnReachesTheWidget) {
     SetWindowLong(list_, GWL_WNDPROC, FarProcAddress(previous_procedure));
 }
 
+// Where a drag subclass finds the pointer: the window under it on the
+// screen and the row there.
+struct Drop {
+    HWND under = 0;
+    int row = -1;
+};
+Drop drop;
+
+LRESULT NoteDrop(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    subclass_saw.push_back(message);
+    if (message == WM_LBUTTONUP) {
+        POINT point;
+        GetCursorPos(&point);
+        drop.under = WindowFromPoint(point);
+        ScreenToClient(window, &point);
+        drop.row = point.y / HIWORD(static_cast<DWORD>(GetDialogBaseUnits())) +
+                   static_cast<int>(SendMessage(window, LB_GETTOPINDEX, 0, 0));
+    }
+    return CallWindowProc(previous_procedure, window, message, wParam, lParam);
+}
+
+TEST_F(ListBoxTest, ADragEndsOnTheListWithThePointerOverTheRowItReached) {
+    for (int i = 0; i < 5; ++i)
+        AddString("row");
+    previous_procedure =
+        FarProc<WNDPROC>(SetWindowLong(list_, GWL_WNDPROC, FarProcAddress(&NoteDrop)));
+    subclass_saw.clear();
+    drop = Drop{};
+    auto* list = qobject_cast<QListWidget*>(Widget(dialog_, kList));
+    QWidget* viewport = list->viewport();
+    const QPoint from = list->visualItemRect(list->item(1)).center();
+    const QPoint to = list->visualItemRect(list->item(4)).center();
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, from);
+    Pump(dialog_);
+    QTest::mouseMove(viewport, to);
+    Pump(dialog_);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, to);
+    Pump(dialog_);
+    std::vector<UINT> mouse;
+    for (const UINT message : subclass_saw)
+        if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST)
+            mouse.push_back(message);
+    ASSERT_FALSE(mouse.empty());
+    EXPECT_EQ(mouse.front(), static_cast<UINT>(WM_LBUTTONDOWN));
+    EXPECT_EQ(mouse.back(), static_cast<UINT>(WM_LBUTTONUP));
+    EXPECT_NE(std::find(mouse.begin(), mouse.end(), WM_MOUSEMOVE), mouse.end());
+    EXPECT_EQ(drop.under, list_);
+    EXPECT_EQ(drop.row, 4);
+    EXPECT_EQ(SelectedItems(), std::vector<short>{1}) << "the drag selected nothing more";
+    SetWindowLong(list_, GWL_WNDPROC, FarProcAddress(previous_procedure));
+}
+
 }  // namespace
 }  // namespace win16::user::controls::testing
