@@ -18,8 +18,13 @@ QCursor QtCursorOf(const CursorImage& image) {
     // Qt's bitmap cursors: colour 1 in the bitmap is black, 1 in the mask shows.
     QImage bitmap(image.width, image.height, QImage::Format_MonoLSB);
     QImage mask(image.width, image.height, QImage::Format_MonoLSB);
-    bitmap.fill(0);
-    mask.fill(0);
+    // Index 1 is black, which a bitmap takes as color1.
+    for (QImage* plane : {&bitmap, &mask}) {
+        plane->setColorCount(2);
+        plane->setColor(0, qRgb(255, 255, 255));
+        plane->setColor(1, qRgb(0, 0, 0));
+        plane->fill(0);
+    }
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
             const bool and_bit = Bit(image.and_mask, row_bytes, x, y);

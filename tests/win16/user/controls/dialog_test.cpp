@@ -7,6 +7,10 @@
 #include <QTimer>
 
 #include "tests/win16/user/controls/dialog_fixture.h"
+#include "win16/gdi/brush.h"
+#include "win16/gdi/fillrect.h"
+#include "win16/gdi/objects.h"
+#include "win16/user/qt/dialog_widget.h"
 #include "win16/user/qt/widget_windows.h"
 
 namespace win16::user::controls::testing {
@@ -139,6 +143,66 @@ TEST_F(DialogTest, ItemTextAndNumbersGoThroughTheControls) {
     SetDlgItemInt(dialog, kEdit, static_cast<UINT>(-7), TRUE);
     GetDlgItemText(dialog, kEdit, text, sizeof text);
     EXPECT_STREQ(text, "-7");
+}
+
+std::vector<UINT>& PictureSaw() {
+    static std::vector<UINT> saw;
+    return saw;
+}
+
+// A program's own class: it paints itself green.
+LRESULT PictureProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    PictureSaw().push_back(message);
+    if (message == WM_PAINT) {
+        PAINTSTRUCT paint;
+        const HDC dc = BeginPaint(window, &paint);
+        RECT client;
+        GetClientRect(window, &client);
+        const HBRUSH green = CreateSolidBrush(RGB(0, 200, 0));
+        FillRect(dc, &client, green);
+        DeleteObject(green);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+TEST_F(DialogTest, AProgramClassInADialogDrawsIntoItAndGetsItsClicks) {
+    WNDCLASS picture_class{};
+    picture_class.lpfnWndProc = PictureProc;
+    picture_class.lpszClassName = "TestPicture";
+    ASSERT_NE(RegisterClass(&picture_class), 0);
+    constexpr DialogItemTemplate items[] = {
+        {DialogClass::Named, "TestPicture", "pict", 113, 5, 5, 40, 20, WS_CHILD | WS_VISIBLE, 0},
+        {DialogClass::Button, nullptr, "OK", IDOK, 50, 5, 40, 14,
+         WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
+    };
+    const DialogTemplate templates[] = {
+        {50, WS_POPUP | WS_VISIBLE | WS_CAPTION, 0, 0, 100, 40, "", nullptr, 0, items}};
+    const HWND dialog = Open(templates, 50);
+    ASSERT_NE(dialog, 0);
+    const HWND picture = GetDlgItem(dialog, 113);
+    RECT place;
+    GetWindowRect(picture, &place);
+    POINT middle{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+    ScreenToClient(dialog, &middle);
+
+    auto* frame = static_cast<qt::DialogWidget*>(Widget(dialog, IDOK)->window());
+    const QImage shown = frame->ShownFrame();
+    EXPECT_EQ(shown.pixelColor(middle.x, middle.y), QColor(0, 200, 0));
+    EXPECT_NE(shown.pixelColor(2, 2), QColor(0, 200, 0)) << "the dialog's own face around it";
+
+    PictureSaw().clear();
+    const qreal ratio = frame->devicePixelRatioF();
+    QTest::mouseClick(
+        frame, Qt::LeftButton, Qt::NoModifier,
+        QPoint(static_cast<int>(middle.x / ratio), static_cast<int>(middle.y / ratio)));
+    Pump(dialog);
+    EXPECT_NE(std::find(PictureSaw().begin(), PictureSaw().end(), WM_LBUTTONDOWN),
+              PictureSaw().end())
+        << "the click went to the child under the pointer";
+    DestroyWindow(dialog);
+    UnregisterClass("TestPicture", 0);
 }
 
 }  // namespace
