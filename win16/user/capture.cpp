@@ -31,6 +31,10 @@ RoutedMouse RouteMouseMessage(HWND top, int x, int y) {
     POINT screen{x, y};
     ClientToScreen(top, &screen);
     HWND target = IsWindow(Captured()) ? Captured() : 0;
+    // A disabled window's children take no input either: it stays with the
+    // window, which refuses it.
+    if (target == 0 && !IsWindowEnabled(top))
+        target = top;
     if (target == 0) {
         const WindowRecord* record = LookupWindow(top);
         target = top;

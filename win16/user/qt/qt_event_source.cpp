@@ -327,6 +327,7 @@ void QtEventSource::CursorChanged(HCURSOR cursor, bool shown) {
 
 void QtEventSource::ImeEnabled(bool enabled) {
     ime_enabled_ = enabled;
+    widgets_.SetInputMethodEnabled(enabled);
     for (const HWND window : TopLevelWindows())
         if (ScreenWindow* screen = ScreenWindowOf(window))
             screen->SetInputMethodEnabled(enabled);

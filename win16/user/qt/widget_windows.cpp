@@ -1,7 +1,9 @@
 #include "win16/user/qt/widget_windows.h"
 
 #include <QApplication>
+#include <QInputMethod>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QWindow>
 #include <cmath>
@@ -110,6 +112,32 @@ bool MouseKindOf(UINT message, MouseKind& kind) {
     }
 }
 
+bool IsInput(QEvent::Type type) {
+    switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool InputEnabled(HWND window) {
+    for (const WindowRecord* record = LookupWindow(window); record != nullptr;
+         record = LookupWindow(record->parent)) {
+        if ((record->style & WS_DISABLED) != 0)
+            return false;
+        if ((record->style & WS_CHILD) == 0)
+            break;
+    }
+    return true;
+}
+
 }  // namespace
 
 // Turns a control's Qt input into messages; replayed events pass.
@@ -129,6 +157,10 @@ protected:
         QWidget* control = owner_.WidgetOf(window);
         if (control == nullptr || widget->window() != control->window())
             return false;
+        // A control of a disabled dialog, one under a modal dialog, takes
+        // no input.
+        if (IsInput(event->type()) && !InputEnabled(window))
+            return true;
         switch (event->type()) {
             case QEvent::KeyPress:
             case QEvent::KeyRelease:
@@ -283,6 +315,14 @@ bool WidgetWindows::Presented(HWND window) {
 }
 
 void WidgetWindows::FocusChanged(HWND window) {
+    // With no focus, keys go to the active window: Qt's focus leaves the
+    // control it was on.
+    if (window == 0) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus != nullptr && focus->property("win16_hwnd").isValid())
+            focus->window()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (QWidget* widget = WidgetOf(window)) {
         widget->setFocus(Qt::OtherFocusReason);
         return;
@@ -294,6 +334,17 @@ void WidgetWindows::FocusChanged(HWND window) {
 void WidgetWindows::CloseRequested(HWND window) {
     if (PostMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0) && noted_)
         noted_();
+}
+
+void WidgetWindows::SetInputMethodEnabled(bool enabled) {
+    for (auto& [window, widget] : controls_) {
+        auto* edit = qobject_cast<QLineEdit*>(widget.data());
+        if (edit == nullptr || edit->echoMode() != QLineEdit::Normal)
+            continue;
+        edit->setAttribute(Qt::WA_InputMethodEnabled, enabled);
+        if (edit->hasFocus())
+            QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+    }
 }
 
 void WidgetWindows::SetCursor(const QCursor& cursor) {

@@ -44,6 +44,8 @@ public:
     void FocusChanged(HWND window);
     void CloseRequested(HWND window);
     void SetCursor(const QCursor& cursor);
+    // The input method composes in edits only while it is on.
+    void SetInputMethodEnabled(bool enabled);
 
     // The dialog a Qt window shows, else 0.
     HWND HandleOf(const QWindow* window) const;

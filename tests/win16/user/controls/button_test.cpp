@@ -62,6 +62,14 @@ TEST_F(ButtonTest, ADisabledButtonTakesNoClick) {
     Click(dialog, kHelp);
     Pump(dialog);
     EXPECT_EQ(CodesOf(kHelp), std::vector<WORD>{BN_CLICKED});
+
+    // Nor does any control of a disabled dialog, as the owner of a modal one.
+    Commands().clear();
+    EnableWindow(dialog, FALSE);
+    Click(dialog, kHelp);
+    Pump(dialog);
+    EXPECT_TRUE(CodesOf(kHelp).empty());
+    EnableWindow(dialog, TRUE);
 }
 
 TEST_F(ButtonTest, ACaptionSetByTheProgramIsShown) {

@@ -95,6 +95,7 @@ TEST_F(DialogNavigationTest, TheFocusCanBeTakenFromEveryWindowAndGivenBack) {
     SetFocus(sound);
     EXPECT_EQ(SetFocus(0), sound);
     EXPECT_EQ(GetFocus(), 0);
+    EXPECT_NE(qt::ControlWidget(sound), QApplication::focusWidget()) << "keys go elsewhere";
     SetFocus(sound);
     EXPECT_EQ(GetFocus(), sound);
     EXPECT_EQ(qt::ControlWidget(sound), QApplication::focusWidget()) << "Qt follows";
