@@ -26,7 +26,6 @@ inline constexpr UINT WM_SETCURSOR = 0x0020;
 inline constexpr UINT WM_NCCREATE = 0x0081;
 inline constexpr UINT WM_NCDESTROY = 0x0082;
 inline constexpr UINT WM_NCACTIVATE = 0x0086;
-inline constexpr UINT WM_GETDLGCODE = 0x0087;
 inline constexpr UINT WM_KEYDOWN = 0x0100;
 inline constexpr UINT WM_KEYUP = 0x0101;
 inline constexpr UINT WM_CHAR = 0x0102;
@@ -66,12 +65,6 @@ inline constexpr UINT WM_QUERYNEWPALETTE = 0x030F;
 inline constexpr UINT WM_PALETTECHANGED = 0x0311;
 inline constexpr UINT WM_USER = 0x0400;
 
-// WM_GETDLGCODE's answers: the keys a control handles itself.
-inline constexpr LRESULT DLGC_WANTARROWS = 0x0001;
-inline constexpr LRESULT DLGC_WANTTAB = 0x0002;
-inline constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
-inline constexpr LRESULT DLGC_WANTCHARS = 0x0080;
-
 // WM_SYSCOMMAND's wParam; the low four bits are the system's own.
 inline constexpr WPARAM SC_CLOSE = 0xF060;
 inline constexpr WPARAM SC_SCREENSAVE = 0xF140;
@@ -109,8 +102,19 @@ inline constexpr int MSGF_DIALOGBOX = 0;
 inline constexpr int MSGF_MESSAGEBOX = 1;
 inline constexpr int MSGF_MENU = 2;
 
-// MessageBeep.
+// MessageBox and MessageBeep.
 inline constexpr UINT MB_OK = 0x0000;
+inline constexpr UINT MB_OKCANCEL = 0x0001;
+inline constexpr UINT MB_YESNOCANCEL = 0x0003;
+inline constexpr UINT MB_YESNO = 0x0004;
+inline constexpr UINT MB_TYPEMASK = 0x000F;
+inline constexpr UINT MB_ICONMASK = 0x00F0;
+inline constexpr UINT MB_DEFBUTTON1 = 0x0000;
+inline constexpr UINT MB_DEFBUTTON2 = 0x0100;
+inline constexpr UINT MB_DEFBUTTON3 = 0x0200;
+inline constexpr UINT MB_DEFMASK = 0x0F00;
+inline constexpr UINT MB_ICONSTOP = 0x0010;
+inline constexpr UINT MB_ICONINFORMATION = 0x0040;
 inline constexpr UINT MB_ICONHAND = 0x0010;
 inline constexpr UINT MB_ICONQUESTION = 0x0020;
 inline constexpr UINT MB_ICONEXCLAMATION = 0x0030;

@@ -5,7 +5,9 @@
 #include <QGuiApplication>
 #include <cstdlib>
 
+#include "win16/user/controls/control_common.h"
 #include "win16/user/event_source.h"
+#include "win16/user/qt/dialog_units_qt.h"
 #include "win16/user/qt/qt_event_source.h"
 #include "win16/user/qt/qt_window_of.h"
 #include "win16/user/qt/screen_window.h"
@@ -49,6 +51,8 @@ bool StartQtBackend(int& argc, char** argv) {
     SetEventSource(Backend());
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     XcbConnection() = x11 != nullptr ? x11->connection() : nullptr;
+    qt::MeasureDialogFont();
+    controls::RegisterControlClasses();
     return true;
 }
 
