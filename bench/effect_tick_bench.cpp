@@ -112,13 +112,10 @@ BENCHMARK(EffectTick)
     ->Apply([](auto* b) {
         Effects(b, 1920, 1080);
         Effects(b, 3840, 2160);
-    })
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
+    }) -> Iterations(3) -> Unit(benchmark::kMillisecond);
 // Eight times the pixels of 4K: one picture per effect is enough ticks.
-BENCHMARK(EffectTick)
-    ->Apply([](auto* b) { Effects(b, 7680, 4320); })
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(EffectTick)->Apply([](auto* b) {
+                         Effects(b, 7680, 4320);
+                     }) -> Iterations(1) -> Unit(benchmark::kMillisecond);
 
 }  // namespace

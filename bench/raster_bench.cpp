@@ -104,6 +104,23 @@ void BitBltSrcCopy(benchmark::State& state) {
         [&] { std::memcpy(plain.to.data(), plain.from.data(), plain.to.size()); });
 }
 
+// A copy of all columns but a StepUnit's, one place over, as the sliding
+// effects make every tick: rows that do not lie end to end.
+void BitBltSrcCopyShifted(benchmark::State& state) {
+    const int width = int(state.range(0));
+    const int height = int(state.range(1));
+    const int unit = height / 8;
+    ColourDc source(width, height);
+    ColourDc work(width, height);
+    PlainBytes plain(ScreenBytes(width - unit, height));
+    const char* const names[] = {"memcpy"};
+    Compare(
+        state, [&](int iteration) { source.Touch(iteration); },
+        [&] { BitBlt(work.Dc(), unit, 0, width - unit, height, source.Dc(), 0, 0, SRCCOPY); },
+        plain.to.size(), names,
+        [&] { std::memcpy(plain.to.data(), plain.from.data(), plain.to.size()); });
+}
+
 void FillRectSolid(benchmark::State& state) {
     const int width = int(state.range(0));
     const int height = int(state.range(1));
@@ -196,6 +213,7 @@ void Screens(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BitBltSrcCopy)->Apply(Screens)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BitBltSrcCopyShifted)->Apply(Screens)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FillRectSolid)->Apply(Screens)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(MaskedCopyScreen)
     ->ArgNames({"w", "h", "keep", "make_mask"})
