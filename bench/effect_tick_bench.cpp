@@ -108,14 +108,17 @@ void Effects(benchmark::internal::Benchmark* b, int width, int height) {
         b->Args({effect, width, height});
 }
 
-BENCHMARK(EffectTick)
-    ->Apply([](auto* b) {
-        Effects(b, 1920, 1080);
-        Effects(b, 3840, 2160);
-    }) -> Iterations(3) -> Unit(benchmark::kMillisecond);
+void SmallerScreens(benchmark::internal::Benchmark* b) {
+    Effects(b, 1920, 1080);
+    Effects(b, 3840, 2160);
+}
+
+void LargestScreen(benchmark::internal::Benchmark* b) {
+    Effects(b, 7680, 4320);
+}
+
+BENCHMARK(EffectTick)->Apply(SmallerScreens)->Iterations(3)->Unit(benchmark::kMillisecond);
 // Eight times the pixels of 4K: one picture per effect is enough ticks.
-BENCHMARK(EffectTick)->Apply([](auto* b) {
-                         Effects(b, 7680, 4320);
-                     }) -> Iterations(1) -> Unit(benchmark::kMillisecond);
+BENCHMARK(EffectTick)->Apply(LargestScreen)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
