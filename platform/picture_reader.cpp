@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QImageIOHandler>
 #include <QImageReader>
-#include <QLoggingCategory>
 #include <QSize>
 #include <algorithm>
 #include <array>
@@ -12,11 +11,17 @@
 #include <string>
 #include <string_view>
 
+#include "platform/exif_orientation.h"
+#include "platform/extension_format.h"
 #include "platform/fit_size.h"
+#include "platform/heif_picture.h"
 #include "platform/jpeg_frame.h"
+#include "platform/picture_background.h"
 #include "platform/picture_bmp_check.h"
 #include "platform/picture_fif.h"
+#include "platform/quiet_readers.h"
 #include "platform/skip_report.h"
+#include "platform/smooth_scale.h"
 #include "win16/gdi/surface.h"
 #include "win16/kernel/cp932.h"
 #include "win16/kernel/outside_file.h"
@@ -47,17 +52,6 @@ std::string Sides(QSize size) {
     return std::to_string(size.width()) + "x" + std::to_string(size.height());
 }
 
-// Qt's readers warn on their own for every damaged file, each time it is
-// read; the one note per file below says it instead. QT_LOGGING_RULES still
-// turns them back on.
-void QuietenReaders() {
-    static const bool quiet = [] {
-        QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio*=false"));
-        return true;
-    }();
-    (void)quiet;
-}
-
 Picture Skip(const std::string& fs_path, const std::string& why) {
     ReportSkipped("picture " + fs_path, why);
     return {};
@@ -86,6 +80,24 @@ bool TransposesSides(QImageIOHandler::Transformations transformation) {
 
 bool Covers(QSize size, QSize fitted) {
     return size.width() >= fitted.width() && size.height() >= fitted.height();
+}
+
+// Makes a decoded picture what the show draws: opaque over the background,
+// at the size it is fitted to unless its reader already reduced it, and
+// never beyond what a surface may hold.
+Picture FitToShow(Picture picture, const std::string& fs_path, bool reduced_by_reader) {
+    FlattenOnBackground(picture.image);
+    if (picture.image.format() == QImage::Format_Indexed8)
+        picture.colours = picture.image.colorTable();
+    const QSize size = picture.image.size();
+    const QSize fitted = FittedSize(size.width(), size.height());
+    const bool too_big_for_surface = !win16::gdi::Surface::SizeAllowed(
+        win16::gdi::PixelFormat::Xrgb32, size.width(), size.height());
+    if ((!reduced_by_reader && size != fitted) || too_big_for_surface)
+        picture.image = SmoothlyScaled(std::move(picture.image), fitted);
+    if (picture.image.isNull())
+        return Skip(fs_path, "no memory to fit it to the screen");
+    return picture;
 }
 
 }  // namespace
@@ -127,15 +139,26 @@ Picture ReadPictureFile(const char* cp932_path, const PixelTarget& target) {
         Picture picture{.image = ReadFractalPicture(file, why), .colours = {}};
         return picture.image.isNull() ? Skip(fs_path, "damaged: " + why) : picture;
     }
+    // Phone photos, which no reader of Qt's takes.
+    if (LooksLikeHeifPicture(file)) {
+        std::string why;
+        Picture picture{.image = ReadHeifPicture(file, why), .colours = {}};
+        return picture.image.isNull() ? Skip(fs_path, why) : FitToShow(picture, fs_path, false);
+    }
 
-    QuietenReaders();
+    QuietenPictureReaders();
     QImageReader reader(&file);
-    reader.setDecideFormatFromContent(true);
+    const ExtensionFormat by_name = FormatByExtension(fs_path, file);
+    if (by_name.format.isEmpty())
+        reader.setDecideFormatFromContent(true);
+    else
+        reader.setFormat(by_name.format);
     reader.setAutoTransform(true);
     reader.setAllocationLimit(int(kMaxDecodeBytes / kMiB));
     const QByteArray format = reader.format();
     if (format.isEmpty())
-        return Skip(fs_path, "not a picture this program reads");
+        return Skip(fs_path,
+                    by_name.refusal.empty() ? "not a picture this program reads" : by_name.refusal);
     if (!FormatTaken(format))
         return Skip(fs_path, "a " + format.toStdString() + " file, which the show does not take");
     if (format == "bmp" && !BmpSetsEveryPixel(file))
@@ -166,9 +189,14 @@ Picture ReadPictureFile(const char* cp932_path, const PixelTarget& target) {
     // in the same time. The sides go as stored, before the turn.
     // The JPEG reader keeps an image of the size and format it is about to
     // make, so a caller's memory can take the rows without a copy.
+    // Qt's reader takes an EXIF orientation only when it is written as a
+    // SHORT; some cameras write a LONG, and that turn is ours to make.
+    QImageIOHandler::Transformations own_turn = QImageIOHandler::TransformationNone;
+    if (format == "jpeg" && reader.transformation() == QImageIOHandler::TransformationNone)
+        own_turn = JpegExifTurn(file);
     Picture picture;
     if (format == "jpeg" && declared.isValid()) {
-        const QImageIOHandler::Transformations transformation = reader.transformation();
+        const QImageIOHandler::Transformations transformation = reader.transformation() | own_turn;
         const bool transposed = TransposesSides(transformation);
         const QSize shown = transposed ? declared.transposed() : declared;
         const QSize reduced = ReducedSize(shown, FittedSize(shown.width(), shown.height()));
@@ -183,21 +211,13 @@ Picture ReadPictureFile(const char* cp932_path, const PixelTarget& target) {
             picture.image = target(reduced);
     }
     if (!reader.read(&picture.image) || picture.image.isNull())
-        return Skip(fs_path, "damaged: " + reader.errorString().toStdString());
-    if (picture.image.format() == QImage::Format_Indexed8)
-        picture.colours = picture.image.colorTable();
+        return Skip(fs_path, by_name.refusal.empty()
+                                 ? "damaged: " + reader.errorString().toStdString()
+                                 : by_name.refusal);
+    ApplyTurn(picture.image, own_turn);
     // Other readers decode at full size; the show gets them at the size it
-    // fits them to, which also keeps them within what a surface may hold.
-    const QSize size = picture.image.size();
-    const QSize fitted = FittedSize(size.width(), size.height());
-    const bool too_big_for_surface = !win16::gdi::Surface::SizeAllowed(
-        win16::gdi::PixelFormat::Xrgb32, size.width(), size.height());
-    if ((format != "jpeg" && size != fitted) || too_big_for_surface)
-        picture.image =
-            picture.image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (picture.image.isNull())
-        return Skip(fs_path, "no memory to fit it to the screen");
-    return picture;
+    // fits them to.
+    return FitToShow(std::move(picture), fs_path, format == "jpeg");
 }
 
 }  // namespace platform
