@@ -61,7 +61,11 @@ struct ExifUnref {
     void operator()(ExifData* data) const { exif_data_unref(data); }
 };
 
-int OrientationIn(const QByteArray& segment) {
+int OrientationIn(QByteArray segment) {
+    // libexif finds the block by its header, which HEIF files leave out.
+    const QByteArray header("Exif\0\0", 6);
+    if (!segment.startsWith(header))
+        segment.prepend(header);
     const std::unique_ptr<ExifData, ExifUnref> data(exif_data_new_from_data(
         reinterpret_cast<const unsigned char*>(segment.constData()), unsigned(segment.size())));
     if (!data)
@@ -112,7 +116,11 @@ QImageIOHandler::Transformations TurnOf(int orientation) {
 QImageIOHandler::Transformations JpegExifTurn(QIODevice& device) {
     const KeepPosition keep(device);
     const QByteArray segment = ExifSegment(device);
-    return segment.isEmpty() ? QImageIOHandler::TransformationNone : TurnOf(OrientationIn(segment));
+    return segment.isEmpty() ? QImageIOHandler::TransformationNone : ExifTurn(segment);
+}
+
+QImageIOHandler::Transformations ExifTurn(const QByteArray& exif) {
+    return TurnOf(OrientationIn(exif));
 }
 
 void ApplyTurn(QImage& image, QImageIOHandler::Transformations turn) {

@@ -15,6 +15,10 @@ namespace platform {
 // out of range. The device is left where it was.
 QImageIOHandler::Transformations JpegExifTurn(QIODevice& device);
 
+// The turn the EXIF block exif asks for, with or without its "Exif\0\0"
+// header; TransformationNone when it has no orientation in range.
+QImageIOHandler::Transformations ExifTurn(const QByteArray& exif);
+
 // image mirrored and flipped as turn says, then turned a quarter clockwise
 // when it says so: the order in which an EXIF orientation is undone.
 void ApplyTurn(QImage& image, QImageIOHandler::Transformations turn);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/exif_orientation.h"
 #include "platform/picture_reader.h"
 
 namespace platform {
@@ -121,6 +122,92 @@ std::string OverBounds(const heif_image_handle* handle) {
     return {};
 }
 
+// One ISO box header read at the file's position: its type and where the
+// box ends. False at the end of where or on a box that breaks out of it.
+bool NextBox(QFile& file, qint64 end, std::array<char, 4>& type, qint64& box_end) {
+    const qint64 start = file.pos();
+    if (start + 8 > end)
+        return false;
+    const QByteArray head = file.read(8);
+    if (head.size() != 8)
+        return false;
+    const auto* b = reinterpret_cast<const std::uint8_t*>(head.constData());
+    qint64 size = Be32({b, 4});
+    std::memcpy(type.data(), b + 4, 4);
+    if (size == 1) {
+        const QByteArray large = file.read(8);
+        if (large.size() != 8)
+            return false;
+        const auto* l = reinterpret_cast<const std::uint8_t*>(large.constData());
+        size = qint64(std::uint64_t(Be32({l, 4})) << 32 | Be32({l + 4, 4}));
+    } else if (size == 0) {
+        size = end - start;
+    }
+    box_end = start + size;
+    return size >= 8 && box_end <= end && box_end >= file.pos();
+}
+
+// The end of the child box of the given type among those from the file's
+// position to end, the file left at its contents; 0 when there is none.
+qint64 FindBox(QFile& file, qint64 end, const char* wanted) {
+    std::array<char, 4> type{};
+    qint64 box_end = 0;
+    for (int boxes = 0; boxes < 256 && NextBox(file, end, type, box_end); ++boxes) {
+        if (std::memcmp(type.data(), wanted, 4) == 0)
+            return box_end;
+        if (!file.seek(box_end))
+            return 0;
+    }
+    return 0;
+}
+
+// True when the file's item properties turn or mirror some picture (irot,
+// imir). The file's EXIF orientation then says the same again, as phones
+// write both, and only the properties count.
+bool TurnedByProperties(QFile& file) {
+    const qint64 at = file.pos();
+    bool turned = false;
+    qint64 end = file.seek(0) ? FindBox(file, file.size(), "meta") : 0;
+    // meta is a full box: a version and flags before its children.
+    if (end != 0 && file.seek(file.pos() + 4) && (end = FindBox(file, end, "iprp")) != 0 &&
+        (end = FindBox(file, end, "ipco")) != 0) {
+        std::array<char, 4> type{};
+        qint64 box_end = 0;
+        for (int boxes = 0; boxes < 4096 && NextBox(file, end, type, box_end); ++boxes) {
+            if (std::memcmp(type.data(), "irot", 4) == 0 ||
+                std::memcmp(type.data(), "imir", 4) == 0) {
+                turned = true;
+                break;
+            }
+            if (!file.seek(box_end))
+                break;
+        }
+    }
+    file.seek(at);
+    return turned;
+}
+
+constexpr std::size_t kMostExifBytes = 1 << 20;
+
+// The turn the primary picture's EXIF block asks for. The block begins with
+// the offset of its TIFF header.
+QImageIOHandler::Transformations ExifTurnOf(const heif_image_handle* handle) {
+    heif_item_id id = 0;
+    if (heif_image_handle_get_list_of_metadata_block_IDs(handle, "Exif", &id, 1) != 1)
+        return QImageIOHandler::TransformationNone;
+    const std::size_t size = heif_image_handle_get_metadata_size(handle, id);
+    if (size < 4 || size > kMostExifBytes)
+        return QImageIOHandler::TransformationNone;
+    QByteArray block(qsizetype(size), '\0');
+    if (heif_image_handle_get_metadata(handle, id, block.data()).code != heif_error_Ok)
+        return QImageIOHandler::TransformationNone;
+    const std::uint32_t offset =
+        Be32({reinterpret_cast<const std::uint8_t*>(block.constData()), 4});
+    if (offset > size - 4)
+        return QImageIOHandler::TransformationNone;
+    return ExifTurn(block.mid(qsizetype(4 + offset)));
+}
+
 // Wraps the decoded interleaved plane without a copy; the image frees it.
 QImage WrapDecoded(heif_image* decoded, bool alpha, bool premultiplied) {
     int stride = 0;
@@ -204,9 +291,11 @@ QImage ReadHeifPicture(QFile& file, std::string& why) {
         why = "no memory to decode it";
         return {};
     }
-    // The picture's turn and mirror (irot, imir) and its crop are applied;
-    // an EXIF orientation inside is not, as the file's own turn already says
-    // it and phones write both.
+    // The picture's turn and mirror (irot, imir) and its crop are applied by
+    // libheif; an EXIF orientation only where the file has neither, as some
+    // encoders leave the turn to EXIF alone.
+    const QImageIOHandler::Transformations exif_turn =
+        TurnedByProperties(file) ? QImageIOHandler::TransformationNone : ExifTurnOf(handle.get());
     options->ignore_transformations = 0;
     options->convert_hdr_to_8bit = 1;
     heif_image* decoded = nullptr;
@@ -218,6 +307,7 @@ QImage ReadHeifPicture(QFile& file, std::string& why) {
         WrapDecoded(decoded, alpha, heif_image_handle_is_premultiplied_alpha(handle.get()) != 0);
     if (image.isNull())
         why = "cannot be decoded: no pixels";
+    ApplyTurn(image, exif_turn);
     return image;
 }
 
