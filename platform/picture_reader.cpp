@@ -182,6 +182,11 @@ Picture ReadPictureFile(const char* cp932_path, const PixelTarget& target) {
         std::int64_t(declared.width()) * declared.height() * 4 > kMaxDecodeBytes)
         return Skip(fs_path, "a picture of " + Sides(declared) + " needs more than the " +
                                  MiB(kMaxDecodeBytes) + " allowed to decode");
+    // Qt's reader takes an EXIF orientation only when it is written as a
+    // SHORT; some cameras write a LONG, and that turn is ours to make.
+    QImageIOHandler::Transformations own_turn = QImageIOHandler::TransformationNone;
+    if (format == "jpeg" && reader.transformation() == QImageIOHandler::TransformationNone)
+        own_turn = JpegExifTurn(file);
     // The JPEG reader scales by M/8 inside its transform. Asking for an M/8
     // size itself costs no pass of its own, and the smallest one that still
     // covers the fitted size keeps the decoded picture small: a 24-megapixel
@@ -189,11 +194,6 @@ Picture ReadPictureFile(const char* cp932_path, const PixelTarget& target) {
     // in the same time. The sides go as stored, before the turn.
     // The JPEG reader keeps an image of the size and format it is about to
     // make, so a caller's memory can take the rows without a copy.
-    // Qt's reader takes an EXIF orientation only when it is written as a
-    // SHORT; some cameras write a LONG, and that turn is ours to make.
-    QImageIOHandler::Transformations own_turn = QImageIOHandler::TransformationNone;
-    if (format == "jpeg" && reader.transformation() == QImageIOHandler::TransformationNone)
-        own_turn = JpegExifTurn(file);
     Picture picture;
     if (format == "jpeg" && declared.isValid()) {
         const QImageIOHandler::Transformations transformation = reader.transformation() | own_turn;
