@@ -262,7 +262,7 @@ const std::vector<std::uint8_t>& LargeSample() {
 }
 
 TEST(Decode, ThreadCountNeverChangesThePixels) {
-    for (const auto [w, h] :
+    for (const auto& [w, h] :
          {std::pair{640u, 480u}, std::pair{1000u, 300u}, std::pair{211u, 157u}}) {
         fif::DecodeOptions one;
         one.threads = 1;
