@@ -241,6 +241,13 @@ bool WidgetWindows::Shown(HWND window, bool visible) {
     }
     if (DialogWidget* dialog = DialogOf(window)) {
         if (visible) {
+            // The window manager keeps a dialog over its owner.
+            const WindowRecord* record = LookupWindow(window);
+            if (DialogWidget* owner = record ? DialogOf(record->owner) : nullptr) {
+                dialog->winId();
+                owner->winId();
+                dialog->windowHandle()->setTransientParent(owner->windowHandle());
+            }
             dialog->Place();
             dialog->Present();
             dialog->show();
