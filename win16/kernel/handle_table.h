@@ -26,6 +26,7 @@ enum class HandleKind : std::uint8_t {
     Palette,
     Window,
     Cursor,
+    Icon,
     // The layers above add their kinds here as they come.
 };
 

@@ -256,8 +256,6 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
                 win16::user::FocusDialogItem(dialog, target);
             return 0;
         }
-        case WM_NCDESTROY:
-            return DefWindowProc(dialog, message, wParam, lParam);
         default:
             return DefWindowProc(dialog, message, wParam, lParam);
     }

@@ -134,3 +134,5 @@ inline constexpr UINT ODS_GRAYED = 0x0002;
 inline constexpr UINT ODS_DISABLED = 0x0004;
 inline constexpr UINT ODS_CHECKED = 0x0008;
 inline constexpr UINT ODS_FOCUS = 0x0010;
+// The row is drawn in a combo box's face, not in its list.
+inline constexpr UINT ODS_COMBOBOXEDIT = 0x1000;

@@ -9,6 +9,7 @@
 #include "win16/user/event_source.h"
 #include "win16/user/far_pointer.h"
 #include "win16/user/hooks.h"
+#include "win16/user/icons.h"
 #include "win16/user/input_state.h"
 #include "win16/user/key_state.h"
 #include "win16/user/message_box.h"

@@ -1,12 +1,19 @@
 // Drop-down list combo boxes (CBS_DROPDOWNLIST): rows of strings with item
-// data, the CB_ messages, and CBN_SELCHANGE when the user picks another row.
+// data, drawn by Qt or by the owner (CBS_OWNERDRAWFIXED, in the list and in
+// the face), the CB_ messages, and CBN_SELCHANGE when the user picks
+// another row.
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QStylePainter>
+#include <QStyledItemDelegate>
+#include <cmath>
 #include <cstring>
 
 #include "win16/user/control_styles.h"
 #include "win16/user/controls/control_classes.h"
 #include "win16/user/controls/control_common.h"
+#include "win16/user/controls/owner_drawn_row.h"
 #include "win16/user/dialog.h"
 #include "win16/user/far_pointer.h"
 #include "win16/user/input_state.h"
@@ -31,6 +38,73 @@ struct QuietChange {
     QuietChange& operator=(const QuietChange&) = delete;
 };
 
+bool OwnerDrawn(DWORD style) {
+    return (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
+}
+
+// Rows without strings keep only the item data the program gave.
+bool HasStrings(DWORD style) {
+    return !OwnerDrawn(style) || (style & CBS_HASSTRINGS) != 0;
+}
+
+RECT DeviceRect(QSizeF logical, qreal ratio) {
+    return RECT{0, 0, static_cast<int>(std::lround(logical.width() * ratio)),
+                static_cast<int>(std::lround(logical.height() * ratio))};
+}
+
+// Each row of the drop-down list is drawn by the owner.
+class OwnerRowDelegate : public QStyledItemDelegate {
+public:
+    OwnerRowDelegate(HWND window, int row_height, QObject* parent)
+        : QStyledItemDelegate(parent), window_(window), row_height_(row_height) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const qreal ratio = painter->device()->devicePixelRatioF();
+        const UINT state = (option.state & QStyle::State_Selected) ? ODS_SELECTED : 0;
+        const OwnerDrawnRow row{ODT_COMBOBOX, index.row(), index.data(kItemData).toUInt(), state,
+                                DeviceRect(option.rect.size(), ratio)};
+        DrawOwnerRow(window_, row, *painter, option.rect);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(row_height_);
+        return size;
+    }
+
+private:
+    HWND window_;
+    int row_height_;
+};
+
+// The face shows the chosen row as the owner draws it.
+class OwnerComboBox : public QComboBox {
+public:
+    explicit OwnerComboBox(HWND window) : window_(window) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        option.currentText.clear();
+        option.currentIcon = QIcon();
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        if (currentIndex() < 0)
+            return;
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                    QStyle::SC_ComboBoxEditField, this);
+        const UINT state = ODS_COMBOBOXEDIT | (hasFocus() ? ODS_SELECTED | ODS_FOCUS : 0);
+        const OwnerDrawnRow row{ODT_COMBOBOX, currentIndex(),
+                                itemData(currentIndex(), kItemData).toUInt(), state,
+                                DeviceRect(field.size(), devicePixelRatioF())};
+        DrawOwnerRow(window_, row, painter, field);
+    }
+
+private:
+    HWND window_;
+};
+
 int IndexParam(WPARAM value) {
     return static_cast<short>(LOWORD(static_cast<DWORD>(value)));
 }
@@ -41,8 +115,9 @@ std::string RowText(const QComboBox& combo, int index) {
     return text;
 }
 
-LRESULT Insert(QComboBox& combo, int index, LPARAM lParam, bool sorted) {
-    const QString text = ToQt(FarObject<const char>(lParam));
+LRESULT Insert(QComboBox& combo, int index, LPARAM lParam, bool sorted, bool strings) {
+    const QString text = strings ? ToQt(FarObject<const char>(lParam)) : QString();
+    sorted = sorted && strings;
     if (index > combo.count())
         return CB_ERR;
     if (index < 0) {
@@ -56,6 +131,8 @@ LRESULT Insert(QComboBox& combo, int index, LPARAM lParam, bool sorted) {
     }
     const QuietChange quiet;
     combo.insertItem(index, text);
+    if (!strings)
+        combo.setItemData(index, static_cast<uint>(static_cast<DWORD>(lParam)), kItemData);
     // A combo whose first row came shows no selection until one is made.
     if (combo.count() == 1)
         combo.setCurrentIndex(-1);
@@ -66,11 +143,13 @@ LRESULT Messages(QComboBox& combo, HWND window, UINT message, WPARAM wParam, LPA
     const int index = IndexParam(wParam);
     const bool valid = index >= 0 && index < combo.count();
     const QuietChange quiet;
+    const auto style = static_cast<DWORD>(GetWindowLong(window, GWL_STYLE));
     switch (message) {
         case CB_ADDSTRING:
-            return Insert(combo, -1, lParam, (GetWindowLong(window, GWL_STYLE) & CBS_SORT) != 0);
+            return Insert(combo, -1, lParam, (style & CBS_SORT) != 0, HasStrings(style));
         case CB_INSERTSTRING:
-            return Insert(combo, index < 0 ? combo.count() : index, lParam, false);
+            return Insert(combo, index < 0 ? combo.count() : index, lParam, false,
+                          HasStrings(style));
         case CB_DELETESTRING:
             if (!valid)
                 return CB_ERR;
@@ -114,7 +193,18 @@ LRESULT Messages(QComboBox& combo, HWND window, UINT message, WPARAM wParam, LPA
 
 LRESULT ComboBoxWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CREATE) {
-        auto* combo = new QComboBox();
+        const auto* create = FarObject<const CREATESTRUCT>(lParam);
+        if (create == nullptr)
+            return -1;
+        const auto style = static_cast<DWORD>(create->style);
+        QComboBox* combo = OwnerDrawn(style) ? new OwnerComboBox(window) : new QComboBox();
+        if (OwnerDrawn(style)) {
+            const qreal ratio = combo->devicePixelRatioF();
+            const int fallback = HIWORD(static_cast<DWORD>(GetDialogBaseUnits()));
+            const int height = MeasureOwnerRows(window, ODT_COMBOBOX, fallback);
+            combo->view()->setItemDelegate(
+                new OwnerRowDelegate(window, static_cast<int>(std::ceil(height / ratio)), combo));
+        }
         combo->setEditable(false);
         combo->setMaxVisibleItems(12);
         QObject::connect(combo, &QComboBox::currentIndexChanged, [window](int index) {

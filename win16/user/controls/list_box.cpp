@@ -13,6 +13,7 @@
 #include "win16/user/controls/control_classes.h"
 #include "win16/user/controls/control_common.h"
 #include "win16/user/controls/list_box_widget.h"
+#include "win16/user/controls/owner_drawn_row.h"
 #include "win16/user/dialog.h"
 #include "win16/user/far_pointer.h"
 #include "win16/user/input_state.h"
@@ -276,26 +277,12 @@ LRESULT Messages(ListBoxWidget& list, HWND window, UINT message, WPARAM wParam, 
     }
 }
 
-// The owner says how high the rows are, once; a parent that does not answer
-// leaves the font's height.
-void MeasureRows(HWND window, ListBoxWidget& list) {
-    MEASUREITEMSTRUCT measure{.CtlType = ODT_LISTBOX,
-                              .CtlID = GetWindowWord(window, GWW_ID),
-                              .itemID = 0,
-                              .itemWidth = 0,
-                              .itemHeight = static_cast<UINT>(list.RowHeight()),
-                              .itemData = 0};
-    const ScopedFarAddress address(&measure);
-    SendMessage(GetParent(window), WM_MEASUREITEM, measure.CtlID, address.value());
-    if (measure.itemHeight > 0 && measure.itemHeight < 256)
-        list.SetRowHeight(static_cast<int>(measure.itemHeight));
-}
-
 void Create(HWND window, const CREATESTRUCT& create) {
     const auto style = static_cast<DWORD>(create.style);
     auto* list = new ListBoxWidget(window, style);
+    // The owner says how high the rows are, once.
     if (list->OwnerDrawn())
-        MeasureRows(window, *list);
+        list->SetRowHeight(MeasureOwnerRows(window, ODT_LISTBOX, list->RowHeight()));
     if (style & LBS_NOTIFY) {
         QObject::connect(list, &QListWidget::itemSelectionChanged, [window] {
             // Only what the user did; the program's own changes stay quiet.

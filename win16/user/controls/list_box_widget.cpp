@@ -5,9 +5,8 @@
 #include <QTextOption>
 #include <cmath>
 
-#include "win16/gdi/surface.h"
-#include "win16/gdi/window_backing.h"
 #include "win16/user/control_styles.h"
+#include "win16/user/controls/owner_drawn_row.h"
 #include "win16/user/dialog.h"
 #include "win16/user/far_pointer.h"
 #include "win16/user/message_queue.h"
@@ -140,21 +139,6 @@ void ListBoxDelegate::PaintText(QPainter* painter, const QStyleOptionViewItem& o
 // and the row shows those pixels.
 void ListBoxDelegate::PaintByOwner(QPainter* painter, const QStyleOptionViewItem& option,
                                    const QModelIndex& index) const {
-    const HWND window = list_.Handle();
-    WindowRecord* record = LookupWindow(window);
-    if (record == nullptr)
-        return;
-    const RECT row = list_.RowRect(index.row());
-    const int width = std::max<int>(row.right, record->width);
-    const int height = std::max<int>(row.bottom, record->height);
-    // The rows may reach past the control's own size (a wide extent).
-    if ((width > record->width || height > record->height) &&
-        !ResizeWindowRecord(window, width, height))
-        return;
-    record = LookupWindow(window);
-    const HDC dc = gdi::CreateWindowContext(window, record->backing);
-    if (dc == 0)
-        return;
     UINT state = 0;
     if (option.state & QStyle::State_Selected)
         state |= ODS_SELECTED;
@@ -162,30 +146,13 @@ void ListBoxDelegate::PaintByOwner(QPainter* painter, const QStyleOptionViewItem
         state |= ODS_FOCUS;
     if (!(option.state & QStyle::State_Enabled))
         state |= ODS_DISABLED;
-    DRAWITEMSTRUCT draw{.CtlType = ODT_LISTBOX,
-                        .CtlID = GetWindowWord(window, GWW_ID),
-                        .itemID = static_cast<UINT>(index.row()),
-                        .itemAction = ODA_DRAWENTIRE,
-                        .itemState = state,
-                        .hwndItem = window,
-                        .hDC = dc,
-                        .rcItem = row,
-                        .itemData = index.data(kItemDataRole).toUInt()};
-    {
-        const ScopedFarAddress address(&draw);
-        SendMessage(GetParent(window), WM_DRAWITEM, draw.CtlID, address.value());
-    }
-    gdi::ReleaseWindowContext(window, dc);
-    record = LookupWindow(window);
-    const gdi::Surface* surface = record ? gdi::BackingSurface(record->backing) : nullptr;
-    if (surface == nullptr || surface->Format() != gdi::PixelFormat::Xrgb32)
-        return;
-    const QImage pixels(surface->Bytes().data(), surface->Width(), surface->Height(),
-                        surface->WidthBytes(), QImage::Format_RGB32);
-    const QRect source(row.left, row.top, row.right - row.left, row.bottom - row.top);
-    painter->drawImage(
-        QRectF(option.rect.topLeft(), QSizeF(source.size()) / list_.devicePixelRatioF()), pixels,
-        source);
+    const RECT row = list_.RowRect(index.row());
+    const OwnerDrawnRow drawn{ODT_LISTBOX, index.row(), index.data(kItemDataRole).toUInt(), state,
+                              row};
+    const qreal ratio = list_.devicePixelRatioF();
+    DrawOwnerRow(
+        list_.Handle(), drawn, *painter,
+        QRectF(option.rect.topLeft(), QSizeF(row.right - row.left, row.bottom - row.top) / ratio));
 }
 
 }  // namespace win16::user::controls

@@ -1,13 +1,18 @@
 // Statics: left-aligned or centred labels whose "&x" shows as an underlined
-// x (SS_NOPREFIX shows "&" as it is), and icons (SS_ICON, STM_SETICON).
+// x (SS_NOPREFIX shows "&" as it is), and icons (SS_ICON: the module's icon
+// its text names, or the one STM_SETICON gives).
 
+#include <QImage>
 #include <QLabel>
+#include <QPixmap>
+#include <cstdlib>
 #include <map>
 
 #include "win16/user/control_styles.h"
 #include "win16/user/controls/control_classes.h"
 #include "win16/user/controls/control_common.h"
 #include "win16/user/dialog.h"
+#include "win16/user/icons.h"
 #include "win16/user/messages.h"
 #include "win16/user/window.h"
 
@@ -30,6 +35,28 @@ QString RichLabel(const char* cp932, bool no_prefix) {
         rich += QString(c).toHtmlEscaped();
     }
     return rich;
+}
+
+// The size of the icon closest to Windows' 32 pixels on this screen.
+void ShowIcon(QLabel& label, HICON icon) {
+    const std::span<const IconImage> images = IconImagesOf(icon);
+    if (images.empty()) {
+        label.clear();
+        return;
+    }
+    const qreal ratio = label.devicePixelRatioF();
+    const int wanted = static_cast<int>(32 * ratio);
+    const IconImage* chosen = &images.front();
+    for (const IconImage& image : images)
+        if (std::abs(image.width - wanted) < std::abs(chosen->width - wanted))
+            chosen = &image;
+    if (chosen->pixels.size() < static_cast<std::size_t>(chosen->width) * chosen->width)
+        return;
+    QImage picture(reinterpret_cast<const uchar*>(chosen->pixels.data()), chosen->width,
+                   chosen->width, chosen->width * 4, QImage::Format_ARGB32);
+    QPixmap pixmap = QPixmap::fromImage(picture.copy());
+    pixmap.setDevicePixelRatio(ratio);
+    label.setPixmap(pixmap);
 }
 
 void ShowText(HWND window, QLabel& label, const char* text) {
@@ -61,8 +88,13 @@ LRESULT StaticWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             // Labels let the pointer through, as they do on Windows.
             label->setAttribute(Qt::WA_TransparentForMouseEvents);
             Attach(window, label);
-            if (kind != SS_ICON)
+            if (kind != SS_ICON) {
                 ShowText(window, *label, create->lpszName);
+            } else if (create->lpszName != nullptr && !IS_INTRESOURCE(create->lpszName)) {
+                // An icon static's text names the module's icon.
+                Icons()[window] = LoadIcon(create->hInstance, create->lpszName);
+                ShowIcon(*label, Icons()[window]);
+            }
             return 0;
         }
         case WM_GETDLGCODE:
@@ -70,6 +102,8 @@ LRESULT StaticWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case STM_SETICON: {
             const HICON previous = Icons()[window];
             Icons()[window] = static_cast<HICON>(wParam);
+            if (auto* label = WidgetAs<QLabel>(window))
+                ShowIcon(*label, Icons()[window]);
             return previous;
         }
         case STM_GETICON:
@@ -79,7 +113,8 @@ LRESULT StaticWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             return ControlDefault(window, message, wParam, lParam);
         case WM_SETTEXT: {
             const LRESULT kept = DefWindowProc(window, message, wParam, lParam);
-            if (auto* label = WidgetAs<QLabel>(window))
+            const DWORD kind = static_cast<DWORD>(GetWindowLong(window, GWL_STYLE)) & SS_TYPEMASK;
+            if (auto* label = WidgetAs<QLabel>(window); label && kind != SS_ICON)
                 ShowText(window, *label, FarObject<const char>(lParam));
             return kept;
         }

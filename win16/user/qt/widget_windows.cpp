@@ -224,14 +224,28 @@ bool WidgetWindows::Created(HWND window) {
     return true;
 }
 
+// A window may end from its own notification, while Qt is still in the
+// widget's event: the widget leaves the screen now and goes once Qt is done.
 bool WidgetWindows::Destroyed(HWND window) {
     lead_bytes_.erase(window);
     if (const auto found = controls_.find(window); found != controls_.end()) {
-        delete found->second.data();
+        if (QWidget* widget = found->second.data()) {
+            widget->hide();
+            widget->setProperty("win16_hwnd", QVariant());
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        }
         controls_.erase(found);
         return true;
     }
-    return dialogs_.erase(window) != 0;
+    const auto dialog = dialogs_.find(window);
+    if (dialog == dialogs_.end())
+        return false;
+    DialogWidget* widget = dialog->second.release();
+    dialogs_.erase(dialog);
+    widget->hide();
+    widget->deleteLater();
+    return true;
 }
 
 bool WidgetWindows::Shown(HWND window, bool visible) {
@@ -241,6 +255,13 @@ bool WidgetWindows::Shown(HWND window, bool visible) {
     }
     if (DialogWidget* dialog = DialogOf(window)) {
         if (visible) {
+            // The window manager keeps a dialog over its owner.
+            const WindowRecord* record = LookupWindow(window);
+            if (DialogWidget* owner = record ? DialogOf(record->owner) : nullptr) {
+                dialog->winId();
+                owner->winId();
+                dialog->windowHandle()->setTransientParent(owner->windowHandle());
+            }
             dialog->Place();
             dialog->Present();
             dialog->show();

@@ -72,6 +72,22 @@ TEST_F(ButtonTest, ADisabledButtonTakesNoClick) {
     EnableWindow(dialog, TRUE);
 }
 
+TEST_F(ButtonTest, AModelessDialogMayEndItselfOnItsButtonsClick) {
+    const HWND dialog = Open(FormTemplates(), kFormDialog);
+    Extra() = [](HWND window, UINT message, WPARAM wParam, LPARAM) {
+        if (message == WM_COMMAND && wParam == IDOK) {
+            DestroyWindow(window);
+            return true;
+        }
+        return false;
+    };
+    // The button's widget is in its own click when the dialog goes.
+    Click(dialog, IDOK);
+    Pump(dialog);
+    EXPECT_FALSE(IsWindow(dialog));
+    Pump(0);
+}
+
 TEST_F(ButtonTest, ACaptionSetByTheProgramIsShown) {
     const HWND dialog = Open(FormTemplates(), kFormDialog);
     SetDlgItemText(dialog, kPassword, "ON");

@@ -2,6 +2,9 @@
 #include <QTest>
 
 #include "tests/win16/user/controls/dialog_fixture.h"
+#include "win16/gdi/brush.h"
+#include "win16/gdi/fillrect.h"
+#include "win16/gdi/objects.h"
 
 namespace win16::user::controls::testing {
 namespace {
@@ -46,6 +49,41 @@ TEST_F(ComboBoxTest, TheUsersChoiceIsTheOnlyOneThatNotifies) {
     EXPECT_STREQ(text, "\x83\x75\x83\x8D\x83\x62\x83\x4E");
     EXPECT_EQ(qobject_cast<QComboBox*>(Widget(dialog, kCombo))->currentText(),
               QStringLiteral("ブロック"));
+}
+
+TEST_F(ComboBoxTest, AnOwnerDrawnComboShowsTheChosenRowAsTheOwnerDrawsIt) {
+    constexpr DialogItemTemplate items[] = {
+        {DialogClass::ComboBox, nullptr, "", kCombo, 5, 5, 85, 45,
+         WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, 0},
+    };
+    const DialogTemplate templates[] = {
+        {41, WS_POPUP | WS_VISIBLE | WS_CAPTION, 0, 0, 100, 60, "", nullptr, 0, items}};
+    std::vector<DRAWITEMSTRUCT> drawn;
+    Extra() = [&drawn](HWND, UINT message, WPARAM, LPARAM lParam) {
+        if (message != WM_DRAWITEM)
+            return false;
+        const auto* draw = FarObject<DRAWITEMSTRUCT>(lParam);
+        drawn.push_back(*draw);
+        // The row's item data is its colour's blue.
+        const HBRUSH brush = CreateSolidBrush(RGB(0, 0, static_cast<BYTE>(draw->itemData)));
+        FillRect(draw->hDC, &draw->rcItem, brush);
+        DeleteObject(brush);
+        return true;
+    };
+    const HWND dialog = Open(templates, 41);
+    ASSERT_NE(dialog, 0);
+    // Without CBS_HASSTRINGS the value is the item data.
+    SendDlgItemMessage(dialog, kCombo, CB_ADDSTRING, 0, 150);
+    SendDlgItemMessage(dialog, kCombo, CB_ADDSTRING, 0, 250);
+    EXPECT_EQ(SendDlgItemMessage(dialog, kCombo, CB_GETITEMDATA, 1, 0), 250);
+    SendDlgItemMessage(dialog, kCombo, CB_SETCURSEL, 1, 0);
+    QWidget* combo = Widget(dialog, kCombo);
+    const QImage face = combo->grab().toImage();
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.back().CtlType, ODT_COMBOBOX);
+    EXPECT_EQ(drawn.back().itemID, 1u);
+    EXPECT_TRUE(drawn.back().itemState & ODS_COMBOBOXEDIT);
+    EXPECT_EQ(face.pixelColor(face.width() / 4, face.height() / 2), QColor(0, 0, 250));
 }
 
 }  // namespace

@@ -69,6 +69,41 @@ TEST_F(DialogTest, AModalDialogFromATemplateEndsWithEndDialogsValue) {
     DestroyWindow(owner);
 }
 
+int& Ticks() {
+    static int ticks = 0;
+    return ticks;
+}
+
+void CountTick(HWND, UINT, UINT, DWORD) {
+    ++Ticks();
+}
+
+TEST_F(DialogTest, TheModalLoopServesTimersAndHandsOnAQuit) {
+    ASSERT_TRUE(RegisterDialogTemplates(kTestModule, FormTemplates()));
+    WNDCLASS other_class{};
+    other_class.lpfnWndProc = DefWindowProc;
+    other_class.lpszClassName = "TimerWindow";
+    RegisterClass(&other_class);
+    const HWND other = CreateWindow("TimerWindow", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    Ticks() = 0;
+    SetTimer(other, 1, 10, CountTick);
+    Extra() = [](HWND, UINT message, WPARAM, LPARAM) {
+        // The program asks to end while its dialog is open.
+        if (message == WM_INITDIALOG)
+            QTimer::singleShot(120, [] { PostQuitMessage(3); });
+        return false;
+    };
+    const int result = DialogBox(kTestModule, MAKEINTRESOURCE(kFormDialog), 0,
+                                 reinterpret_cast<FARPROC>(RecordingDialogProc));
+    EXPECT_EQ(result, 0) << "no EndDialog";
+    EXPECT_GE(Ticks(), 3) << "the other window's timer kept coming";
+    MSG message;
+    ASSERT_TRUE(PeekMessage(&message, 0, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(message.wParam, 3u) << "the quit is there for the program's own loop";
+    KillTimer(other, 1);
+    DestroyWindow(other);
+}
+
 TEST_F(DialogTest, ControlsStandWhereTheirDialogUnitsSay) {
     const HWND dialog = Open(FormTemplates(), kFormDialog);
     ASSERT_NE(dialog, 0);

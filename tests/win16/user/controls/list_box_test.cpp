@@ -23,6 +23,8 @@ constexpr DialogItemTemplate kListItems[] = {
      kChild | LBS_NOTIFY | LBS_MULTIPLESEL | LBS_OWNERDRAWFIXED | LBS_DISABLENOSCROLL | WS_HSCROLL,
      0},
     {DialogClass::ListBox, nullptr, "", 153, 5, 70, 90, 40, kChild | LBS_NOTIFY | LBS_SORT, 0},
+    {DialogClass::ListBox, nullptr, "", 154, 100, 70, 90, 40, kChild | LBS_NOTIFY | LBS_EXTENDEDSEL,
+     0},
 };
 constexpr DialogTemplate kListTemplates[] = {
     {kListDialog, WS_POPUP | WS_VISIBLE | WS_CAPTION, 0, 0, 200, 115, "", nullptr, 0, kListItems},
@@ -44,10 +46,10 @@ protected:
         return Send(LB_ADDSTRING, 0, address.value(), id);
     }
     // A click in the middle of row, through Qt.
-    void ClickRow(int row, int id = kList) {
+    void ClickRow(int row, int id = kList, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         auto* list = qobject_cast<QListWidget*>(Widget(dialog_, id));
         const QRect rect = list->visualItemRect(list->item(row));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, rect.center());
         Pump(dialog_);
     }
     std::vector<short> SelectedItems(int id = kList) {
@@ -81,6 +83,34 @@ TEST_F(ListBoxTest, ClicksToggleRowsAndTellTheDialogButTheProgramsChangesDoNot) 
     Send(LB_SETSEL, FALSE, MAKELONG(static_cast<WORD>(-1), 0));
     EXPECT_EQ(Send(LB_GETSELCOUNT), 0);
     EXPECT_TRUE(CodesOf(kList).empty());
+}
+
+TEST_F(ListBoxTest, AnExtendedListSelectsRangesWithShiftAndSingleRowsWithControl) {
+    for (const char* text : {"a", "b", "c", "d", "e"})
+        AddString(text, 154);
+    ClickRow(1, 154);
+    ClickRow(3, 154, Qt::ShiftModifier);
+    EXPECT_EQ(SelectedItems(154), (std::vector<short>{1, 2, 3}));
+    ClickRow(2, 154, Qt::ControlModifier);
+    EXPECT_EQ(SelectedItems(154), (std::vector<short>{1, 3}));
+    ClickRow(4, 154);
+    EXPECT_EQ(SelectedItems(154), std::vector<short>{4}) << "a plain click selects only it";
+}
+
+TEST_F(ListBoxTest, TheDialogMayEndOnASelectionChange) {
+    AddString("one");
+    Extra() = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_COMMAND && wParam == kList &&
+            HIWORD(static_cast<DWORD>(lParam)) == LBN_SELCHANGE) {
+            DestroyWindow(window);
+            return true;
+        }
+        return false;
+    };
+    // The list is in its own press when the dialog goes.
+    ClickRow(0);
+    EXPECT_FALSE(IsWindow(dialog_));
+    Pump(0);
 }
 
 TEST_F(ListBoxTest, RowsAreAddedInsertedAndDeletedWithTheirData) {
