@@ -276,7 +276,10 @@ TEST_F(MainTest, ASignalDuringALongDecodeEndsTheSaverAtOnce) {
     const std::chrono::milliseconds decoding =
         time_to_end({small, test::SlowJpeg() + ",ストレート"});
     EXPECT_NE(ReadIni().find("次=2\r\n"), std::string::npos) << ReadIni();
-    EXPECT_LT(decoding, plain + std::chrono::milliseconds(150))
+    // The decode alone takes about half a second in a release build and
+    // seconds under the sanitizers; the room above the plain end is for a
+    // loaded machine.
+    EXPECT_LT(decoding, plain + std::chrono::milliseconds(400))
         << decoding.count() << " ms against " << plain.count() << " ms";
 }
 

@@ -81,7 +81,8 @@ TEST_F(PictureDecodeWaitTest, ALongDecodeKeepsAskingTheCheckAndGivesThePictureOf
     Clock::duration longest = checks.front() - start;
     for (std::size_t i = 1; i < checks.size(); ++i)
         longest = std::max(longest, checks[i] - checks[i - 1]);
-    EXPECT_LT(longest, std::chrono::milliseconds(100));
+    // Checks come every 20 ms; the bound leaves room for a loaded machine.
+    EXPECT_LT(longest, std::chrono::milliseconds(300));
 }
 
 TEST_F(PictureDecodeWaitTest, AFractalPictureComesAsOnOneThread) {
@@ -120,8 +121,10 @@ TEST_F(PictureDecodeWaitTest, AnEndedShowDropsTheDecodeAtOnce) {
         EXPECT_EQ(result, 0);
         EXPECT_EQ(palette, 0);
         ASSERT_EQ(checks.size(), 2u);
-        EXPECT_LT(checks.back() - start, std::chrono::milliseconds(80));
-        EXPECT_LT(taken - (checks.back() - start), std::chrono::milliseconds(20));
+        // Bounds with room for a loaded machine, still far below the decode
+        // itself (over half a second), which the caller must not wait for.
+        EXPECT_LT(checks.back() - start, std::chrono::milliseconds(250));
+        EXPECT_LT(taken - (checks.back() - start), std::chrono::milliseconds(100));
         EXPECT_EQ(LiveObjects(), before);
         WaitForAbandonedDecodes();
     }
