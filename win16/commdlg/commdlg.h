@@ -46,14 +46,14 @@ inline constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
 inline constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
 
 // The controls of a file dialog's template.
-inline constexpr int chx1 = 1040;   // read-only check box
+inline constexpr int chx1 = 1040;  // read-only check box
 inline constexpr int pshHelp = 1038;
-inline constexpr int stc1 = 1088;   // the directory shown
-inline constexpr int lst1 = 1120;   // files of that directory matching the filter
-inline constexpr int lst2 = 1121;   // its directories, ".." first
-inline constexpr int cmb1 = 1136;   // file types
-inline constexpr int cmb2 = 1137;   // drives: the file system's roots and places
-inline constexpr int edt1 = 1152;   // file name
+inline constexpr int stc1 = 1088;  // the directory shown
+inline constexpr int lst1 = 1120;  // files of that directory matching the filter
+inline constexpr int lst2 = 1121;  // its directories, ".." first
+inline constexpr int cmb1 = 1136;  // file types
+inline constexpr int cmb2 = 1137;  // drives: the file system's roots and places
+inline constexpr int edt1 = 1152;  // file name
 
 // CommDlgExtendedError's values.
 inline constexpr DWORD CDERR_STRUCTSIZE = 0x0001;

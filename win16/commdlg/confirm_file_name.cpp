@@ -31,7 +31,8 @@ Kind KindOf(const std::string& stored) {
 std::string TypedOrSelectedName(HWND dialog) {
     const HWND edit = GetDlgItem(dialog, edt1);
     std::string name(static_cast<std::size_t>(GetWindowTextLength(edit)) + 1, '\0');
-    name.resize(static_cast<std::size_t>(GetWindowText(edit, name.data(), static_cast<int>(name.size()))));
+    name.resize(
+        static_cast<std::size_t>(GetWindowText(edit, name.data(), static_cast<int>(name.size()))));
     if (!name.empty())
         return name;
     LRESULT row = SendDlgItemMessage(dialog, lst1, LB_GETCURSEL, 0, 0);
@@ -41,7 +42,7 @@ std::string TypedOrSelectedName(HWND dialog) {
         short first = -1;
         const ScopedFarAddress address(&first);
         row = SendDlgItemMessage(dialog, lst1, LB_GETSELITEMS, 1, address.value()) == 1 ? first
-                                                                                       : LB_ERR;
+                                                                                        : LB_ERR;
     }
     const LRESULT length =
         row == LB_ERR ? LB_ERR : SendDlgItemMessage(dialog, lst1, LB_GETTEXTLEN, row, 0);

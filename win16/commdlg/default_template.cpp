@@ -48,8 +48,8 @@ constexpr DialogItemTemplate kItems[] = {
 };
 
 constexpr DialogTemplate kTemplates[] = {
-    {kTemplate, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 36, 24, 264, 134, "ファイルを開く",
-     nullptr, 0, kItems},
+    {kTemplate, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 36, 24, 264, 134,
+     "ファイルを開く", nullptr, 0, kItems},
 };
 
 }  // namespace

@@ -45,8 +45,7 @@ FileDialogState* StateOf(HWND dialog) {
     return state;
 }
 
-BOOL OwnHandling(HWND dialog, FileDialogState& state, UINT message, WPARAM wParam,
-                 LPARAM lParam) {
+BOOL OwnHandling(HWND dialog, FileDialogState& state, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_DRAWITEM:
             DrawFileDialogItem(dialog, lParam);
@@ -153,9 +152,8 @@ LPCSTR TemplateOf(const OPENFILENAME& request, HINSTANCE& instance, DWORD& error
         return nullptr;
     }
     if (request.lpTemplateName == nullptr || !IS_INTRESOURCE(request.lpTemplateName) ||
-        FindDialogTemplate(instance,
-                           static_cast<WORD>(reinterpret_cast<std::uintptr_t>(
-                               request.lpTemplateName))) == nullptr) {
+        FindDialogTemplate(instance, static_cast<WORD>(reinterpret_cast<std::uintptr_t>(
+                                         request.lpTemplateName))) == nullptr) {
         error = CDERR_FINDRESFAILURE;
         return nullptr;
     }

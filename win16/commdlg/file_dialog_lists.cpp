@@ -90,8 +90,8 @@ void InitFileDialog(HWND dialog, FileDialogState& state) {
     for (const FilterPair& pair : state.filters)
         AddRow(dialog, cmb1, CB_ADDSTRING, pair.label);
     if (!state.filters.empty()) {
-        const DWORD index = std::clamp<DWORD>(request.nFilterIndex, 1,
-                                              static_cast<DWORD>(state.filters.size()));
+        const DWORD index =
+            std::clamp<DWORD>(request.nFilterIndex, 1, static_cast<DWORD>(state.filters.size()));
         SendDlgItemMessage(dialog, cmb1, CB_SETCURSEL, static_cast<WPARAM>(index - 1), 0);
         request.nFilterIndex = index;
         state.patterns = NamePatterns(state.filters[index - 1].patterns);

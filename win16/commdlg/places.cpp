@@ -147,9 +147,9 @@ int PlaceOf(const std::vector<Place>& places, const std::string& path) {
     std::size_t best_length = 0;
     for (std::size_t i = 0; i < places.size(); ++i) {
         const std::string& base = places[i].path;
-        const bool inside = path.rfind(base, 0) == 0 &&
-                            (path.size() == base.size() || base.back() == '/' ||
-                             path[base.size()] == '/');
+        const bool inside =
+            path.rfind(base, 0) == 0 &&
+            (path.size() == base.size() || base.back() == '/' || path[base.size()] == '/');
         if (inside && (best < 0 || base.size() > best_length)) {
             best = static_cast<int>(i);
             best_length = base.size();
