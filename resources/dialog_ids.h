@@ -34,6 +34,26 @@ inline constexpr int IDC_ADD = 152;
 inline constexpr int IDC_DELETE = 153;
 inline constexpr int IDC_RANDOM = 154;
 
+// The file dialogs (add pictures, sound) and the working notice. 1038 to 1152
+// are the common dialog's own controls, with the numbers it requires.
+inline constexpr unsigned IDD_ADD_PICTURES = 130;
+inline constexpr unsigned IDD_SOUND = 160;
+inline constexpr unsigned IDD_WORKING = 170;
+inline constexpr int IDC_FILE_HELP = 1038;
+inline constexpr int IDC_READ_ONLY = 1040;
+inline constexpr int IDC_DIRECTORY_TEXT = 1088;
+inline constexpr int IDC_FILE_TYPES_LABEL = 1089;
+inline constexpr int IDC_FILES_LABEL = 1090;
+inline constexpr int IDC_DRIVES_LABEL = 1091;
+inline constexpr int IDC_FILES = 1120;
+inline constexpr int IDC_DIRECTORIES = 1121;
+inline constexpr int IDC_FILE_TYPES = 1136;
+inline constexpr int IDC_DRIVES = 1137;
+inline constexpr int IDC_FILE_NAME = 1152;
+inline constexpr int IDC_VOLUME_SLIDER = 161;
+inline constexpr int IDC_VOLUME_LABEL = 162;
+inline constexpr int IDC_PREVIEW = 163;
+
 // Classes the program registers for its templates.
 inline constexpr const char* kSliderClass = "QVSLIDER";
 inline constexpr const char* kTitlePictureClass = "BmFrame";

@@ -62,9 +62,93 @@ constexpr DialogItemTemplate kPictureListItems[] = {
     Button(IDC_CANCEL, "ｷｬﾝｾﾙ", 175, 22, 40, 12, BS_PUSHBUTTON | WS_TABSTOP),
 };
 
+// The file dialogs' templates: the common dialog shows them, so they carry no
+// WS_VISIBLE. The file-name edit and the read-only box have no size, so files
+// can be picked from the list only.
+constexpr DWORD kFileDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+constexpr DWORD kFileListStyle = kChild | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY |
+                                 LBS_SORT | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS |
+                                 LBS_DISABLENOSCROLL;
+
+constexpr DialogItemTemplate List(int id, int x, int y, int cx, int cy, DWORD style) {
+    return {DialogClass::ListBox, nullptr, "", id, x, y, cx, cy, style, 0};
+}
+constexpr DialogItemTemplate Combo(int id, int x, int y, int cx, int cy, DWORD style) {
+    return {DialogClass::ComboBox, nullptr, "", id, x, y, cx, cy, kChild | style, 0};
+}
+constexpr DialogItemTemplate FileNameEdit(int x, int y) {
+    return {DialogClass::Edit,
+            nullptr,
+            "",
+            IDC_FILE_NAME,
+            x,
+            y,
+            0,
+            0,
+            kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_OEMCONVERT,
+            0};
+}
+
+constexpr DialogItemTemplate kAddPicturesItems[] = {
+    Label(IDC_FILES_LABEL, "ファイル名(&F):", 6, 5, 65, 9, WS_GROUP),
+    List(IDC_FILES, 5, 17, 90, 75, kFileListStyle | LBS_MULTIPLESEL | LBS_EXTENDEDSEL),
+    Button(IDC_SELECT_ALL, "すべて選択(&A)", 5, 95, 85, 12, BS_AUTOCHECKBOX | WS_TABSTOP),
+    Label(IDC_FILE_TYPES_LABEL, "ファイルの種類(&K):", 5, 115, 90, 9, WS_GROUP),
+    Combo(IDC_FILE_TYPES, 5, 125, 90, 45,
+          CBS_DROPDOWNLIST | WS_BORDER | WS_VSCROLL | WS_TABSTOP | CBS_AUTOHSCROLL),
+    Label(IDC_NONE, "ディレクトリ(&D):", 105, 4, 92, 9, WS_GROUP),
+    Label(IDC_DIRECTORY_TEXT, "c:\\windows", 105, 15, 92, 9, SS_NOPREFIX),
+    List(IDC_DIRECTORIES, 105, 30, 90, 50, kFileListStyle),
+    Label(IDC_DRIVES_LABEL, "ドライブ(&V):", 105, 85, 92, 9, WS_GROUP),
+    Combo(IDC_DRIVES, 105, 95, 90, 45,
+          CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_BORDER | WS_VSCROLL |
+              WS_TABSTOP | CBS_AUTOHSCROLL | CBS_DISABLENOSCROLL),
+    Combo(IDC_EFFECT, 105, 125, 90, 45, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
+    Button(IDC_OK, "OK", 205, 7, 50, 12, BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP),
+    Button(IDC_CANCEL, "ｷｬﾝｾﾙ", 205, 27, 50, 12, BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP),
+    Button(IDC_FILE_HELP, "ﾍﾙﾌﾟ(&H)", 205, 155, 40, 12, BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP),
+    Label(IDC_NONE, "エフェクト(&E)：", 108, 115, 85, 8, WS_GROUP),
+    FileNameEdit(65, 4),
+    Button(IDC_READ_ONLY, "", 205, 150, 0, 0, BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP),
+    Button(IDC_HELP_BUTTON, "ﾍﾙﾌﾟ(&H)", 206, 75, 50, 12, BS_PUSHBUTTON | WS_TABSTOP),
+};
+
+constexpr DialogItemTemplate kSoundItems[] = {
+    Label(IDC_FILES_LABEL, "ファイル名(&F):", 6, 5, 65, 9),
+    List(IDC_FILES, 5, 17, 90, 65, kFileListStyle),
+    Label(IDC_FILE_TYPES_LABEL, "ファイルの種類(&K):", 205, 150, 0, 0),
+    Combo(IDC_FILE_TYPES, 205, 150, 0, 0, CBS_DROPDOWNLIST | CBS_AUTOHSCROLL),
+    Label(IDC_NONE, "ディレクトリ(&D):", 105, 4, 92, 9),
+    Label(IDC_DIRECTORY_TEXT, "c:\\windows", 105, 15, 92, 9, SS_NOPREFIX),
+    List(IDC_DIRECTORIES, 105, 30, 90, 50, kFileListStyle),
+    Label(IDC_DRIVES_LABEL, "ドライブ(&V):", 105, 85, 92, 9),
+    Combo(IDC_DRIVES, 105, 95, 90, 45,
+          CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_AUTOHSCROLL | CBS_HASSTRINGS |
+              CBS_DISABLENOSCROLL | WS_BORDER | WS_VSCROLL | WS_TABSTOP),
+    Button(IDC_OK, "OK", 205, 7, 50, 12, BS_PUSHBUTTON | WS_TABSTOP),
+    Button(IDC_CANCEL, "ｷｬﾝｾﾙ", 205, 27, 50, 12, BS_PUSHBUTTON | WS_TABSTOP),
+    Button(IDC_FILE_HELP, "ﾍﾙﾌﾟ(&H)", 205, 125, 40, 12, BS_PUSHBUTTON | WS_TABSTOP),
+    FileNameEdit(65, 4),
+    Button(IDC_READ_ONLY, "", 205, 150, 0, 0, BS_AUTOCHECKBOX | WS_TABSTOP),
+    Button(IDC_VOLUME_LABEL, "音量(&S):", 5, 85, 90, 25, BS_GROUPBOX),
+    {DialogClass::Named, kSliderClass, "r", IDC_VOLUME_SLIDER, 15, 95, 75, 10, kChild | WS_TABSTOP,
+     0},
+    Button(IDC_PREVIEW, "再生(&T)", 205, 60, 50, 12, BS_PUSHBUTTON | WS_TABSTOP),
+    Button(IDC_HELP_BUTTON, "ﾍﾙﾌﾟ(&H)", 205, 90, 50, 12, BS_PUSHBUTTON | WS_TABSTOP),
+};
+
+constexpr DialogItemTemplate kWorkingItems[] = {
+    Label(IDC_NONE, "おまかせ作成中です。", 5, 20, 165, 8, SS_CENTER),
+};
+
 constexpr DialogTemplate kTemplates[] = {
     {IDD_CONFIGURE, kDialogStyle, 0, 0, 195, 135, "ミルテア", nullptr, 0, kConfigureItems},
     {IDD_PICTURE_LIST, kDialogStyle, 0, 0, 226, 141, "画面の設定", nullptr, 0, kPictureListItems},
+    {IDD_ADD_PICTURES, kFileDialogStyle, 0, 0, 260, 141, "イメージファイルの追加", nullptr, 0,
+     kAddPicturesItems},
+    {IDD_SOUND, kFileDialogStyle, 0, 0, 260, 114, "サウンドファイルの選択", nullptr, 0,
+     kSoundItems},
+    {IDD_WORKING, kDialogStyle, 20, 20, 180, 46, "ミルテア", nullptr, 0, kWorkingItems},
 };
 
 }  // namespace
