@@ -31,6 +31,7 @@ protected:
         PictureAt(top_ + "/trip/deeper/d.png");
         std::filesystem::create_symlink("..", top_ + "/trip/back");
         std::filesystem::create_symlink(top_ + "/gone.png", top_ + "/link.png");
+        ASSERT_EQ(mkfifo((top_ + "/pipe").c_str(), 0600), 0);
         WriteIni("[ミルテア]\r\n総数=0\r\n");
     }
 
@@ -51,6 +52,7 @@ TEST_F(AddFoldersTest, RecursiveAddTakesThePicturesSortedAndSaysWhatItSkips) {
         "mirtea-list: " + top_ + "/empty.png: skipped: empty",
         "mirtea-list: " + top_ + "/fake.jpg: skipped: not a picture this program reads",
         "mirtea-list: " + top_ + "/notes.txt: skipped: not a picture this program reads",
+        "mirtea-list: " + top_ + "/pipe: skipped: not a regular file (a FIFO)",
     };
     for (const std::string& line : said)
         EXPECT_NE(added.err.find(line + "\n"), std::string::npos) << line << "\n" << added.err;
@@ -94,7 +96,7 @@ TEST_F(AddFoldersTest, AddFillsTheListTo499AndSaysWhatIsLeftOut) {
     ASSERT_EQ(paths.size(), 499u);
     EXPECT_EQ(paths[497], top_ + "/A scan");
     EXPECT_EQ(paths[498], top_ + "/b.png");
-    EXPECT_NE(added.err.find("at most 499 pictures: 5 more files were not added, from " + top_ +
+    EXPECT_NE(added.err.find("at most 499 pictures: 6 more files were not added, from " + top_ +
                              "/empty.png on"),
               std::string::npos)
         << added.err;
