@@ -12,12 +12,11 @@
 #include "settings/random_effect_draw.h"
 #include "settings/resource_texts.h"
 #include "settings/settings.h"
-#include "tools/common/effect_argument.h"
+#include "tools/mirtea-list/add_arguments.h"
 #include "tools/mirtea-list/commands.h"
 #include "tools/mirtea-list/picture_check.h"
 #include "tools/mirtea-list/picture_search.h"
 #include "tools/mirtea-list/terminal_text.h"
-#include "win16/kernel/cp932.h"
 #include "win16/kernel/global_memory.h"
 #include "win16/kernel/profile.h"
 #include "win16/kernel/string_resource.h"
@@ -26,53 +25,6 @@
 namespace mirtea_list {
 
 namespace {
-
-// The pictures to add and how.
-struct AddRequest {
-    bool recursive = false;
-    bool random = false;
-    Effect effect = 0;
-    std::vector<std::string> paths;
-};
-
-// The random choice by any of its names: the dialog's "(おまかせモード)", the
-// bare word, "random" or its number.
-bool IsRandomChoice(const std::string& text) {
-    char name[EffectNameSize];
-    LoadEffectName(EffectRandom, name, sizeof name);
-    std::string cp932;
-    if (!win16::Utf8ToCp932(text, cp932))
-        return false;
-    const std::string full = name;
-    const std::string bare = full.size() > 2 && full.front() == '(' && full.back() == ')'
-                                 ? full.substr(1, full.size() - 2)
-                                 : full;
-    return text == "random" || text == "13" || cp932 == full || cp932 == bare;
-}
-
-// [-r] EFFECT PATH..., with -r anywhere before "--".
-bool ParseAdd(int argc, char** argv, AddRequest& request) {
-    bool options = true;
-    bool have_effect = false;
-    for (int i = 0; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (options && arg == "--") {
-            options = false;
-        } else if (options && (arg == "-r" || arg == "--recursive")) {
-            request.recursive = true;
-        } else if (options && arg.size() > 1 && arg[0] == '-') {
-            return false;
-        } else if (!have_effect) {
-            have_effect = true;
-            request.random = IsRandomChoice(arg);
-            if (!request.random && !tools::ParseEffect(arg.c_str(), request.effect))
-                return false;
-        } else {
-            request.paths.push_back(arg);
-        }
-    }
-    return have_effect && !request.paths.empty();
-}
 
 // The effect whose name is longest: an entry that fits with it fits with any
 // effect drawn for it.
