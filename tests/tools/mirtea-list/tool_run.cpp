@@ -58,12 +58,4 @@ ToolOutcome WaitTool(pid_t child, const std::string& scratch, int slot) {
     return outcome;
 }
 
-bool MakeEmptyFile(const std::string& path) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    close(fd);
-    return true;
-}
-
 }  // namespace test

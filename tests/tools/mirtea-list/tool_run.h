@@ -23,7 +23,4 @@ pid_t StartTool(const std::vector<std::string>& args, const std::string& scratch
                 const std::string& cwd = {});
 ToolOutcome WaitTool(pid_t child, const std::string& scratch, int slot = 0);
 
-// Makes an empty file, named with any bytes.
-bool MakeEmptyFile(const std::string& path);
-
 }  // namespace test
