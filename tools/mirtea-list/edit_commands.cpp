@@ -1,83 +1,81 @@
 // `add` and `clear`: the list loaded, changed and stored in one transaction,
 // so that a saver or another tool writing meanwhile loses nothing.
 
-#include <sys/stat.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "resources/string_ids.h"
 #include "settings/picture_list.h"
+#include "settings/program.h"
+#include "settings/random_effect_draw.h"
 #include "settings/resource_texts.h"
-#include "tools/common/effect_argument.h"
+#include "settings/settings.h"
+#include "tools/mirtea-list/add_arguments.h"
 #include "tools/mirtea-list/commands.h"
+#include "tools/mirtea-list/picture_check.h"
+#include "tools/mirtea-list/picture_search.h"
 #include "tools/mirtea-list/terminal_text.h"
-#include "win16/kernel/cp932.h"
 #include "win16/kernel/global_memory.h"
 #include "win16/kernel/profile.h"
+#include "win16/kernel/string_resource.h"
 #include "win16/kernel/text.h"
 
 namespace mirtea_list {
 
 namespace {
 
-const char* FitText(EntryFit fit) {
-    switch (fit) {
-        case EntryFit::Fits:
-            break;
-        case EntryFit::TooLong:
-            return "its stored form, a comma and the effect name pass the 255 bytes the show "
-                   "reads";
-        case EntryFit::Comma:
-            return "the path holds a comma, which would end it when read";
-        case EntryFit::LineBreak:
-            return "the path holds a line break";
-        case EntryFit::LeadingBlank:
-            return "the path starts with a blank, which reading drops";
-    }
-    return "the entry reads back whole";
-}
-
-// Why the stored form of a path would not open the file named, or nullptr.
-// A file that is not there cannot be checked, so it is refused too.
-const char* OpensOtherFile(const char* fs_path, const std::string& stored, std::string& why) {
-    struct stat named, found;
-    if (stat(fs_path, &named) != 0) {
-        why = std::string("cannot be opened: ") + std::strerror(errno);
-        return why.c_str();
-    }
-    std::string reopened;
-    if (!win16::PathToFileSystem(stored, reopened) || stat(reopened.c_str(), &found) != 0 ||
-        found.st_dev != named.st_dev || found.st_ino != named.st_ino)
-        return "the stored name would not open this file again";
-    return nullptr;
-}
-
-// The stored paths of the arguments, or a message for each that cannot be
-// stored whole and false.
-bool ConvertPaths(int argc, char** argv, Effect effect, std::vector<std::string>& paths) {
-    bool usable = true;
-    for (int i = 0; i < argc; ++i) {
-        std::string stored;
-        std::string why;
-        const char* problem = nullptr;
-        if (argv[i][0] == 0)
-            problem = "the path is empty";
-        else if (!win16::PathFromFileSystem(argv[i], stored))
-            problem = "the name cannot be stored";
-        else if (EntryFit fit = CheckEntry(stored.c_str(), effect); fit != EntryFit::Fits)
-            problem = FitText(fit);
-        else
-            problem = OpensOtherFile(argv[i], stored, why);
-        if (problem != nullptr) {
-            std::fprintf(stderr, "mirtea-list: %s: %s\n", argv[i], problem);
-            usable = false;
+// The effect whose name is longest: an entry that fits with it fits with any
+// effect drawn for it.
+Effect LongestNamedEffect() {
+    Effect longest = 0;
+    int most = -1;
+    for (Effect effect = 0; effect < EffectCount; ++effect) {
+        char name[EffectNameSize];
+        if (const int length = LoadEffectName(effect, name, sizeof name); length > most) {
+            most = length;
+            longest = effect;
         }
-        paths.push_back(stored);
     }
-    return usable;
+    return longest;
+}
+
+int StoredCount() {
+    char key[KeyNameSize];
+    LoadString(ProgramInstance, resources::IDS_COUNT_KEY, key, sizeof key);
+    return std::clamp(GetPrivateProfileInt(SettingsSection, key, 0, SettingsFile), 0, MaxPictures);
+}
+
+// A picture that passed the checks: where it is and what the list stores.
+struct Taken {
+    std::string fs_path;
+    std::string stored;
+};
+
+// The pictures among files, in order, as many as room takes; the others are
+// said to be skipped. next receives the index of the first file not looked at.
+std::vector<Taken> CheckPictures(const std::vector<std::string>& files, Effect checked_effect,
+                                 std::size_t room, std::size_t& next) {
+    std::vector<Taken> taken;
+    for (next = 0; next < files.size() && taken.size() < room; ++next) {
+        std::string why;
+        std::string stored = CheckPicture(files[next], checked_effect, why);
+        if (stored.empty())
+            SaySkipped(files[next], why);
+        else
+            taken.push_back({files[next], stored});
+    }
+    return taken;
+}
+
+void SayLeftOut(std::size_t count, const std::string& first) {
+    if (count == 0)
+        return;
+    std::fprintf(stderr,
+                 "mirtea-list: the list holds at most %d pictures: %zu more file%s not added, "
+                 "from %s on\n",
+                 MaxPictures, count, count == 1 ? " was" : "s were", first.c_str());
 }
 
 // Grows the block as the add dialog does: unlock, resize, lock again.
@@ -114,34 +112,64 @@ void ReportRefused(const PictureList& list, const std::vector<int>& refused) {
 }  // namespace
 
 int Add(int argc, char** argv) {
-    Effect effect = 0;
-    if (argc < 2 || !tools::ParseEffect(argv[0], effect))
+    AddRequest request;
+    if (!ParseAdd(argc, argv, request))
         return Usage();
-    std::vector<std::string> paths;
-    if (!ConvertPaths(argc - 1, argv + 1, effect, paths))
+
+    // The pictures are looked at before the transaction, which would keep
+    // every other writer waiting meanwhile; the count read now only bounds
+    // how many are worth decoding.
+    const std::size_t room = std::size_t(MaxPictures - StoredCount());
+    if (room == 0) {
+        std::fprintf(stderr,
+                     "mirtea-list: the list holds %d pictures already, its most; "
+                     "nothing was changed\n",
+                     MaxPictures);
         return 1;
+    }
+    PictureSearch search(request.recursive);
+    std::vector<std::string> files;
+    for (const std::string& path : request.paths)
+        search.Add(path, files);
+    if (search.Hidden() > 0)
+        std::fprintf(stderr, "mirtea-list: %d hidden file%s or folder%s passed over\n",
+                     search.Hidden(), search.Hidden() == 1 ? "" : "s",
+                     search.Hidden() == 1 ? "" : "s");
+    std::size_t next = 0;
+    const std::vector<Taken> taken =
+        CheckPictures(files, request.random ? LongestNamedEffect() : request.effect, room, next);
+    if (taken.empty()) {
+        SayLeftOut(files.size() - next, next < files.size() ? files[next] : std::string());
+        std::fprintf(stderr, "mirtea-list: no picture to add; nothing was changed\n");
+        return 1;
+    }
 
     win16::ProfileTransaction transaction(SettingsFile);
     PictureList list;
     if (LoadPictureList(list) < 0)
         return NoMemory(list);
-    const int total = list.count + static_cast<int>(paths.size());
-    if (total > MaxPictures) {
-        std::fprintf(stderr, "mirtea-list: the list holds at most %d pictures\n", MaxPictures);
+    // Another writer may have added meanwhile.
+    const std::size_t fit = std::min(taken.size(), std::size_t(MaxPictures - list.count));
+    if (fit == 0) {
         FreePictureList(list);
+        transaction.Discard();
+        SayLeftOut(taken.size() + files.size() - next, taken[0].fs_path);
+        std::fprintf(stderr, "mirtea-list: nothing was changed\n");
         return 1;
     }
-    if (!Grow(list, total))
+    if (!Grow(list, list.count + int(fit)))
         return NoMemory(list);
-    for (const std::string& path : paths) {
+    RandomEffectDraw draw;
+    for (std::size_t i = 0; i < fit; ++i) {
         PictureEntry& record = list.records[list.count++];
-        lstrcpyn(record.path, path.c_str(), sizeof record.path);
-        record.effect = effect;
+        lstrcpyn(record.path, taken[i].stored.c_str(), sizeof record.path);
+        record.effect = request.random ? draw.Next() : request.effect;
     }
     std::vector<int> refused;
     const int result = SavePictureList(list, &refused);
     if (result > 0)
         ReportRefused(list, refused);
+    const int count = list.count;
     FreePictureList(list);
     if (result != 0) {
         transaction.Discard();
@@ -153,6 +181,9 @@ int Add(int argc, char** argv) {
         ReportWriteFailure();
         return 1;
     }
+    const std::size_t left = taken.size() - fit + (files.size() - next);
+    SayLeftOut(left, fit < taken.size() ? taken[fit].fs_path : files[next]);
+    std::printf("added %zu picture%s; the list holds %d\n", fit, fit == 1 ? "" : "s", count);
     return 0;
 }
 

@@ -2,7 +2,8 @@
 // terminal, through the same code the screen saver and its dialogs use.
 //
 //   mirtea-list show                      settings, and each entry as the show takes it
-//   mirtea-list add EFFECT PATH...        appends pictures with one effect
+//   mirtea-list add [-r] EFFECT PATH...   appends pictures, and the pictures of folders
+//   mirtea-list set KEY VALUE...          the other settings
 //   mirtea-list clear                     empties the list
 //   mirtea-list effects                   the effect names
 //
@@ -20,8 +21,14 @@ namespace mirtea_list {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: mirtea-list show | effects | clear | add EFFECT PATH...\n"
-                 "EFFECT is an effect name (see: mirtea-list effects) or its number.\n");
+                 "usage: mirtea-list show | effects | clear\n"
+                 "       mirtea-list add [-r] EFFECT PATH...\n"
+                 "       mirtea-list set KEY VALUE... (see: mirtea-list set --help)\n"
+                 "add appends the pictures named, and those in the folders named (-r: in the\n"
+                 "folders inside them too), found by their content and sorted by name; it says\n"
+                 "which files it skips and why, and takes what fits up to 499 pictures.\n"
+                 "EFFECT is an effect name (see: mirtea-list effects) or its number, or\n"
+                 "(おまかせモード), おまかせモード or random for one drawn per picture.\n");
     return 2;
 }
 
@@ -42,5 +49,7 @@ int main(int argc, char** argv) {
         return mirtea_list::Clear();
     if (command == "add")
         return mirtea_list::Add(argc - 2, argv + 2);
+    if (command == "set")
+        return mirtea_list::Set(argc - 2, argv + 2);
     return mirtea_list::Usage();
 }

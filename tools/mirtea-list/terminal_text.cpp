@@ -24,4 +24,9 @@ void ReportWriteFailure() {
                  win16::ProfileErrorText(win16::LastProfileError()));
 }
 
+void SaySkipped(const std::string& fs_path, const std::string& why) {
+    std::fprintf(stderr, "mirtea-list: %s: skipped: %s\n",
+                 fs_path.empty() ? "(empty)" : fs_path.c_str(), why.c_str());
+}
+
 }  // namespace mirtea_list

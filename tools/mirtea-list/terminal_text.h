@@ -16,4 +16,7 @@ std::string EffectName(Effect effect);
 // Says on stderr why the settings file was not written.
 void ReportWriteFailure();
 
+// Says on stderr that the file at a file-system path is left out, and why.
+void SaySkipped(const std::string& fs_path, const std::string& why);
+
 }  // namespace mirtea_list

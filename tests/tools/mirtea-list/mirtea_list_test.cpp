@@ -5,39 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "settings/picture_list.h"
-#include "tests/support/settings_fixture.h"
-#include "tests/tools/mirtea-list/tool_run.h"
+#include "tests/tools/mirtea-list/list_tool_fixture.h"
 
 namespace {
 
-using test::FromCp932;
 using Outcome = test::ToolOutcome;
 
-class MirteaListTest : public test::SettingsTest {
+class MirteaListTest : public test::ListToolTest {
 protected:
-    pid_t Start(const std::vector<std::string>& args, int slot = 0) const {
-        return test::StartTool(args, home_.Root(), slot);
-    }
-    test::ToolOutcome Wait(pid_t child, int slot = 0) const {
-        return test::WaitTool(child, home_.Root(), slot);
-    }
-    test::ToolOutcome Run(const std::vector<std::string>& args) const { return Wait(Start(args)); }
-
-    // An empty file of that name in the scratch directory; its path.
+    // A picture of that name in the scratch directory; its path.
     std::string Picture(const std::string& name) const {
-        const std::string path = home_.Root() + "/" + name;
-        EXPECT_TRUE(test::MakeEmptyFile(path)) << path;
-        return path;
-    }
-
-    std::vector<std::string> StoredPaths() {
-        PictureList list;
-        std::vector<std::string> paths;
-        for (int i = 0, n = LoadPictureList(list); i < n; ++i)
-            paths.push_back(FromCp932(list.records[i].path));
-        FreePictureList(list);
-        return paths;
+        return PictureAt(home_.Root() + "/" + name);
     }
 };
 
@@ -50,8 +28,12 @@ TEST_F(MirteaListTest, TwoAddsAtOnceLoseNoPicture) {
         std::vector<std::string> a{"add", "ブロック"};
         std::vector<std::string> b{"add", "市松"};
         for (int i = 0; i < kEach; ++i) {
-            a.push_back(Picture("a" + std::to_string(i) + ".fif"));
-            b.push_back(Picture("b" + std::to_string(i) + ".bmp"));
+            a.push_back(home_.Root() + "/a" + std::to_string(i) + ".fif");
+            b.push_back(home_.Root() + "/b" + std::to_string(i) + ".bmp");
+            if (round == 0) {
+                Picture("a" + std::to_string(i) + ".fif");
+                Picture("b" + std::to_string(i) + ".bmp");
+            }
         }
         pid_t first = Start(a, 1);
         pid_t second = Start(b, 2);
@@ -60,19 +42,6 @@ TEST_F(MirteaListTest, TwoAddsAtOnceLoseNoPicture) {
         std::vector<std::string> paths = StoredPaths();
         ASSERT_EQ(paths.size(), 2u * kEach) << "a list was lost";
     }
-}
-
-// The lines of the tool's output that start with prefix.
-std::vector<std::string> LinesStarting(const std::string& text, const std::string& prefix) {
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < text.size();) {
-        std::size_t end = text.find('\n', at);
-        std::string line = text.substr(at, end - at);
-        if (line.starts_with(prefix))
-            lines.push_back(line);
-        at = end == std::string::npos ? text.size() : end + 1;
-    }
-    return lines;
 }
 
 TEST_F(MirteaListTest, ShowTellsWhatTheShowDoesWithEachEntry) {
@@ -106,47 +75,50 @@ TEST_F(MirteaListTest, ShowTellsWhatTheShowDoesWithEachEntry) {
         "007\tskipped: no entry\t",
         "008\trandom: \"ねじ\" is no effect name" + read_cut + cut,
     };
-    EXPECT_EQ(LinesStarting(shown.out, "0"), expected) << shown.out;
+    EXPECT_EQ(test::LinesStarting(shown.out, "0"), expected) << shown.out;
 }
 
-TEST_F(MirteaListTest, AddRefusesWhatWouldNotReadBackAndChangesNothing) {
-    WriteIni("[ミルテア]\r\n総数=1\r\n組み合わせ1=/a.fif,ブロック\r\n");
-    const std::string before = ReadIni();
-    struct Case {
-        std::vector<std::string> args;
-        const char* said;
-    };
+// Each path that would not read back is said and passed over; the picture
+// beside it goes in.
+TEST_F(MirteaListTest, AddSkipsWhatWouldNotReadBackAndTakesTheRest) {
+    const std::string good = Picture("ok.fif");
     std::string emoji;  // 240 bytes, whose stored form is twice as long
     for (int i = 0; i < 60; ++i)
         emoji += "\xF0\x9F\x98\x80";
+    struct Case {
+        std::string path;
+        const char* said;
+    };
     const Case cases[] = {
-        {{"add", "ねじれ", Picture("ok.fif"), "/" + std::string(248, 'p')}, "255 bytes"},
-        {{"add", "ブロック", "/" + emoji}, "255 bytes"},
-        {{"add", "ブロック", "/a,b.fif"}, "comma"},
-        {{"add", "ブロック", " /a.fif"}, "blank"},
-        {{"add", "ブロック", ""}, "empty"},
-        {{"add", "ブロック", Picture("here.fif"), home_.Root() + "/missing.fif"},
-         "cannot be opened: No such file"},
+        {Picture(std::string(249 - home_.Root().size() - 1, 'p')), "255 bytes"},
+        {Picture(emoji), "255 bytes"},
+        {Picture("a,b.png"), "comma"},
+        {Picture("a\nb.png"), "line break"},
+        {"", "(empty): skipped: the path is empty"},
+        {home_.Root() + "/missing.fif", "cannot be opened: No such file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.said);
-        Outcome added = Run(c.args);
-        EXPECT_EQ(added.status, 1);
+        WriteIni("[ミルテア]\r\n総数=1\r\n組み合わせ1=/a.fif,ブロック\r\n");
+        Outcome added = Run({"add", "ねじれ", c.path, good});
+        EXPECT_EQ(added.status, 0) << added.err;
         EXPECT_NE(added.err.find(c.said), std::string::npos) << added.err;
-        EXPECT_EQ(ReadIni(), before);
+        EXPECT_EQ(StoredPaths(), (std::vector<std::string>{"/a.fif", good}));
     }
-    // The longest path that fits goes in whole.
-    const std::string longest = Picture(std::string(248 - home_.Root().size() - 1, 'p'));
-    ASSERT_EQ(longest.size(), 248u);
-    Outcome added = Run({"add", "ねじれ", longest});
+    // The longest path that fits goes in whole: 246 bytes, a comma and the 8
+    // of "パラレル".
+    const std::string longest = Picture(std::string(246 - home_.Root().size() - 1, 'q'));
+    ASSERT_EQ(longest.size(), 246u);
+    WriteIni("[ミルテア]\r\n総数=0\r\n");
+    Outcome added = Run({"add", "パラレル", longest});
     EXPECT_EQ(added.status, 0) << added.err;
-    EXPECT_EQ(StoredPaths(), (std::vector<std::string>{"/a.fif", longest}));
+    EXPECT_EQ(StoredPaths(), (std::vector<std::string>{longest}));
 }
 
 TEST_F(MirteaListTest, AFileItMustNotWriteIsSaidAndKept) {
     const std::string utf8 = "[ミルテア]\r\n総数=0\r\n";
     home_.Write("mirtea.ini", utf8);  // UTF-8 as it stands
-    Outcome added = Run({"add", "ブロック", Picture("a.fif")});
+    Outcome added = Run({"add", "ブロック", Picture("a.png")});
     EXPECT_EQ(added.status, 1);
     EXPECT_NE(added.err.find("not in code page 932"), std::string::npos) << added.err;
     EXPECT_NE(added.err.find("was not changed"), std::string::npos) << added.err;

@@ -26,7 +26,8 @@ std::string Slurp(const std::string& path) {
 
 }  // namespace
 
-pid_t StartTool(const std::vector<std::string>& args, const std::string& scratch, int slot) {
+pid_t StartTool(const std::vector<std::string>& args, const std::string& scratch, int slot,
+                const std::string& cwd) {
     const std::string out = OutputPath(scratch, slot, "out");
     const std::string err = OutputPath(scratch, slot, "err");
     pid_t child = fork();
@@ -34,6 +35,8 @@ pid_t StartTool(const std::vector<std::string>& args, const std::string& scratch
         int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0)
+            _exit(127);
+        if (!cwd.empty() && chdir(cwd.c_str()) != 0)
             _exit(127);
         std::vector<char*> argv{const_cast<char*>(MIRTEA_LIST_PROGRAM)};
         for (const std::string& arg : args)
@@ -53,14 +56,6 @@ ToolOutcome WaitTool(pid_t child, const std::string& scratch, int slot) {
     outcome.out = Slurp(OutputPath(scratch, slot, "out"));
     outcome.err = Slurp(OutputPath(scratch, slot, "err"));
     return outcome;
-}
-
-bool MakeEmptyFile(const std::string& path) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    close(fd);
-    return true;
 }
 
 }  // namespace test

@@ -16,12 +16,11 @@ struct ToolOutcome {
     std::string err;
 };
 
-// Starts mirtea-list with args; slot tells apart the output of tools that
-// run at the same time. WaitTool collects it.
-pid_t StartTool(const std::vector<std::string>& args, const std::string& scratch, int slot = 0);
+// Starts mirtea-list with args, in the directory cwd when one is given; slot
+// tells apart the output of tools that run at the same time. WaitTool
+// collects it.
+pid_t StartTool(const std::vector<std::string>& args, const std::string& scratch, int slot = 0,
+                const std::string& cwd = {});
 ToolOutcome WaitTool(pid_t child, const std::string& scratch, int slot = 0);
-
-// Makes an empty file, named with any bytes.
-bool MakeEmptyFile(const std::string& path);
 
 }  // namespace test
