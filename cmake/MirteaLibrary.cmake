@@ -45,5 +45,6 @@ function(mirtea_tests name folder)
     # "k" + std::to_string(i) that tests build names with) as an overlapping
     # memcpy, a known false positive; the program's own code keeps the check.
     target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+    # A test that hangs fails in minutes rather than holding the run.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 240)
 endfunction()

@@ -33,8 +33,9 @@ TEST(RandomEffectDrawTest, EachDiffersFromTheTwoBeforeOnAnyClock) {
             ASSERT_NE(drawn[i], drawn[i - 1]) << i;
             ASSERT_NE(drawn[i], drawn[i - 2]) << i;
         }
-        if (step % EffectCount != 0)
+        if (step % EffectCount != 0) {
             EXPECT_GE(std::set<Effect>(drawn.begin(), drawn.end()).size(), 6u);
+        }
     }
 }
 

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <vector>
 
 #include "tests/win16/user/controls/dialog_fixture.h"
 #include "win16/user/qt/widget_windows.h"
@@ -41,15 +43,23 @@ TEST_F(MessageBoxTest, EachKindHasItsJapaneseButtonsAndAnswersWithThePressedOne)
     };
     for (const Case& c : cases) {
         std::vector<QString> seen;
-        QTimer::singleShot(50, [&] {
+        // A loaded machine may show the box later than the first look: look
+        // again until its buttons and focus are there.
+        std::function<void()> act;
+        act = [&] {
             const std::vector<QAbstractButton*> buttons = OpenButtons();
+            if (buttons.empty() || QApplication::focusWidget() == nullptr) {
+                QTimer::singleShot(20, act);
+                return;
+            }
             for (QAbstractButton* button : buttons)
                 seen.push_back(button->text());
             if (c.press >= 0 && static_cast<std::size_t>(c.press) < buttons.size())
                 QTest::mouseClick(buttons[static_cast<std::size_t>(c.press)], Qt::LeftButton);
-            else if (QApplication::focusWidget() != nullptr)
+            else
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        });
+        };
+        QTimer::singleShot(50, act);
         // 選択 under the caption ミルテア.
         const int answer =
             MessageBox(0, "\x91\x49\x91\xF0", "\x83\x7E\x83\x8B\x83\x65\x83\x41", c.type);
@@ -62,6 +72,10 @@ TEST_F(MessageBoxTest, EscDoesNothingWhereThereIsNoCancel) {
     int escapes = 0;
     std::function<void()> press;
     press = [&] {
+        if (QApplication::focusWidget() == nullptr) {
+            QTimer::singleShot(20, press);
+            return;
+        }
         if (escapes++ == 0) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             QTimer::singleShot(50, press);
