@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -61,33 +62,46 @@ void FilterRow(const std::uint8_t* pixels, const std::uint8_t* above, int width,
     }
 }
 
-// Appends the zlib stream of the filtered rows to out.
+// Appends the zlib stream of the filtered rows to out. The rows go through
+// a strip at a time, so a thread holds a few rows, not a frame of them.
 bool Compress(std::span<const std::uint8_t> pixels, int width, int height, std::size_t stride,
               std::vector<std::uint8_t>& out) {
+    constexpr int kStripRows = 16;
     const std::size_t row_bytes = 1 + 3 * std::size_t(width);
-    // Each thread keeps its own rows: a frame's worth, faulted in once.
-    thread_local std::vector<std::uint8_t> filtered;
-    filtered.resize(row_bytes * std::size_t(height));
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = pixels.data() + std::size_t(y) * stride;
-        FilterRow(row, y == 0 ? nullptr : row - stride, width,
-                  filtered.data() + std::size_t(y) * row_bytes);
-    }
-
+    thread_local std::vector<std::uint8_t> strip;
+    strip.resize(row_bytes * kStripRows);
     z_stream stream{};
     if (deflateInit2(&stream, kCompressionLevel, Z_DEFLATED, 15, 8, kStrategy) != Z_OK)
         return false;
     const std::size_t start = out.size();
-    out.resize(start + deflateBound(&stream, uLong(filtered.size())));
-    stream.next_in = filtered.data();
-    stream.avail_in = uInt(filtered.size());
-    stream.next_out = out.data() + start;
-    stream.avail_out = uInt(out.size() - start);
-    // The bound holds the whole stream, so one call finishes it.
-    const bool finished = deflate(&stream, Z_FINISH) == Z_STREAM_END;
+    // A quarter of the rows is room for most frames; more is made as needed.
+    out.resize(start + row_bytes * std::size_t(height) / 4 + 1024);
+    int status = Z_OK;
+    for (int y = 0; y < height && status == Z_OK; y += kStripRows) {
+        const int rows = std::min(kStripRows, height - y);
+        for (int i = 0; i < rows; ++i) {
+            const std::uint8_t* row = pixels.data() + std::size_t(y + i) * stride;
+            FilterRow(row, y + i == 0 ? nullptr : row - stride, width,
+                      strip.data() + std::size_t(i) * row_bytes);
+        }
+        stream.next_in = strip.data();
+        stream.avail_in = uInt(row_bytes * std::size_t(rows));
+        const int flush = y + rows == height ? Z_FINISH : Z_NO_FLUSH;
+        for (;;) {
+            const std::size_t used = start + stream.total_out;
+            if (out.size() - used < 1024)
+                out.resize(out.size() * 2);
+            stream.next_out = out.data() + used;
+            stream.avail_out = uInt(std::min<std::size_t>(out.size() - used, 1u << 30));
+            status = deflate(&stream, flush);
+            if (status == Z_STREAM_END || status == Z_STREAM_ERROR ||
+                (stream.avail_in == 0 && flush == Z_NO_FLUSH))
+                break;
+        }
+    }
     out.resize(start + stream.total_out);
     deflateEnd(&stream);
-    return finished;
+    return status == Z_STREAM_END;
 }
 
 }  // namespace
@@ -97,9 +111,6 @@ bool EncodePng(std::span<const std::uint8_t> pixels, int width, int height, std:
     if (width < 1 || height < 1 || stride < 4 * std::size_t(width) ||
         pixels.size() < stride * std::size_t(height - 1) + 4 * std::size_t(width))
         return false;
-    std::vector<std::uint8_t> compressed;
-    if (!Compress(pixels, width, height, stride, compressed))
-        return false;
     file.assign({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'});
     std::uint8_t header[13];
     PutBigEndian(header, std::uint32_t(width));
@@ -108,9 +119,17 @@ bool EncodePng(std::span<const std::uint8_t> pixels, int width, int height, std:
     // no interlace.
     const std::uint8_t rest[5] = {8, 2, 0, 0, 0};
     std::memcpy(header + 8, rest, sizeof rest);
-    file.reserve(file.size() + compressed.size() + 64);
     PutChunk(file, "IHDR", header, sizeof header);
-    PutChunk(file, "IDAT", compressed.data(), compressed.size());
+    // The IDAT chunk is compressed in place, then given its length and CRC.
+    const std::size_t idat = file.size();
+    file.insert(file.end(), {0, 0, 0, 0, 'I', 'D', 'A', 'T'});
+    if (!Compress(pixels, width, height, stride, file))
+        return false;
+    const std::size_t data_bytes = file.size() - idat - 8;
+    PutBigEndian(file.data() + idat, std::uint32_t(data_bytes));
+    const uLong crc = crc32(0, file.data() + idat + 4, uInt(data_bytes + 4));
+    file.resize(file.size() + 4);
+    PutBigEndian(file.data() + file.size() - 4, std::uint32_t(crc));
     PutChunk(file, "IEND", nullptr, 0);
     return true;
 }

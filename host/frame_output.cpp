@@ -35,7 +35,7 @@ bool FrameOutput::Take(const win16::gdi::Surface& screen) {
     if (last_ != nullptr && SameFrame(*last_, screen)) {
         Repeat(last_, index);
     } else {
-        auto frame = std::make_shared<Frame>();
+        std::shared_ptr<Frame> frame = SpareFrame();
         frame->bytes.assign(screen.Bytes().begin(), screen.Bytes().end());
         frame->width = screen.Width();
         frame->height = screen.Height();
@@ -44,6 +44,19 @@ bool FrameOutput::Take(const win16::gdi::Surface& screen) {
         Write(std::move(frame), index);
     }
     return !failed_;
+}
+
+// The frames in flight hold their copies; one no task holds any more is
+// reused, so the show's thread does not fault in a fresh screen's worth of
+// memory every tick. Every owner lives on this thread, so the count is
+// exact.
+std::shared_ptr<Frame> FrameOutput::SpareFrame() {
+    for (const std::shared_ptr<Frame>& frame : frames_) {
+        if (frame.use_count() == 1)
+            return frame;
+    }
+    frames_.push_back(std::make_shared<Frame>());
+    return frames_.back();
 }
 
 bool FrameOutput::Finish() {

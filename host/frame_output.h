@@ -49,6 +49,9 @@ protected:
     bool failed_ = false;
 
 private:
+    std::shared_ptr<Frame> SpareFrame();
+
+    std::vector<std::shared_ptr<Frame>> frames_;
     std::shared_ptr<const Frame> last_;
     int taken_ = 0;
 };
