@@ -21,11 +21,11 @@ std::size_t ChromaHeight(int height) {
     return std::size_t(height + 1) / 2;
 }
 
-// The studio-swing BT.601 matrix in eighths of a 256th: the sums of four
-// pixels' products shift by 10 where a single pixel's shifts by 8.
+// The studio-swing BT.601 matrix in 65536ths: the sums of four pixels'
+// products shift by 18 where a single pixel's shifts by 16.
 std::uint8_t Luma(std::uint32_t pixel) {
     const int r = int(pixel >> 16 & 0xFF), g = int(pixel >> 8 & 0xFF), b = int(pixel & 0xFF);
-    return std::uint8_t(((66 * r + 129 * g + 25 * b + 128) >> 8) + 16);
+    return std::uint8_t(((16829 * r + 33039 * g + 6416 * b + (1 << 15)) >> 16) + 16);
 }
 
 void Chroma(const std::uint32_t (&pixels)[4], std::uint8_t& cb, std::uint8_t& cr) {
@@ -35,8 +35,8 @@ void Chroma(const std::uint32_t (&pixels)[4], std::uint8_t& cb, std::uint8_t& cr
         g += int(pixel >> 8 & 0xFF);
         b += int(pixel & 0xFF);
     }
-    cb = std::uint8_t(((-38 * r - 74 * g + 112 * b + 512) >> 10) + 128);
-    cr = std::uint8_t(((112 * r - 94 * g - 18 * b + 512) >> 10) + 128);
+    cb = std::uint8_t(((-9714 * r - 19070 * g + 28784 * b + (1 << 17)) >> 18) + 128);
+    cr = std::uint8_t(((28784 * r - 24103 * g - 4681 * b + (1 << 17)) >> 18) + 128);
 }
 
 std::uint32_t PixelAt(const std::uint8_t* row, int x) {
