@@ -16,8 +16,10 @@ bool RunWork(const OrderedPool::Work& work) {
 
 }  // namespace
 
+// Past 16 the show's own thread sets the pace, and each thread more only
+// holds two more frames in flight.
 int DefaultThreads() {
-    return std::max(1, int(std::thread::hardware_concurrency()));
+    return std::clamp(int(std::thread::hardware_concurrency()), 1, 16);
 }
 
 OrderedPool::OrderedPool(int threads, int most_pending)

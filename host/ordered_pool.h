@@ -64,7 +64,8 @@ private:
     std::vector<std::thread> workers_;
 };
 
-// The threads an export uses when none are asked for: one per core.
+// The threads an export uses when none are asked for: one per core, up to
+// 16.
 int DefaultThreads();
 
 }  // namespace host
