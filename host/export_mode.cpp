@@ -4,13 +4,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "engine/saver_window.h"
-#include "host/export_png.h"
+#include "host/export_frames.h"
+#include "host/export_y4m.h"
 #include "host/signals.h"
 #include "host/win_main.h"
 #include "settings/program.h"
@@ -36,45 +38,16 @@ constexpr DWORD kClockStart = 1000;
 // The run in progress; one at a time, as there is one saver window.
 struct ExportRun {
     win16::ManualClock* clock = nullptr;
-    std::string directory;
+    FrameOutput* output = nullptr;
     int frames_wanted = 0;
-    int frames_written = 0;
+    int frames_taken = 0;
     bool failed = false;
     bool closing = false;
     HWND window = 0;
     WNDPROC show_procedure = nullptr;
-    // The frame written last, to link an unchanged one instead of writing it
-    // again: a picture's hold is hundreds of equal frames.
-    std::vector<std::uint8_t> last_frame;
-    std::string last_path;
 };
 
 ExportRun* run = nullptr;
-
-std::string FramePath(int index) {
-    char name[16];
-    std::snprintf(name, sizeof name, "%06d.png", index);
-    return run->directory + "/" + name;
-}
-
-bool SameAsLast(const win16::gdi::Surface& screen) {
-    const auto bytes = screen.Bytes();
-    return !run->last_path.empty() && run->last_frame.size() == bytes.size() &&
-           std::memcmp(run->last_frame.data(), bytes.data(), bytes.size()) == 0;
-}
-
-bool WriteFrame(const win16::gdi::Surface& screen) {
-    const std::string path = FramePath(run->frames_written);
-    // A frame from an earlier run under the same name would block the link.
-    std::remove(path.c_str());
-    if (SameAsLast(screen) && link(run->last_path.c_str(), path.c_str()) == 0)
-        return true;
-    if (!WritePng(path, screen))
-        return false;
-    run->last_frame.assign(screen.Bytes().begin(), screen.Bytes().end());
-    run->last_path = path;
-    return true;
-}
 
 void Close(HWND window) {
     if (!run->closing)
@@ -96,13 +69,14 @@ LRESULT ExportProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const win16::user::WindowRecord* record = win16::user::LookupWindow(window);
     const win16::gdi::Surface* screen =
         record != nullptr ? win16::gdi::BackingSurface(record->backing) : nullptr;
-    if (screen == nullptr || !WriteFrame(*screen)) {
-        std::fprintf(stderr, "mirtea: cannot write %s\n", FramePath(run->frames_written).c_str());
+    if (screen == nullptr)
+        std::fputs("mirtea: the screen cannot be read\n", stderr);
+    if (screen == nullptr || !run->output->Take(*screen)) {
         run->failed = true;
         Close(window);
         return result;
     }
-    if (++run->frames_written == run->frames_wanted)
+    if (++run->frames_taken == run->frames_wanted)
         Close(window);
     return result;
 }
@@ -143,6 +117,36 @@ bool DisplayNamed() {
     return false;
 }
 
+// The stream has stdout to itself: for the run, whatever else the program
+// prints goes to stderr, and a reader that goes away fails the write rather
+// than ending the program unannounced.
+class StdoutForStream {
+public:
+    StdoutForStream() {
+        std::fflush(stdout);
+        fd_ = dup(STDOUT_FILENO);
+        if (fd_ >= 0)
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+        old_pipe_ = std::signal(SIGPIPE, SIG_IGN);
+    }
+    ~StdoutForStream() {
+        std::fflush(stdout);
+        if (fd_ >= 0) {
+            dup2(fd_, STDOUT_FILENO);
+            close(fd_);
+        }
+        std::signal(SIGPIPE, old_pipe_);
+    }
+    StdoutForStream(const StdoutForStream&) = delete;
+    StdoutForStream& operator=(const StdoutForStream&) = delete;
+
+    int Fd() const { return fd_; }
+
+private:
+    int fd_ = -1;
+    void (*old_pipe_)(int) = SIG_DFL;
+};
+
 }  // namespace
 
 int ExportFrameCount(int seconds) {
@@ -150,10 +154,30 @@ int ExportFrameCount(int seconds) {
 }
 
 int RunExport(const ExportOptions& options) {
-    if (options.directory.empty() || !MakeDirectory(options.directory)) {
+    const bool stream = options.directory == kExportStream;
+    if (stream && isatty(STDOUT_FILENO)) {
+        std::fputs("mirtea: --export - writes a video stream: send stdout to a file or a pipe\n",
+                   stderr);
+        return 1;
+    }
+    if (!stream && (options.directory.empty() || !MakeDirectory(options.directory))) {
         std::fprintf(stderr, "mirtea: cannot make the directory %s\n", options.directory.c_str());
         return 1;
     }
+    const int threads = options.threads > 0 ? options.threads : DefaultThreads();
+    std::unique_ptr<StdoutForStream> stdout_taken;
+    std::unique_ptr<FrameOutput> output;
+    if (stream) {
+        stdout_taken = std::make_unique<StdoutForStream>();
+        if (stdout_taken->Fd() < 0) {
+            std::fprintf(stderr, "mirtea: cannot write the stream: %s\n", std::strerror(errno));
+            return 1;
+        }
+        output = std::make_unique<Y4mStream>(stdout_taken->Fd(), threads);
+    } else {
+        output = std::make_unique<PngFrames>(options.directory, threads);
+    }
+
     // The primary screen is measured through the display when there is one;
     // without, Qt's offscreen screen stands in. Nothing is shown on either:
     // the run's own event source keeps the windows off the screen.
@@ -173,7 +197,7 @@ int RunExport(const ExportOptions& options) {
     win16::user::IdleEventSource idle(&clock);
     ExportRun state;
     state.clock = &clock;
-    state.directory = options.directory;
+    state.output = output.get();
     state.frames_wanted = ExportFrameCount(options.seconds);
     run = &state;
     int exit_code = 0;
@@ -188,13 +212,14 @@ int RunExport(const ExportOptions& options) {
             std::fputs("mirtea: the saver window could not be made\n", stderr);
             exit_code = 1;
         } else if (TerminationSignalsSeen() != signals_before &&
-                   state.frames_written < state.frames_wanted) {
-            std::fprintf(stderr, "mirtea: stopped after %d of %d frames\n", state.frames_written,
+                   state.frames_taken < state.frames_wanted) {
+            std::fprintf(stderr, "mirtea: stopped after %d of %d frames\n", state.frames_taken,
                          state.frames_wanted);
             exit_code = 1;
         }
     }
-    if (state.failed)
+    // The frames in flight are the show's too: written even after a signal.
+    if (!output->Finish() || state.failed)
         exit_code = 1;
     run = nullptr;
     if (qt_started)

@@ -57,7 +57,7 @@ std::optional<RunRequest> ParseExport(int argc, char** argv, std::string& error)
         }
         if (word == "--export") {
             if (value == nullptr || value[0] == '\0' || !request.directory.empty()) {
-                error = value == nullptr || value[0] == '\0' ? "--export wants a directory"
+                error = value == nullptr || value[0] == '\0' ? "--export wants a directory or -"
                                                              : "--export is given twice";
                 return std::nullopt;
             }
@@ -81,7 +81,7 @@ std::optional<RunRequest> ParseExport(int argc, char** argv, std::string& error)
         }
     }
     if (request.directory.empty()) {
-        error = "--export wants a directory";
+        error = "--export wants a directory or -";
         return std::nullopt;
     }
     return request;
@@ -119,7 +119,8 @@ void PrintUsage() {
         "       mirtea -root                 the show in $XSCREENSAVER_WINDOW\n"
         "       mirtea -window-id ID         the show in the X window ID (decimal or 0x hex)\n"
         "       mirtea --export DIR [--size WxH] [--seconds N]\n"
-        "                                    the show as PNG frames, 20 a second\n",
+        "                                    the show as PNG frames, 20 a second; DIR -: as\n"
+        "                                    a YUV4MPEG2 video stream on stdout\n",
         stderr);
 }
 

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QImage>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,6 +16,7 @@
 #include "engine/offline_show.h"
 #include "engine/read_next_entry.h"
 #include "engine/show_position.h"
+#include "host/export_y4m.h"
 #include "host/saver_window_class.h"
 #include "settings/program.h"
 #include "settings/settings.h"
@@ -31,11 +37,19 @@ protected:
         WriteShowList({red_ + ",ブロック", blue_ + ",市松"});
         frames_ = home_.Root() + "/frames";
     }
-    ~ExportModeTest() override {
+    ~ExportModeTest() override { EndRun(); }
+
+    void EndRun() {
         win16::user::SetEventSource(nullptr);
         UnregisterClass(SaverClassName, ProgramInstance);
         SaverWindow = 0;
         win16::user::ResetMessageQueue();
+    }
+
+    // Another run as the program's next start would make it from settings.
+    void StartAgain(const std::string& settings) {
+        EndRun();
+        home_.Write("mirtea.ini", settings);
     }
 
     std::vector<QImage> ReadFrames() const {
@@ -48,6 +62,18 @@ protected:
                 return images;
             images.push_back(image.convertToFormat(QImage::Format_RGB32));
         }
+    }
+
+    // The run's stdout goes to a file (or a pipe's end) for the call.
+    static int RunWithStdout(int fd, host::ExportOptions options) {
+        std::fflush(stdout);
+        const int saved = dup(STDOUT_FILENO);
+        dup2(fd, STDOUT_FILENO);
+        const int code = host::RunExport(options);
+        std::fflush(stdout);
+        dup2(saved, STDOUT_FILENO);
+        close(saved);
+        return code;
     }
 
     static QImage ImageOf(const win16::gdi::Surface& screen) {
@@ -107,6 +133,101 @@ TEST_F(ExportModeTest, GivesTheFramesOfTheShowOnAStillClock) {
         ASSERT_EQ(show.Tick(), 0);
         ASSERT_EQ(ImageOf(show.Screen()), exported[i]) << "frame " << i;
     }
+}
+
+static std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Each frame's file, and which earlier frame it is a link to (-1 for none).
+struct WrittenFrame {
+    std::string bytes;
+    int linked_to = -1;
+};
+
+static std::vector<WrittenFrame> ReadWritten(const std::string& directory, int count) {
+    std::vector<WrittenFrame> frames;
+    std::vector<ino_t> inodes;
+    for (int i = 0; i < count; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "/%06d.png", i);
+        struct stat status {};
+        EXPECT_EQ(stat((directory + name).c_str(), &status), 0) << name;
+        WrittenFrame frame{FileBytes(directory + name)};
+        for (int j = 0; j < i && frame.linked_to < 0; ++j) {
+            if (inodes[std::size_t(j)] == status.st_ino)
+                frame.linked_to = j;
+        }
+        inodes.push_back(status.st_ino);
+        frames.push_back(frame);
+    }
+    return frames;
+}
+
+// The frames are encoded on many threads and must not depend on them: the
+// same settings file gives the same files, the same links, in the same order.
+TEST_F(ExportModeTest, TheSameSettingsGiveTheSameFilesOnAnyNumberOfThreads) {
+    const std::string settings = home_.Read("mirtea.ini");
+    const int count = host::ExportFrameCount(4);
+    std::vector<std::vector<WrittenFrame>> runs;
+    for (const int threads : {1, 4, 16}) {
+        StartAgain(settings);
+        const std::string directory = frames_ + std::to_string(threads);
+        ASSERT_EQ(host::RunExport({directory, kWidth, kHeight, 4, threads}), 0);
+        EXPECT_FALSE(std::filesystem::exists(directory + "/" + std::to_string(count) + ".png"));
+        runs.push_back(ReadWritten(directory, count));
+    }
+    int links = 0;
+    for (int i = 0; i < count; ++i) {
+        for (std::size_t run = 1; run < runs.size(); ++run) {
+            ASSERT_EQ(runs[run][std::size_t(i)].bytes, runs[0][std::size_t(i)].bytes) << i;
+            ASSERT_EQ(runs[run][std::size_t(i)].linked_to, runs[0][std::size_t(i)].linked_to) << i;
+        }
+        links += runs[0][std::size_t(i)].linked_to >= 0;
+    }
+    // The holds are links, the effects' frames files of their own.
+    EXPECT_GT(links, count / 4);
+    EXPECT_LT(links, count - 10);
+}
+
+// The stream holds the frames the PNG export writes, in YUV, and nothing else.
+TEST_F(ExportModeTest, TheStreamHoldsTheFramesOfTheExport) {
+    const std::string settings = home_.Read("mirtea.ini");
+    ASSERT_EQ(host::RunExport({frames_, kWidth, kHeight, 3, 3}), 0);
+    const std::vector<QImage> images = ReadFrames();
+    ASSERT_EQ(images.size(), 61u);
+
+    StartAgain(settings);
+    const std::string stream_path = home_.Root() + "/show.y4m";
+    std::FILE* stream_file = std::fopen(stream_path.c_str(), "wb");
+    ASSERT_NE(stream_file, nullptr);
+    ASSERT_EQ(RunWithStdout(fileno(stream_file), {host::kExportStream, kWidth, kHeight, 3, 3}), 0);
+    std::fclose(stream_file);
+    const std::string stream = FileBytes(stream_path);
+
+    const std::string header = "YUV4MPEG2 W80 H60 F20:1 Ip A1:1 C420jpeg\n";
+    ASSERT_EQ(stream.compare(0, header.size(), header), 0);
+    const std::size_t frame_bytes = host::Y4mFrameBytes(kWidth, kHeight);
+    ASSERT_EQ(stream.size(), header.size() + images.size() * frame_bytes);
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const QImage& image = images[i];
+        std::vector<std::uint8_t> expected;
+        host::EncodeY4mFrame({image.constBits(), std::size_t(image.sizeInBytes())}, kWidth, kHeight,
+                             std::size_t(image.bytesPerLine()), expected);
+        ASSERT_EQ(stream.compare(header.size() + i * frame_bytes, frame_bytes,
+                                 std::string(expected.begin(), expected.end())),
+                  0)
+            << "frame " << i;
+    }
+}
+
+TEST_F(ExportModeTest, AStreamNobodyReadsFailsTheRun) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    close(ends[0]);
+    EXPECT_EQ(RunWithStdout(ends[1], {host::kExportStream, kWidth, kHeight, 2, 2}), 1);
+    close(ends[1]);
 }
 
 TEST_F(ExportModeTest, ZeroSecondsWritesTheStagingFrameOnly) {
