@@ -50,6 +50,8 @@ struct DeviceContext {
     HWND window = 0;
     COLORREF text_colour = RGB(0, 0, 0);
     COLORREF background_colour = RGB(255, 255, 255);
+    // TRANSPARENT or OPAQUE: whether text fills its box with the background.
+    int background_mode = 2;
     // How a shrinking StretchBlt combines the pixels it drops.
     int stretch_mode = BLACKONWHITE;
 };

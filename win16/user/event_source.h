@@ -33,6 +33,8 @@ public:
     virtual void WindowDestroyed(HWND /*window*/) {}
     virtual void WindowShown(HWND /*window*/, bool /*visible*/) {}
     virtual void WindowEnabled(HWND /*window*/, bool /*enabled*/) {}
+    // The window's place or size changed (MoveWindow, SetWindowPos).
+    virtual void WindowMoved(HWND /*window*/) {}
     virtual void WindowTextChanged(HWND /*window*/) {}
     virtual void WindowActivated(HWND /*window*/) {}
     virtual void FocusChanged(HWND /*window*/) {}

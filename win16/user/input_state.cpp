@@ -4,6 +4,8 @@
 #include <array>
 
 #include "win16/kernel/handle_table.h"
+#include "win16/user/cursor_record.h"
+#include "win16/user/cursor_resources.h"
 #include "win16/user/event_source.h"
 #include "win16/user/message_queue.h"
 #include "win16/user/messages.h"
@@ -15,10 +17,6 @@
 
 namespace win16::user {
 namespace {
-
-struct CursorRecord {
-    WORD id;
-};
 
 constexpr std::array<WORD, 4> kStandardCursors{IDC_ARROW_ID, IDC_IBEAM_ID, IDC_WAIT_ID,
                                                IDC_CROSS_ID};
@@ -115,9 +113,11 @@ void SetCursorPos(int x, int y) {
 
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
     using win16::user::kStandardCursors;
-    if (instance != 0 || !IS_INTRESOURCE(name))
+    if (!IS_INTRESOURCE(name))
         return 0;
     const auto id = static_cast<WORD>(reinterpret_cast<std::uintptr_t>(name));
+    if (instance != 0)
+        return win16::user::LoadResourceCursor(instance, id);
     for (std::size_t i = 0; i < kStandardCursors.size(); ++i) {
         if (kStandardCursors[i] != id)
             continue;
@@ -128,6 +128,10 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
         return handle;
     }
     return 0;
+}
+
+HCURSOR GetCursor() {
+    return State().cursor;
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {

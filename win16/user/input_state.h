@@ -18,8 +18,11 @@ void GetCursorPos(POINT* point);
 // Clamped to the screen, 0..SM_CXSCREEN-1 and 0..SM_CYSCREEN-1; the event
 // source is told so it can move the real pointer.
 void SetCursorPos(int x, int y);
-// One of the system's cursors (instance 0 and an IDC_ number); 0 otherwise.
+// One of the system's cursors (instance 0 and an IDC_ number), or for another
+// instance its cursor resource of that number (a new handle each time, for
+// DestroyCursor); 0 otherwise.
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
+HCURSOR GetCursor();
 // Returns the cursor before (the arrow at the start); 0 hides it. A handle
 // that is no cursor changes nothing and gives 0.
 HCURSOR SetCursor(HCURSOR cursor);

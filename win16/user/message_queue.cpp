@@ -10,6 +10,7 @@
 #include "win16/user/event_source.h"
 #include "win16/user/far_pointer.h"
 #include "win16/user/input_state.h"
+#include "win16/user/key_state.h"
 #include "win16/user/messages.h"
 #include "win16/user/set_cursor_message.h"
 #include "win16/user/timer_table.h"
@@ -154,6 +155,7 @@ bool NextMessage(MSG* out, HWND window, UINT first, UINT last, bool remove) {
 }
 
 void NoteTaken(const MSG& message) {
+    NoteKeyMessage(message);
     TheQueue().last_time = static_cast<LONG>(message.time);
     TheQueue().last_position = message.pt;
 }

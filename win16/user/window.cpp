@@ -15,6 +15,7 @@
 #include "win16/user/system_metrics.h"
 #include "win16/user/window_class.h"
 #include "win16/user/window_cleanup.h"
+#include "win16/user/window_position.h"
 #include "win16/user/window_record.h"
 #include "win16/user/window_styles.h"
 
@@ -142,6 +143,10 @@ HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style
             return 0;
         }
     }
+    // Windows sends the first size and place once WM_CREATE has succeeded.
+    SendMessage(window, WM_SIZE, SIZE_RESTORED,
+                MAKELONG(static_cast<WORD>(width), static_cast<WORD>(height)));
+    SendMessage(window, WM_MOVE, 0, MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y)));
     if (!IsWindow(window))
         return 0;
     if ((style & WS_VISIBLE) != 0)
@@ -174,6 +179,7 @@ BOOL DestroyWindow(HWND window) {
     win16::user::DropQueuedMessages(window);
     win16::user::ForgetWindowInput(window);
     win16::user::ForgetScrollPositions(window);
+    win16::user::ForgetCapture(window);
     win16::user::CurrentEventSource().WindowDestroyed(window);
     win16::user::RetireWindowRecord(window);
     return TRUE;

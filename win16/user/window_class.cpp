@@ -27,9 +27,13 @@ std::map<ATOM, std::unique_ptr<ClassRecord>>& Classes() {
 
 }  // namespace
 
-const WNDCLASS* WindowClassOf(ATOM atom) {
+WNDCLASS* ChangeableWindowClassOf(ATOM atom) {
     const auto found = Classes().find(atom);
     return found != Classes().end() ? &found->second->fields : nullptr;
+}
+
+const WNDCLASS* WindowClassOf(ATOM atom) {
+    return ChangeableWindowClassOf(atom);
 }
 
 const WNDCLASS* FindWindowClass(LPCSTR class_name) {

@@ -20,5 +20,7 @@ namespace win16::user {
 // is unregistered.
 const WNDCLASS* FindWindowClass(LPCSTR class_name);
 const WNDCLASS* WindowClassOf(ATOM atom);
+// For SetClassWord: the same fields, to change.
+WNDCLASS* ChangeableWindowClassOf(ATOM atom);
 
 }  // namespace win16::user

@@ -11,5 +11,6 @@ void DropQueuedMessages(HWND window);
 void KillWindowTimers(HWND window);
 void ForgetWindowInput(HWND window);
 void ForgetScrollPositions(HWND window);
+void ForgetCapture(HWND window);
 
 }  // namespace win16::user

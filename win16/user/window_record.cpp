@@ -68,6 +68,21 @@ bool RetireWindowRecord(HWND window) {
     return true;
 }
 
+bool ResizeWindowRecord(HWND window, int width, int height) {
+    WindowRecord* record = LookupWindow(window);
+    if (record == nullptr)
+        return false;
+    const HBITMAP backing = gdi::CreateWindowBacking(std::max(width, 1), std::max(height, 1));
+    if (backing == 0)
+        return false;
+    if (!gdi::DeleteWindowBacking(record->backing))
+        RetiredBackings().push_back(record->backing);
+    record->backing = backing;
+    record->width = width;
+    record->height = height;
+    return true;
+}
+
 void DeleteRetiredBackings() {
     std::erase_if(RetiredBackings(),
                   [](HBITMAP backing) { return gdi::DeleteWindowBacking(backing); });

@@ -60,6 +60,10 @@ bool DestroyWindowRecord(HWND window);
 bool RetireWindowRecord(HWND window);
 // Deletes the backings of retired windows that no context holds any more.
 void DeleteRetiredBackings();
+// Gives the window a black backing of width x height (at least 1 x 1) and
+// that size; a backing a context still holds goes once it is released. false,
+// nothing changed, for no live window or a size no backing may have.
+bool ResizeWindowRecord(HWND window, int width, int height);
 // The record of a live window, else nullptr.
 WindowRecord* LookupWindow(HWND window);
 // The live windows, oldest first.

@@ -26,7 +26,11 @@ TEST_F(WindowTest, CreationSendsNcCreateAndCreateBeforeReturning) {
     const HWND window =
         CreateWindowEx(WS_EX_TOPMOST, "reCORDER", "title", WS_POPUP, 3, 4, 20, 10, 0, 0, 0, &tag);
     ASSERT_NE(window, 0);
-    ExpectSequence(Log(), {{WM_NCCREATE, kSent}, {WM_CREATE, kSent}}, "creation");
+    ExpectSequence(Log(),
+                   {{WM_NCCREATE, kSent}, {WM_CREATE, kSent}, {WM_SIZE, kSent}, {WM_MOVE, kSent}},
+                   "creation");
+    EXPECT_EQ(Log()[2].lParam, MAKELONG(20, 10));
+    EXPECT_EQ(Log()[3].lParam, MAKELONG(3, 4));
     EXPECT_EQ(seen_window, window);
     EXPECT_EQ(seen.lpCreateParams, &tag);
     EXPECT_EQ(seen.cx, 20);
@@ -52,6 +56,8 @@ TEST_F(WindowTest, AVisibleTopLevelWindowIsShownAndActivatedAfterCreate) {
     ExpectSequence(Log(),
                    {{WM_NCCREATE, kSent},
                     {WM_CREATE, kSent},
+                    {WM_SIZE, kSent},
+                    {WM_MOVE, kSent},
                     {WM_SHOWWINDOW, kSent | kWParam, TRUE},
                     {WM_ACTIVATEAPP, kSent | kWParam, TRUE},
                     {WM_NCACTIVATE, kSent | kWParam, TRUE},

@@ -3,7 +3,9 @@
 #include <QGuiApplication>
 #include <cstdlib>
 
+#include "win16/user/controls/control_common.h"
 #include "win16/user/event_source.h"
+#include "win16/user/qt/dialog_units_qt.h"
 #include "win16/user/qt/qt_event_source.h"
 #include "win16/user/qt/screen_window.h"
 #include "win16/user/window_record.h"
@@ -37,6 +39,8 @@ bool StartQtBackend(int& argc, char** argv) {
         return false;
     Backend() = new qt::QtEventSource(argc, argv);
     SetEventSource(Backend());
+    qt::MeasureDialogFont();
+    controls::RegisterControlClasses();
     return true;
 }
 

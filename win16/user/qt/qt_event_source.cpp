@@ -1,5 +1,6 @@
 #include "win16/user/qt/qt_event_source.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QDateTime>
 #include <QScreen>
@@ -9,10 +10,13 @@
 
 #include "win16/gdi/window_backing.h"
 #include "win16/kernel/cp932.h"
+#include "win16/user/cursor_record.h"
 #include "win16/user/input_state.h"
 #include "win16/user/message_queue.h"
 #include "win16/user/messages.h"
 #include "win16/user/qt/foreign_window.h"
+#include "win16/user/qt/input_routing.h"
+#include "win16/user/qt/qt_cursor.h"
 #include "win16/user/qt/screen_window.h"
 #include "win16/user/qt/window_resize.h"
 #include "win16/user/system_metrics.h"
@@ -101,9 +105,10 @@ void CollectLayers(HWND parent, QPoint origin, QRect clip, std::vector<FrameLaye
 }  // namespace
 
 QtEventSource::QtEventSource(int& argc, char** argv)
-    : app_(std::make_unique<QGuiApplication>(argc, argv)),
+    : app_(std::make_unique<QApplication>(argc, argv)),
       input_([this](InputMessage&& message) { Post(std::move(message)); },
-             [](int x, int y) { SetCursorPosFromInput(x, y); }) {
+             [](int x, int y) { SetCursorPosFromInput(x, y); }),
+      widgets_(input_, [this] { wait_.NoteInput(); }) {
     MeasureScreen();
     if (QScreen* screen = QGuiApplication::primaryScreen())
         screen_connection_ =
@@ -140,6 +145,7 @@ void QtEventSource::WaitForEvents(DWORD timeout_ms) {
 }
 
 void QtEventSource::Post(InputMessage&& message) {
+    RouteToChild(message);
     HWND target = message.window;
     const bool keyboard = message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST;
     // Keys go to the focus window, which may be a child of the Qt window.
@@ -165,7 +171,31 @@ void QtEventSource::Post(InputMessage&& message) {
         wait_.NoteInput();
 }
 
+void QtEventSource::WindowCreated(HWND window) {
+    widgets_.Created(window);
+}
+
+void QtEventSource::WindowEnabled(HWND window, bool enabled) {
+    widgets_.Enabled(window, enabled);
+}
+
+void QtEventSource::WindowMoved(HWND window) {
+    if (widgets_.Moved(window))
+        return;
+    const WindowRecord* record = LookupWindow(window);
+    ScreenWindow* screen = ScreenWindowOf(window);
+    if (record != nullptr && IsTopLevel(*record) && screen != nullptr && screen->isVisible())
+        PlaceScreenWindow(window, *screen);
+    PresentTopLevel(window);
+}
+
+void QtEventSource::FocusChanged(HWND window) {
+    widgets_.FocusChanged(window);
+}
+
 void QtEventSource::WindowDestroyed(HWND window) {
+    if (widgets_.Destroyed(window))
+        return;
     WindowRecord* record = LookupWindow(window);
     if (record == nullptr || record->presentation == nullptr)
         return;
@@ -183,7 +213,7 @@ ScreenWindow* QtEventSource::EnsureScreenWindow(HWND window) {
     if (record->presentation != nullptr)
         return ScreenWindowOf(window);
     auto* screen = new ScreenWindow(window, input_);
-    screen->setCursor(QCursor(cursor_shape_));
+    screen->setCursor(cursor_);
     screen->SetInputMethodEnabled(ime_enabled_);
     record->presentation = static_cast<WindowPresentation*>(screen);
     return screen;
@@ -218,6 +248,8 @@ void QtEventSource::PlaceScreenWindow(HWND window, ScreenWindow& screen) {
 }
 
 void QtEventSource::WindowShown(HWND window, bool visible) {
+    if (widgets_.Shown(window, visible))
+        return;
     const WindowRecord* record = LookupWindow(window);
     if (record == nullptr)
         return;
@@ -245,6 +277,8 @@ void QtEventSource::WindowShown(HWND window, bool visible) {
 }
 
 void QtEventSource::WindowTextChanged(HWND window) {
+    if (widgets_.TextChanged(window))
+        return;
     const WindowRecord* record = LookupWindow(window);
     ScreenWindow* screen = ScreenWindowOf(window);
     std::string title;
@@ -255,7 +289,7 @@ void QtEventSource::WindowTextChanged(HWND window) {
 void QtEventSource::WindowActivated(HWND window) {
     // The program asked for it; activation that came from the screen is not
     // handed back.
-    if (activating_)
+    if (activating_ || widgets_.Activated(window))
         return;
     ScreenWindow* screen = ScreenWindowOf(TopLevelOf(window));
     if (screen != nullptr && screen->isVisible() && !screen->isActive())
@@ -263,6 +297,8 @@ void QtEventSource::WindowActivated(HWND window) {
 }
 
 void QtEventSource::FramePresented(HWND window) {
+    if (widgets_.Presented(window))
+        return;
     PresentTopLevel(TopLevelOf(window));
 }
 
@@ -291,10 +327,12 @@ void QtEventSource::CursorMoved(int x, int y) {
 }
 
 void QtEventSource::CursorChanged(HCURSOR cursor, bool shown) {
-    cursor_shape_ = ShapeOf(cursor, shown);
+    const CursorImage* image = CursorImageOf(cursor);
+    cursor_ = shown && image != nullptr ? QtCursorOf(*image) : QCursor(ShapeOf(cursor, shown));
     for (const HWND window : TopLevelWindows())
         if (ScreenWindow* screen = ScreenWindowOf(window))
-            screen->setCursor(QCursor(cursor_shape_));
+            screen->setCursor(cursor_);
+    widgets_.SetCursor(cursor_);
 }
 
 void QtEventSource::ImeEnabled(bool enabled) {
@@ -306,7 +344,7 @@ void QtEventSource::ImeEnabled(bool enabled) {
 
 void QtEventSource::NoteFocusWindow(QWindow* window) {
     const auto* screen = dynamic_cast<ScreenWindow*>(window);
-    focus_window_ = screen ? screen->Handle() : 0;
+    focus_window_ = screen ? screen->Handle() : widgets_.HandleOf(window);
     focus_changed_ = true;
     // Activation ends the wait, so its messages are not held back behind it.
     wait_.NoteInput();
@@ -390,7 +428,7 @@ HWND QtEventSource::Adopt(WId id) {
         return 0;
     record->style = WS_VISIBLE;
     foreign->BindTo(window, input_);
-    foreign->View().setCursor(QCursor(cursor_shape_));
+    foreign->View().setCursor(cursor_);
     foreign->View().SetInputMethodEnabled(ime_enabled_);
     record->presentation = static_cast<WindowPresentation*>(foreign.release());
     foreign_.push_back(window);

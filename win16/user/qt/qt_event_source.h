@@ -3,6 +3,7 @@
 // The event source on a Qt display: waits in Qt's event loop, turns input on
 // our windows into posted messages and shows the windows the program makes.
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <Qt>
@@ -14,6 +15,7 @@
 #include "win16/user/qt/native_window_watch.h"
 #include "win16/user/qt/qt_event_wait.h"
 #include "win16/user/qt/qt_input.h"
+#include "win16/user/qt/widget_windows.h"
 
 namespace win16::user::qt {
 
@@ -31,7 +33,11 @@ public:
     void WaitForEvents(DWORD timeout_ms) override;
     void WakeUp() override { wait_.Wake(); }
 
+    void WindowCreated(HWND window) override;
     void WindowDestroyed(HWND window) override;
+    void WindowEnabled(HWND window, bool enabled) override;
+    void WindowMoved(HWND window) override;
+    void FocusChanged(HWND window) override;
     void WindowShown(HWND window, bool visible) override;
     void WindowTextChanged(HWND window) override;
     void WindowActivated(HWND window) override;
@@ -66,13 +72,15 @@ private:
     std::unique_ptr<QGuiApplication> app_;
     EventWait wait_;
     InputTranslator input_;
+    // Dialogs and their controls, shown as Qt widgets.
+    WidgetWindows widgets_;
     std::vector<FrameLayer> layers_;
     std::vector<HWND> foreign_;
     qint64 last_foreign_poll_ms_ = 0;
     bool focus_changed_ = false;
     HWND focus_window_ = 0;
     bool activating_ = false;
-    Qt::CursorShape cursor_shape_ = Qt::ArrowCursor;
+    QCursor cursor_{Qt::ArrowCursor};
     bool ime_enabled_ = true;
     QMetaObject::Connection focus_connection_;
     QMetaObject::Connection screen_connection_;

@@ -1,0 +1,142 @@
+// Drop-down list combo boxes (CBS_DROPDOWNLIST): rows of strings with item
+// data, the CB_ messages, and CBN_SELCHANGE when the user picks another row.
+
+#include <QComboBox>
+#include <cstring>
+
+#include "win16/user/control_styles.h"
+#include "win16/user/controls/control_classes.h"
+#include "win16/user/controls/control_common.h"
+#include "win16/user/dialog.h"
+#include "win16/user/far_pointer.h"
+#include "win16/user/input_state.h"
+#include "win16/user/messages.h"
+#include "win16/user/window.h"
+
+namespace win16::user::controls {
+namespace {
+
+constexpr int kItemData = Qt::UserRole;
+
+// While the program changes a combo, its signals are no user's choice.
+int& Programmatic() {
+    static int depth = 0;
+    return depth;
+}
+
+struct QuietChange {
+    QuietChange() { ++Programmatic(); }
+    ~QuietChange() { --Programmatic(); }
+    QuietChange(const QuietChange&) = delete;
+    QuietChange& operator=(const QuietChange&) = delete;
+};
+
+int IndexParam(WPARAM value) {
+    return static_cast<short>(LOWORD(static_cast<DWORD>(value)));
+}
+
+std::string RowText(const QComboBox& combo, int index) {
+    std::string text;
+    (void)FromQt(combo.itemText(index), text);
+    return text;
+}
+
+LRESULT Insert(QComboBox& combo, int index, LPARAM lParam, bool sorted) {
+    const QString text = ToQt(FarObject<const char>(lParam));
+    if (index > combo.count())
+        return CB_ERR;
+    if (index < 0) {
+        index = combo.count();
+        if (sorted) {
+            index = 0;
+            while (index < combo.count() &&
+                   QString::compare(combo.itemText(index), text, Qt::CaseInsensitive) <= 0)
+                ++index;
+        }
+    }
+    const QuietChange quiet;
+    combo.insertItem(index, text);
+    // A combo whose first row came shows no selection until one is made.
+    if (combo.count() == 1)
+        combo.setCurrentIndex(-1);
+    return index;
+}
+
+LRESULT Messages(QComboBox& combo, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const int index = IndexParam(wParam);
+    const bool valid = index >= 0 && index < combo.count();
+    const QuietChange quiet;
+    switch (message) {
+        case CB_ADDSTRING:
+            return Insert(combo, -1, lParam, (GetWindowLong(window, GWL_STYLE) & CBS_SORT) != 0);
+        case CB_INSERTSTRING:
+            return Insert(combo, index < 0 ? combo.count() : index, lParam, false);
+        case CB_DELETESTRING:
+            if (!valid)
+                return CB_ERR;
+            combo.removeItem(index);
+            return combo.count();
+        case CB_RESETCONTENT:
+            combo.clear();
+            return CB_OKAY;
+        case CB_GETCOUNT:
+            return combo.count();
+        case CB_GETCURSEL:
+            return combo.currentIndex() >= 0 ? combo.currentIndex() : CB_ERR;
+        case CB_SETCURSEL:
+            combo.setCurrentIndex(valid ? index : -1);
+            return valid ? index : CB_ERR;
+        case CB_GETLBTEXT: {
+            auto* buffer = FarObject<char>(lParam);
+            if (!valid || buffer == nullptr)
+                return CB_ERR;
+            const std::string text = RowText(combo, index);
+            std::memcpy(buffer, text.c_str(), text.size() + 1);
+            return static_cast<LRESULT>(text.size());
+        }
+        case CB_GETLBTEXTLEN:
+            return valid ? static_cast<LRESULT>(RowText(combo, index).size()) : CB_ERR;
+        case CB_GETITEMDATA:
+            return valid ? static_cast<LRESULT>(
+                               static_cast<LONG>(combo.itemData(index, kItemData).toUInt()))
+                         : CB_ERR;
+        case CB_SETITEMDATA:
+            if (!valid)
+                return CB_ERR;
+            combo.setItemData(index, static_cast<uint>(lParam), kItemData);
+            return CB_OKAY;
+        default:
+            return CB_ERR;
+    }
+}
+
+}  // namespace
+
+LRESULT ComboBoxWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CREATE) {
+        auto* combo = new QComboBox();
+        combo->setEditable(false);
+        combo->setMaxVisibleItems(12);
+        QObject::connect(combo, &QComboBox::currentIndexChanged, [window](int index) {
+            if (Programmatic() == 0 && index >= 0)
+                Notify(window, CBN_SELCHANGE);
+        });
+        Attach(window, combo);
+        return 0;
+    }
+    auto* combo = WidgetAs<QComboBox>(window);
+    if (combo != nullptr && message >= CB_GETEDITSEL && message <= CB_SETITEMDATA)
+        return Messages(*combo, window, message, wParam, lParam);
+    switch (message) {
+        case WM_GETDLGCODE:
+            return DLGC_WANTARROWS;
+        case WM_LBUTTONDOWN:
+            if (GetFocus() != window)
+                SetFocus(window);
+            return ControlDefault(window, message, wParam, lParam);
+        default:
+            return ControlDefault(window, message, wParam, lParam);
+    }
+}
+
+}  // namespace win16::user::controls

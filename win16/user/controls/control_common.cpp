@@ -1,0 +1,88 @@
+#include "win16/user/controls/control_common.h"
+
+#include "win16/kernel/cp932.h"
+#include "win16/user/controls/control_classes.h"
+#include "win16/user/message_queue.h"
+#include "win16/user/messages.h"
+#include "win16/user/window.h"
+#include "win16/user/window_class.h"
+
+namespace win16::user::controls {
+
+QWidget* WidgetOf(HWND window) {
+    return qt::ControlWidget(window);
+}
+
+void Attach(HWND window, QWidget* widget) {
+    if (qt::WidgetWindows* windows = qt::WidgetWindows::Current())
+        windows->Attach(window, widget);
+    else
+        delete widget;
+}
+
+void Notify(HWND window, WORD code) {
+    const HWND parent = GetParent(window);
+    if (parent != 0)
+        SendMessage(parent, WM_COMMAND, static_cast<WPARAM>(GetWindowWord(window, GWW_ID)),
+                    MAKELONG(window, code));
+}
+
+QString ToQt(const char* cp932) {
+    std::string utf8;
+    if (cp932 == nullptr || !Cp932ToUtf8(cp932, utf8))
+        return {};
+    return QString::fromStdString(utf8);
+}
+
+bool FromQt(const QString& text, std::string& cp932) {
+    return Utf8ToCp932(text.toStdString(), cp932);
+}
+
+QString LabelText(const char* cp932, bool no_prefix) {
+    QString text = ToQt(cp932);
+    if (no_prefix)
+        text.replace(QLatin1Char('&'), QLatin1String("&&"));
+    return text;
+}
+
+bool IsInputMessage(UINT message) {
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+           (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
+}
+
+LRESULT ControlDefault(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (IsInputMessage(message)) {
+        if (qt::WidgetWindows* windows = qt::WidgetWindows::Current())
+            windows->ReplayInput(window, message, wParam, lParam);
+        return 0;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+bool RegisterControlClasses() {
+    static const bool registered = [] {
+        struct Entry {
+            const char* name;
+            WNDPROC procedure;
+        };
+        const Entry entries[] = {{"BUTTON", ButtonWndProc},
+                                 {"STATIC", StaticWndProc},
+                                 {"EDIT", EditWndProc},
+                                 {"LISTBOX", ListBoxWndProc},
+                                 {"COMBOBOX", ComboBoxWndProc}};
+        bool all = true;
+        for (const Entry& entry : entries) {
+            if (FindWindowClass(entry.name) != nullptr)
+                continue;
+            WNDCLASS control_class{};
+            control_class.style = CS_GLOBALCLASS;
+            control_class.lpfnWndProc = entry.procedure;
+            control_class.lpszClassName = entry.name;
+            all = RegisterClass(&control_class) != 0 && all;
+        }
+        return all;
+    }();
+    return registered;
+}
+
+}  // namespace win16::user::controls

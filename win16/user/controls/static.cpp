@@ -1,0 +1,91 @@
+// Statics: left-aligned or centred labels whose "&x" shows as an underlined
+// x (SS_NOPREFIX shows "&" as it is), and icons (SS_ICON, STM_SETICON).
+
+#include <QLabel>
+#include <map>
+
+#include "win16/user/control_styles.h"
+#include "win16/user/controls/control_classes.h"
+#include "win16/user/controls/control_common.h"
+#include "win16/user/dialog.h"
+#include "win16/user/messages.h"
+#include "win16/user/window.h"
+
+namespace win16::user::controls {
+namespace {
+
+// The label as rich text, so the mnemonic is drawn underlined however the
+// style treats "&" in plain labels.
+QString RichLabel(const char* cp932, bool no_prefix) {
+    const QString text = ToQt(cp932);
+    QString rich;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!no_prefix && c == QLatin1Char('&') && i + 1 < text.size()) {
+            ++i;
+            const QString next = QString(text[i]).toHtmlEscaped();
+            rich += text[i] == QLatin1Char('&') ? next : QLatin1String("<u>") + next + "</u>";
+            continue;
+        }
+        rich += QString(c).toHtmlEscaped();
+    }
+    return rich;
+}
+
+void ShowText(HWND window, QLabel& label, const char* text) {
+    const DWORD style = static_cast<DWORD>(GetWindowLong(window, GWL_STYLE));
+    label.setText(RichLabel(text, (style & SS_NOPREFIX) != 0));
+}
+
+// The icon handles SS_ICON statics were given.
+std::map<HWND, HICON>& Icons() {
+    static std::map<HWND, HICON> icons;
+    return icons;
+}
+
+}  // namespace
+
+LRESULT StaticWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE: {
+            const auto* create = FarObject<const CREATESTRUCT>(lParam);
+            if (create == nullptr)
+                return -1;
+            auto* label = new QLabel();
+            label->setTextFormat(Qt::RichText);
+            const DWORD kind = static_cast<DWORD>(create->style) & SS_TYPEMASK;
+            label->setAlignment(kind == SS_CENTER  ? Qt::AlignHCenter | Qt::AlignTop
+                                : kind == SS_RIGHT ? Qt::AlignRight | Qt::AlignTop
+                                                   : Qt::AlignLeft | Qt::AlignTop);
+            label->setWordWrap(kind == SS_LEFT || kind == SS_CENTER || kind == SS_RIGHT);
+            // Labels let the pointer through, as they do on Windows.
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            Attach(window, label);
+            if (kind != SS_ICON)
+                ShowText(window, *label, create->lpszName);
+            return 0;
+        }
+        case WM_GETDLGCODE:
+            return DLGC_STATIC;
+        case STM_SETICON: {
+            const HICON previous = Icons()[window];
+            Icons()[window] = static_cast<HICON>(wParam);
+            return previous;
+        }
+        case STM_GETICON:
+            return Icons()[window];
+        case WM_DESTROY:
+            Icons().erase(window);
+            return ControlDefault(window, message, wParam, lParam);
+        case WM_SETTEXT: {
+            const LRESULT kept = DefWindowProc(window, message, wParam, lParam);
+            if (auto* label = WidgetAs<QLabel>(window))
+                ShowText(window, *label, FarObject<const char>(lParam));
+            return kept;
+        }
+        default:
+            return ControlDefault(window, message, wParam, lParam);
+    }
+}
+
+}  // namespace win16::user::controls

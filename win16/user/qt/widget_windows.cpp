@@ -1,0 +1,438 @@
+#include "win16/user/qt/widget_windows.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWindow>
+#include <cmath>
+#include <string>
+
+#include "win16/kernel/cp932.h"
+#include "win16/kernel/text.h"
+#include "win16/user/dialog.h"
+#include "win16/user/message_queue.h"
+#include "win16/user/messages.h"
+#include "win16/user/virtual_keys.h"
+#include "win16/user/window.h"
+#include "win16/user/window_record.h"
+#include "win16/user/window_styles.h"
+
+namespace win16::user::qt {
+namespace {
+
+WidgetWindows*& TheCurrent() {
+    static WidgetWindows* current = nullptr;
+    return current;
+}
+
+HWND TopLevelOf(HWND window) {
+    for (const WindowRecord* record = LookupWindow(window);
+         record != nullptr && record->parent != 0 && (record->style & WS_CHILD);
+         record = LookupWindow(window))
+        window = record->parent;
+    return window;
+}
+
+bool IsChild(HWND window) {
+    const WindowRecord* record = LookupWindow(window);
+    return record != nullptr && (record->style & WS_CHILD) != 0;
+}
+
+struct KeyPair {
+    WORD virtual_key;
+    Qt::Key key;
+};
+
+constexpr KeyPair kKeys[] = {
+    {VK_BACK, Qt::Key_Backspace}, {VK_TAB, Qt::Key_Tab},         {VK_RETURN, Qt::Key_Return},
+    {VK_ESCAPE, Qt::Key_Escape},  {VK_SPACE, Qt::Key_Space},     {VK_PRIOR, Qt::Key_PageUp},
+    {VK_NEXT, Qt::Key_PageDown},  {VK_END, Qt::Key_End},         {VK_HOME, Qt::Key_Home},
+    {VK_LEFT, Qt::Key_Left},      {VK_UP, Qt::Key_Up},           {VK_RIGHT, Qt::Key_Right},
+    {VK_DOWN, Qt::Key_Down},      {VK_INSERT, Qt::Key_Insert},   {VK_DELETE, Qt::Key_Delete},
+    {VK_SHIFT, Qt::Key_Shift},    {VK_CONTROL, Qt::Key_Control},
+};
+
+int QtKeyOf(WPARAM virtual_key) {
+    if ((virtual_key >= 'A' && virtual_key <= 'Z') || (virtual_key >= '0' && virtual_key <= '9'))
+        return static_cast<int>(virtual_key);
+    for (const KeyPair& pair : kKeys)
+        if (pair.virtual_key == virtual_key)
+            return pair.key;
+    return Qt::Key_unknown;
+}
+
+Qt::KeyboardModifiers MouseModifiers(WPARAM keys) {
+    Qt::KeyboardModifiers modifiers;
+    if (keys & MK_SHIFT)
+        modifiers |= Qt::ShiftModifier;
+    if (keys & MK_CONTROL)
+        modifiers |= Qt::ControlModifier;
+    return modifiers;
+}
+
+Qt::MouseButtons MouseButtons(WPARAM keys) {
+    Qt::MouseButtons buttons;
+    if (keys & MK_LBUTTON)
+        buttons |= Qt::LeftButton;
+    if (keys & MK_RBUTTON)
+        buttons |= Qt::RightButton;
+    if (keys & MK_MBUTTON)
+        buttons |= Qt::MiddleButton;
+    return buttons;
+}
+
+struct MouseKind {
+    QEvent::Type type;
+    Qt::MouseButton button;
+};
+
+bool MouseKindOf(UINT message, MouseKind& kind) {
+    switch (message) {
+        case WM_MOUSEMOVE:
+            kind = {QEvent::MouseMove, Qt::NoButton};
+            return true;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            kind = {QEvent::MouseButtonPress, Qt::LeftButton};
+            return true;
+        case WM_LBUTTONUP:
+            kind = {QEvent::MouseButtonRelease, Qt::LeftButton};
+            return true;
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK:
+            kind = {QEvent::MouseButtonPress, Qt::RightButton};
+            return true;
+        case WM_RBUTTONUP:
+            kind = {QEvent::MouseButtonRelease, Qt::RightButton};
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+// Turns a control's Qt input into messages; replayed events pass.
+class WidgetWindows::InputFilter : public QObject {
+public:
+    explicit InputFilter(WidgetWindows& owner) : owner_(owner) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (owner_.Replaying())
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const HWND window = widget ? ControlOf(widget) : 0;
+        if (window == 0)
+            return false;
+        // A control's popup (a combo box's list) is Qt's own to run.
+        QWidget* control = owner_.WidgetOf(window);
+        if (control == nullptr || widget->window() != control->window())
+            return false;
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+                owner_.Input().Key(window, *static_cast<QKeyEvent*>(event));
+                return true;
+            case QEvent::MouseMove:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick: {
+                auto* mouse = static_cast<QMouseEvent*>(event);
+                const QPointF local = control->mapFromGlobal(mouse->globalPosition());
+                const QMouseEvent moved(mouse->type(), local, mouse->scenePosition(),
+                                        mouse->globalPosition(), mouse->button(), mouse->buttons(),
+                                        mouse->modifiers());
+                owner_.Input().Mouse(window, moved, control->devicePixelRatioF());
+                return true;
+            }
+            case QEvent::Wheel:
+                return true;
+            default:
+                return false;
+        }
+    }
+
+private:
+    // The control whose widget holds widget.
+    HWND ControlOf(QWidget* widget) const {
+        for (QWidget* up = widget; up != nullptr; up = up->parentWidget()) {
+            const QVariant handle = up->property("win16_hwnd");
+            if (handle.isValid())
+                return static_cast<HWND>(handle.toUInt());
+        }
+        return 0;
+    }
+
+    WidgetWindows& owner_;
+};
+
+WidgetWindows::WidgetWindows(InputTranslator& input, std::function<void()> noted)
+    : input_(input), noted_(std::move(noted)), filter_(std::make_unique<InputFilter>(*this)) {
+    TheCurrent() = this;
+}
+
+WidgetWindows::~WidgetWindows() {
+    for (auto& [window, widget] : controls_)
+        delete widget.data();
+    controls_.clear();
+    dialogs_.clear();
+    if (TheCurrent() == this)
+        TheCurrent() = nullptr;
+}
+
+WidgetWindows* WidgetWindows::Current() {
+    return TheCurrent();
+}
+
+bool WidgetWindows::Created(HWND window) {
+    if (IsChild(window) || !IsDialogWindow(window))
+        return false;
+    dialogs_.emplace(window, std::make_unique<DialogWidget>(window, input_));
+    return true;
+}
+
+bool WidgetWindows::Destroyed(HWND window) {
+    lead_bytes_.erase(window);
+    if (const auto found = controls_.find(window); found != controls_.end()) {
+        delete found->second.data();
+        controls_.erase(found);
+        return true;
+    }
+    return dialogs_.erase(window) != 0;
+}
+
+bool WidgetWindows::Shown(HWND window, bool visible) {
+    if (QWidget* widget = WidgetOf(window)) {
+        widget->setVisible(visible && DialogOf(TopLevelOf(window)) != nullptr);
+        return true;
+    }
+    if (DialogWidget* dialog = DialogOf(window)) {
+        if (visible) {
+            dialog->Place();
+            dialog->Present();
+            dialog->show();
+        } else {
+            dialog->hide();
+        }
+        return true;
+    }
+    // A child that draws itself changes what its dialog shows.
+    if (DialogWidget* dialog = DialogOf(TopLevelOf(window)); dialog && IsChild(window)) {
+        dialog->Present();
+        return true;
+    }
+    return false;
+}
+
+bool WidgetWindows::Enabled(HWND window, bool enabled) {
+    QWidget* widget = WidgetOf(window);
+    if (widget == nullptr)
+        return DialogOf(window) != nullptr;
+    widget->setEnabled(enabled);
+    return true;
+}
+
+bool WidgetWindows::TextChanged(HWND window) {
+    DialogWidget* dialog = DialogOf(window);
+    const WindowRecord* record = LookupWindow(window);
+    if (dialog == nullptr || record == nullptr)
+        return WidgetOf(window) != nullptr;
+    std::string title;
+    if (Cp932ToUtf8(record->text, title))
+        dialog->setWindowTitle(QString::fromStdString(title));
+    return true;
+}
+
+bool WidgetWindows::Activated(HWND window) {
+    DialogWidget* dialog = DialogOf(TopLevelOf(window));
+    if (dialog == nullptr)
+        return false;
+    if (dialog->isVisible() && !dialog->isActiveWindow())
+        dialog->activateWindow();
+    return true;
+}
+
+bool WidgetWindows::Moved(HWND window) {
+    if (QWidget* widget = WidgetOf(window)) {
+        PlaceControl(window, *widget);
+        return true;
+    }
+    if (DialogWidget* dialog = DialogOf(window)) {
+        dialog->Place();
+        dialog->Present();
+        return true;
+    }
+    if (DialogWidget* dialog = DialogOf(TopLevelOf(window))) {
+        dialog->Present();
+        return true;
+    }
+    return false;
+}
+
+bool WidgetWindows::Presented(HWND window) {
+    if (QWidget* widget = WidgetOf(window)) {
+        widget->update();
+        return true;
+    }
+    DialogWidget* dialog = DialogOf(TopLevelOf(window));
+    if (dialog == nullptr)
+        return false;
+    dialog->Present();
+    return true;
+}
+
+void WidgetWindows::FocusChanged(HWND window) {
+    if (QWidget* widget = WidgetOf(window)) {
+        widget->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (DialogWidget* dialog = DialogOf(TopLevelOf(window)))
+        dialog->setFocus(Qt::OtherFocusReason);
+}
+
+void WidgetWindows::CloseRequested(HWND window) {
+    if (PostMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0) && noted_)
+        noted_();
+}
+
+void WidgetWindows::SetCursor(const QCursor& cursor) {
+    for (auto& [window, dialog] : dialogs_) {
+        dialog->setCursor(cursor);
+        for (QWidget* part : dialog->findChildren<QWidget*>())
+            part->setCursor(cursor);
+    }
+}
+
+HWND WidgetWindows::HandleOf(const QWindow* window) const {
+    for (const auto& [handle, dialog] : dialogs_)
+        if (window != nullptr && dialog->windowHandle() == window)
+            return handle;
+    return 0;
+}
+
+DialogWidget* WidgetWindows::DialogOf(HWND window) const {
+    const auto found = dialogs_.find(window);
+    return found != dialogs_.end() ? found->second.get() : nullptr;
+}
+
+QWidget* WidgetWindows::WidgetOf(HWND window) const {
+    const auto found = controls_.find(window);
+    return found != controls_.end() ? found->second.data() : nullptr;
+}
+
+void WidgetWindows::Attach(HWND window, QWidget* widget) {
+    if (widget == nullptr || !IsWindow(window))
+        return;
+    if (QWidget* old = WidgetOf(window))
+        delete old;
+    widget->setProperty("win16_hwnd", static_cast<uint>(window));
+    widget->setFocusPolicy(Qt::NoFocus);
+    controls_[window] = widget;
+    WatchInput(*widget);
+    PlaceControl(window, *widget);
+    const WindowRecord* record = LookupWindow(window);
+    widget->setEnabled((record->style & WS_DISABLED) == 0);
+    widget->setVisible(IsWindowVisible(window) && DialogOf(TopLevelOf(window)) != nullptr);
+}
+
+void WidgetWindows::WatchInput(QWidget& widget) {
+    widget.installEventFilter(filter_.get());
+    for (QWidget* part : widget.findChildren<QWidget*>()) {
+        part->installEventFilter(filter_.get());
+        part->setFocusPolicy(Qt::NoFocus);
+    }
+}
+
+void WidgetWindows::PlaceControl(HWND window, QWidget& widget) {
+    const WindowRecord* record = LookupWindow(window);
+    const HWND top = TopLevelOf(window);
+    DialogWidget* dialog = DialogOf(top);
+    if (record == nullptr)
+        return;
+    if (dialog != nullptr && widget.parentWidget() != dialog)
+        widget.setParent(dialog);
+    POINT origin{0, 0};
+    for (const WindowRecord* up = record; up != nullptr && (up->style & WS_CHILD) != 0;
+         up = LookupWindow(up->parent)) {
+        origin.x += up->x;
+        origin.y += up->y;
+    }
+    const qreal ratio = dialog != nullptr ? dialog->devicePixelRatioF() : 1.0;
+    widget.setGeometry(static_cast<int>(origin.x / ratio), static_cast<int>(origin.y / ratio),
+                       static_cast<int>(std::ceil(record->width / ratio)),
+                       static_cast<int>(std::ceil(record->height / ratio)));
+}
+
+bool WidgetWindows::ReplayInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    QWidget* control = WidgetOf(window);
+    if (control == nullptr)
+        return false;
+    ++replaying_;
+    struct Done {
+        int& count;
+        ~Done() { --count; }
+    } done{replaying_};
+    MouseKind mouse{};
+    if (MouseKindOf(message, mouse)) {
+        const qreal ratio = control->devicePixelRatioF();
+        const DWORD point = static_cast<DWORD>(lParam);
+        const QPointF at(static_cast<short>(LOWORD(point)) / ratio,
+                         static_cast<short>(HIWORD(point)) / ratio);
+        QWidget* target = control->childAt(at.toPoint());
+        if (target == nullptr)
+            target = control;
+        const QPointF local = target->mapFrom(control, at);
+        Qt::MouseButtons buttons = MouseButtons(wParam);
+        // Windows' wParam holds the buttons after the change, Qt's too.
+        if (mouse.type == QEvent::MouseButtonPress)
+            buttons |= mouse.button;
+        QMouseEvent event(mouse.type, local, target->mapToGlobal(local), mouse.button, buttons,
+                          MouseModifiers(wParam));
+        QApplication::sendEvent(target, &event);
+        return true;
+    }
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* target =
+        focus != nullptr && (focus == control || control->isAncestorOf(focus)) ? focus : control;
+    switch (message) {
+        case WM_KEYDOWN:
+        case WM_KEYUP: {
+            const Qt::KeyboardModifiers modifiers = QApplication::keyboardModifiers();
+            QKeyEvent event(message == WM_KEYDOWN ? QEvent::KeyPress : QEvent::KeyRelease,
+                            QtKeyOf(wParam), modifiers);
+            QApplication::sendEvent(target, &event);
+            return true;
+        }
+        case WM_CHAR: {
+            const auto byte = static_cast<unsigned char>(wParam);
+            std::string bytes;
+            if (const auto lead = lead_bytes_.find(window); lead != lead_bytes_.end()) {
+                bytes = {static_cast<char>(lead->second), static_cast<char>(byte)};
+                lead_bytes_.erase(lead);
+            } else if (IsDBCSLeadByte(byte)) {
+                lead_bytes_[window] = byte;
+                return true;
+            } else {
+                bytes = std::string(1, static_cast<char>(byte));
+            }
+            std::string utf8;
+            // Control characters are keys the key messages already gave.
+            if (byte < 0x20 || !Cp932ToUtf8(bytes, utf8))
+                return true;
+            QKeyEvent event(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
+                            QString::fromStdString(utf8));
+            QApplication::sendEvent(target, &event);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+QWidget* ControlWidget(HWND window) {
+    WidgetWindows* windows = WidgetWindows::Current();
+    return windows != nullptr ? windows->WidgetOf(window) : nullptr;
+}
+
+}  // namespace win16::user::qt
