@@ -5,6 +5,7 @@
 #include "platform/slider_layout.h"
 #include "platform/slider_paint.h"
 #include "win16/kernel/text.h"
+#include "win16/user/dialog_messages.h"
 #include "win16/user/input_state.h"
 #include "win16/user/message_queue.h"
 #include "win16/user/messages.h"

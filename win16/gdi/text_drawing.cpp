@@ -6,8 +6,8 @@
 
 #include "win16/gdi/brush.h"
 #include "win16/gdi/fillrect.h"
-#include "win16/gdi/gdi_object.h"
-#include "win16/gdi/objects.h"
+#include "win16/gdi/object_calls.h"
+#include "win16/gdi/object_records.h"
 #include "win16/gdi/text_out.h"
 
 namespace win16::gdi {

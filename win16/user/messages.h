@@ -26,7 +26,6 @@ inline constexpr UINT WM_SETCURSOR = 0x0020;
 inline constexpr UINT WM_NCCREATE = 0x0081;
 inline constexpr UINT WM_NCDESTROY = 0x0082;
 inline constexpr UINT WM_NCACTIVATE = 0x0086;
-inline constexpr UINT WM_GETDLGCODE = 0x0087;
 inline constexpr UINT WM_KEYDOWN = 0x0100;
 inline constexpr UINT WM_KEYUP = 0x0101;
 inline constexpr UINT WM_CHAR = 0x0102;
@@ -65,12 +64,6 @@ inline constexpr UINT WM_MOUSELAST = WM_MOUSEHWHEEL;
 inline constexpr UINT WM_QUERYNEWPALETTE = 0x030F;
 inline constexpr UINT WM_PALETTECHANGED = 0x0311;
 inline constexpr UINT WM_USER = 0x0400;
-
-// WM_GETDLGCODE's answers: the keys a control handles itself.
-inline constexpr LRESULT DLGC_WANTARROWS = 0x0001;
-inline constexpr LRESULT DLGC_WANTTAB = 0x0002;
-inline constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
-inline constexpr LRESULT DLGC_WANTCHARS = 0x0080;
 
 // WM_SYSCOMMAND's wParam; the low four bits are the system's own.
 inline constexpr WPARAM SC_CLOSE = 0xF060;

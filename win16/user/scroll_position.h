@@ -4,10 +4,8 @@
 // vertical bars and, for a control that is a scroll bar of its own kind (the
 // companion's slider), SB_CTL. A bar never set has the range 0..0 at 0.
 
+#include "win16/user/dialog_messages.h"
 #include "win16/user/user_types.h"
-
-inline constexpr UINT WM_HSCROLL = 0x0114;
-inline constexpr UINT WM_VSCROLL = 0x0115;
 
 // The bars.
 inline constexpr int SB_HORZ = 0;

@@ -387,9 +387,13 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
 }
 
 HWND WindowFromPoint(POINT point) {
+    // A disabled child gives the point to its parent, as it takes no input.
     HWND found = win16::user::VisibleWindowAt(0, point);
-    for (HWND child = found; child != 0; child = win16::user::VisibleWindowAt(found, point))
+    for (HWND child = found; child != 0; child = win16::user::VisibleWindowAt(found, point)) {
+        if ((win16::user::LookupWindow(child)->style & WS_DISABLED) != 0)
+            break;
         found = child;
+    }
     return found;
 }
 

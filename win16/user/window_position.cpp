@@ -133,29 +133,6 @@ void ClientToScreen(HWND window, POINT* point) {
     point->y += origin.y;
 }
 
-HWND WindowFromPoint(POINT point) {
-    // The active window lies over the others; then the newest first.
-    std::vector<HWND> tops;
-    const HWND active = GetActiveWindow();
-    if (IsWindow(active))
-        tops.push_back(active);
-    const std::vector<HWND>& all = win16::user::WindowList();
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        const WindowRecord* record = LookupWindow(*it);
-        if (*it != active && (record->style & WS_CHILD) == 0)
-            tops.push_back(*it);
-    }
-    for (const HWND top : tops) {
-        const WindowRecord* record = LookupWindow(top);
-        if (!record->visible() || !win16::user::Contains(*record, point))
-            continue;
-        if ((record->style & WS_DISABLED) != 0)
-            return 0;
-        return win16::user::DeepestChild(top, POINT{point.x - record->x, point.y - record->y});
-    }
-    return 0;
-}
-
 HWND ChildWindowFromPoint(HWND parent, POINT point) {
     const WindowRecord* record = LookupWindow(parent);
     if (record == nullptr || point.x < 0 || point.y < 0 || point.x >= record->width ||
