@@ -86,6 +86,18 @@ void DialogWidget::paintEvent(QPaintEvent*) {
     painter.drawImage(QPoint(0, 0), frame);
 }
 
+// The window manager places the dialog where it likes; points on the screen
+// are converted through where it really is.
+void DialogWidget::moveEvent(QMoveEvent*) {
+    WindowRecord* record = LookupWindow(window_);
+    if (record == nullptr || !isVisible())
+        return;
+    const QPoint origin = mapToGlobal(QPoint(0, 0));
+    const qreal ratio = devicePixelRatioF();
+    record->x = static_cast<int>(std::lround(origin.x() * ratio));
+    record->y = static_cast<int>(std::lround(origin.y() * ratio));
+}
+
 bool DialogWidget::event(QEvent* event) {
     // What a control left of a replayed event comes up here; it was input
     // once already.

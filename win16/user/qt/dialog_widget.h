@@ -26,6 +26,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void CollectLayers(HWND parent, QPoint origin, QRect clip);

@@ -399,8 +399,14 @@ bool WidgetWindows::ReplayInput(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_KEYDOWN:
         case WM_KEYUP: {
             const Qt::KeyboardModifiers modifiers = QApplication::keyboardModifiers();
+            // A key's text comes with WM_CHAR. Only the space bar keeps its
+            // text for widgets that take none: Qt's views read a space
+            // without text as a search for any row.
+            const bool takes_text = target->testAttribute(Qt::WA_InputMethodEnabled);
+            const QString text =
+                wParam == VK_SPACE && !takes_text ? QStringLiteral(" ") : QString();
             QKeyEvent event(message == WM_KEYDOWN ? QEvent::KeyPress : QEvent::KeyRelease,
-                            QtKeyOf(wParam), modifiers);
+                            QtKeyOf(wParam), modifiers, text);
             QApplication::sendEvent(target, &event);
             return true;
         }
