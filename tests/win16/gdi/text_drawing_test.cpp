@@ -26,8 +26,8 @@ int FirstInk(HDC dc, int from, int to) {
 TEST(TextDrawingTest, TabsMoveTheTextToTheStops) {
     MemoryDc memory(Kind::Colour, 300, 20);
     const RECT all{0, 0, 300, 20};
-    FillRect(memory.dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    SetBkMode(memory.dc, TRANSPARENT);
+    FillRect(memory.Dc(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetBkMode(memory.Dc(), TRANSPARENT);
     const int two = win16::gdi::MeasureTextLine("2", win16::gdi::kDefaultTextHeight).width;
     struct Case {
         const char* text;
@@ -42,15 +42,15 @@ TEST(TextDrawingTest, TabsMoveTheTextToTheStops) {
         {"1\t2", {}, 0, 64 + two},         // every eight characters
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Width(TabbedTextOut(memory.dc, 0, 0, c.text, static_cast<int>(strlen(c.text)),
+        EXPECT_EQ(Width(TabbedTextOut(memory.Dc(), 0, 0, c.text, static_cast<int>(strlen(c.text)),
                                       static_cast<int>(c.stops.size()), c.stops.data(), c.origin)),
                   c.width)
             << c.text << " origin " << c.origin;
 
-    FillRect(memory.dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    FillRect(memory.Dc(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     const int stops[] = {100};
-    TabbedTextOut(memory.dc, 0, 0, "1\t2", 3, 1, stops, 0);
-    const int after_one = FirstInk(memory.dc, 30, 300);
+    TabbedTextOut(memory.Dc(), 0, 0, "1\t2", 3, 1, stops, 0);
+    const int after_one = FirstInk(memory.Dc(), 30, 300);
     EXPECT_GE(after_one, 100) << "nothing is drawn between the first piece and the stop";
     EXPECT_LT(after_one, 100 + two);
 }
@@ -58,31 +58,31 @@ TEST(TextDrawingTest, TabsMoveTheTextToTheStops) {
 TEST(TextDrawingTest, OpaqueTextFillsItsBoxWithTheBackground) {
     MemoryDc memory(Kind::Colour, 100, 20);
     const RECT all{0, 0, 100, 20};
-    FillRect(memory.dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    EXPECT_EQ(SetBkMode(memory.dc, OPAQUE), OPAQUE) << "contexts start opaque";
-    SetBkColor(memory.dc, RGB(0, 0, 255));
+    FillRect(memory.Dc(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    EXPECT_EQ(SetBkMode(memory.Dc(), OPAQUE), OPAQUE) << "contexts start opaque";
+    SetBkColor(memory.Dc(), RGB(0, 0, 255));
     const int stops[] = {40};
-    TabbedTextOut(memory.dc, 0, 0, "1\t2", 3, 1, stops, 0);
-    EXPECT_EQ(GetPixel(memory.dc, 30, 1), RGB(0, 0, 255)) << "the tab's gap too";
-    EXPECT_EQ(GetPixel(memory.dc, 90, 1), RGB(255, 255, 255)) << "past the text";
-    EXPECT_EQ(SetBkMode(memory.dc, 7), 0);
-    EXPECT_EQ(GetBkMode(memory.dc), OPAQUE);
+    TabbedTextOut(memory.Dc(), 0, 0, "1\t2", 3, 1, stops, 0);
+    EXPECT_EQ(GetPixel(memory.Dc(), 30, 1), RGB(0, 0, 255)) << "the tab's gap too";
+    EXPECT_EQ(GetPixel(memory.Dc(), 90, 1), RGB(255, 255, 255)) << "past the text";
+    EXPECT_EQ(SetBkMode(memory.Dc(), 7), 0);
+    EXPECT_EQ(GetBkMode(memory.Dc()), OPAQUE);
 }
 
 TEST(TextDrawingTest, TheFocusRectangleGoesAwayWhenDrawnTwice) {
     MemoryDc memory(Kind::Colour, 20, 10);
     const RECT all{0, 0, 20, 10};
-    FillRect(memory.dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    FillRect(memory.Dc(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     const RECT focus{2, 2, 18, 8};
-    DrawFocusRect(memory.dc, &focus);
-    EXPECT_EQ(GetPixel(memory.dc, 2, 2), RGB(0, 0, 0));
-    EXPECT_EQ(GetPixel(memory.dc, 3, 2), RGB(255, 255, 255)) << "dotted";
-    EXPECT_EQ(GetPixel(memory.dc, 2, 7), RGB(0, 0, 0)) << "bottom edge";
-    EXPECT_EQ(GetPixel(memory.dc, 10, 5), RGB(255, 255, 255)) << "inside untouched";
-    DrawFocusRect(memory.dc, &focus);
+    DrawFocusRect(memory.Dc(), &focus);
+    EXPECT_EQ(GetPixel(memory.Dc(), 2, 2), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(memory.Dc(), 3, 2), RGB(255, 255, 255)) << "dotted";
+    EXPECT_EQ(GetPixel(memory.Dc(), 2, 7), RGB(0, 0, 0)) << "bottom edge";
+    EXPECT_EQ(GetPixel(memory.Dc(), 10, 5), RGB(255, 255, 255)) << "inside untouched";
+    DrawFocusRect(memory.Dc(), &focus);
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 20; ++x)
-            ASSERT_EQ(GetPixel(memory.dc, x, y), RGB(255, 255, 255)) << x << "," << y;
+            ASSERT_EQ(GetPixel(memory.Dc(), x, y), RGB(255, 255, 255)) << x << "," << y;
 }
 
 }  // namespace

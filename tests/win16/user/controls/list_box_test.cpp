@@ -4,7 +4,7 @@
 #include "tests/win16/user/controls/dialog_fixture.h"
 #include "win16/gdi/brush.h"
 #include "win16/gdi/fillrect.h"
-#include "win16/gdi/objects.h"
+#include "win16/gdi/object_calls.h"
 #include "win16/gdi/text_drawing.h"
 #include "win16/user/qt/widget_windows.h"
 
