@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QTextBrowser>
+#include <functional>
 
 #include "config/picture_list_dialog.h"
 #include "host/help_filter_hook.h"
@@ -201,12 +202,17 @@ TEST_F(ConfigureTest, F1OnTheSliderShowsTheConfigurationHelp) {
         SetFocus(GetDlgItem(configure, IDC_WAIT_SLIDER));
         QTest::keyClick(Face(configure), Qt::Key_F1);
     });
-    WhenModal(
-        [&] {
-            in_configure = shown();
-            press(configure, IDC_CANCEL);
-        },
-        250);
+    // The help comes after the key's own processing: look until it is there.
+    int looks = 0;
+    std::function<void()> look = [&] {
+        in_configure = shown();
+        if (in_configure.empty() && ++looks < 60) {
+            WhenModal(look, 50);
+            return;
+        }
+        press(configure, IDC_CANCEL);
+    };
+    WhenModal(look, 300);
     EXPECT_EQ(DialogBox(ProgramInstance, MAKEINTRESOURCE(IDD_CONFIGURE), 0, kConfigure), IDCANCEL);
     UnhookWindowsHook(WH_MSGFILTER, HELPMESSAGEFILTERHOOKFUNCTION);
     HelpMessage = 0;
