@@ -8,7 +8,6 @@
 #include "win16/user/window.h"
 #include "win16/user/window_styles.h"
 
-UINT HelpMessage = 0;
 HOOKPROC FilterHookInstance = nullptr;
 HOOKPROC PreviousFilterHook = nullptr;
 

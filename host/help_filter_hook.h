@@ -4,11 +4,11 @@
 // hook for the whole program turns the key into HelpMessage, posted to the
 // dialog, which answers it as its help button.
 
+#include "settings/program.h"
 #include "win16/user/user_types.h"
 
-// RegisterWindowMessage(ProductName); 0 when the registration failed, and
+// HelpMessage (settings/program.h) is 0 when its registration failed, and
 // then there is no hook and F1 asks for nothing.
-extern UINT HelpMessage;
 // The hook's procedure instance, while it is installed.
 extern HOOKPROC FilterHookInstance;
 // The hook that was in front before ours, for DefHookProc.

@@ -1,13 +1,23 @@
 #include "host/launch_config_dialog.h"
 
-#include <cstdio>
-
+#include "config/config_dialog.h"
+#include "resources/dialog_ids.h"
 #include "settings/program.h"
+#include "win16/user/dialog.h"
+#include "win16/user/input_state.h"
+#include "win16/user/proc_instance.h"
+#include "win16/user/window.h"
 
-int LaunchConfigDialog(HINSTANCE /*instance*/, BOOL /*with_owner*/) {
+int LaunchConfigDialog(HINSTANCE instance, BOOL with_owner) {
+    const auto procedure = MakeProcInstance(SCREENSAVERCONFIGUREDIALOG, instance);
+    if (procedure == nullptr)
+        return 0;
+    const HWND owner = with_owner ? GetActiveWindow() : 0;
+    PrepareConfigDialog(instance);
     SaverWindow = 0;
-    std::fputs(
-        "mirtea: the configuration dialog is not built yet; edit the settings with mirtea-list\n",
-        stderr);
-    return 0;
+    // The dialog stores its own settings; how it ended does not matter here.
+    (void)DialogBox(instance, MAKEINTRESOURCE(resources::IDD_CONFIGURE), owner,
+                    reinterpret_cast<FARPROC>(procedure));
+    FreeProcInstance(procedure);
+    return 1;
 }

@@ -6,7 +6,6 @@
 
 #include "host/command_line.h"
 #include "host/display_check.h"
-#include "host/help_files.h"
 #include "host/previous_instance.h"
 #include "host/run_request.h"
 #include "host/screen_mode_watch.h"
@@ -18,7 +17,6 @@
 
 int main(int argc, char** argv) {
     win16::RegisterStringTable(win16::ProgramModule(), resources::StringTable());
-    host::RegisterHelpFiles();
     std::string command_line = JoinCommandLine(argc, argv);
 
     // The other ways to run the show (--export, a given window id, signals)

@@ -3,6 +3,7 @@
 #include "host/command_line.h"
 #include "host/help_filter_hook.h"
 #include "host/launch_config_dialog.h"
+#include "host/program_resources.h"
 #include "host/saver_window_class.h"
 #include "resources/string_ids.h"
 #include "settings/program.h"
@@ -29,6 +30,7 @@ int RunMessageLoop() {
 int WinMain(HINSTANCE instance, HINSTANCE previous_instance, LPSTR command_line,
             int /*show_command*/) {
     ProgramInstance = instance;
+    (void)RegisterProgramResources(ProgramInstance);
     // There is no pen extension (SM_PENWINDOWS is 0), so no pen
     // registration is made at the start or undone at the end.
     LoadString(ProgramInstance, resources::IDS_PRODUCT_NAME, ProductName, sizeof ProductName);

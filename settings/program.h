@@ -11,3 +11,6 @@ extern char ProductName[40];
 // The full-screen saver window while the show runs; 0 in configuration mode
 // and before the window exists. The host sets it, the show reads it.
 extern HWND SaverWindow;
+// RegisterWindowMessage(ProductName), which every dialog that shows help
+// answers as its help button; 0 when the registration failed.
+extern UINT HelpMessage;

@@ -86,17 +86,21 @@ TEST_F(WinMainTest, TheSaverRunsUntilAKeyAndTearsDown) {
     EXPECT_NE(ReadIni().find("次="), std::string::npos);
 }
 
-TEST_F(WinMainTest, ConfigurationOpensNothingYetAndSaysSo) {
+// Ends the open configuration dialog as its ｷｬﾝｾﾙ would, from its own loop.
+void CancelOpenDialog(HWND, UINT, UINT id, DWORD) {
+    for (const HWND window : win16::user::WindowList())
+        if (win16::user::IsDialogWindow(window) && IsWindowVisible(window))
+            SendMessage(window, WM_COMMAND, 2, 0);
+    KillTimer(0, id);
+}
+
+TEST_F(WinMainTest, ConfigurationShowsTheDialogAndEndsWith1) {
     for (const char* line : {"/c", "", "/s "}) {
         SCOPED_TRACE(line);
         SaverWindow = 1;
-        ::testing::internal::CaptureStderr();
-        EXPECT_EQ(Run(line), 0);
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-                  "mirtea: the configuration dialog is not built yet; edit the settings with "
-                  "mirtea-list\n");
+        SetTimer(0, 0, 50, CancelOpenDialog);
+        EXPECT_EQ(Run(line), 1);
         EXPECT_EQ(SaverWindow, 0);
-        EXPECT_TRUE(win16::user::WindowList().empty());
         EXPECT_EQ(win16::user::FindWindowClass(SaverClassName), nullptr);
         EXPECT_EQ(win16::user::LiveProcInstanceCount(), 0);
     }

@@ -19,6 +19,7 @@
 #include "win16/user/input_state.h"
 #include "win16/user/messages.h"
 #include "win16/user/window.h"
+#include "win16/user/window_position.h"
 
 namespace win16::user::controls {
 namespace {
@@ -212,6 +213,14 @@ LRESULT ComboBoxWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
                 Notify(window, CBN_SELCHANGE);
         });
         Attach(window, combo);
+        // The template's height includes the dropped list; the window itself
+        // is the selection field, one row of the font and its frame.
+        if (const auto* create = FarObject<const CREATESTRUCT>(lParam)) {
+            const int field = HIWORD(static_cast<DWORD>(GetDialogBaseUnits())) + 8;
+            if (create->cy > field)
+                SetWindowPos(window, 0, 0, 0, create->cx, field,
+                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
         return 0;
     }
     auto* combo = WidgetAs<QComboBox>(window);
