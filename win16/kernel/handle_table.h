@@ -26,6 +26,8 @@ enum class HandleKind : std::uint8_t {
     Palette,
     Window,
     Cursor,
+    Icon,
+    Menu,
     // The layers above add their kinds here as they come.
 };
 

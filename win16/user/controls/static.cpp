@@ -1,7 +1,11 @@
 // Statics: left-aligned or centred labels whose "&x" shows as an underlined
 // x (SS_NOPREFIX shows "&" as it is), and icons (SS_ICON, STM_SETICON).
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QLabel>
+#include <QStyle>
 #include <map>
 
 #include "win16/user/control_styles.h"
@@ -9,6 +13,7 @@
 #include "win16/user/controls/control_common.h"
 #include "win16/user/dialog.h"
 #include "win16/user/messages.h"
+#include "win16/user/system_icons.h"
 #include "win16/user/window.h"
 
 namespace win16::user::controls {
@@ -35,6 +40,29 @@ QString RichLabel(const char* cp932, bool no_prefix) {
 void ShowText(HWND window, QLabel& label, const char* text) {
     const DWORD style = static_cast<DWORD>(GetWindowLong(window, GWL_STYLE));
     label.setText(RichLabel(text, (style & SS_NOPREFIX) != 0));
+}
+
+// The picture of one of the system's icons, in the style's own drawing.
+void ShowIcon(QLabel& label, HICON icon) {
+    QStyle::StandardPixmap kind = QStyle::SP_MessageBoxInformation;
+    switch (SystemIconId(icon)) {
+        case IDI_HAND_ID:
+            kind = QStyle::SP_MessageBoxCritical;
+            break;
+        case IDI_QUESTION_ID:
+            kind = QStyle::SP_MessageBoxQuestion;
+            break;
+        case IDI_EXCLAMATION_ID:
+            kind = QStyle::SP_MessageBoxWarning;
+            break;
+        case IDI_ASTERISK_ID:
+            break;
+        default:
+            label.clear();
+            return;
+    }
+    const int side = std::max(16, std::min(label.width(), label.height()));
+    label.setPixmap(QApplication::style()->standardIcon(kind).pixmap(side, side));
 }
 
 // The icon handles SS_ICON statics were given.
@@ -70,6 +98,8 @@ LRESULT StaticWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case STM_SETICON: {
             const HICON previous = Icons()[window];
             Icons()[window] = static_cast<HICON>(wParam);
+            if (auto* label = WidgetAs<QLabel>(window))
+                ShowIcon(*label, static_cast<HICON>(wParam));
             return previous;
         }
         case STM_GETICON:
