@@ -1,14 +1,15 @@
 // One tick of every effect (the step and presenting its frame) on full-size
-// screens, over whole pictures: in, the first hold tick, and out. Each
-// effect's median and worst tick are set beside one full-screen memcpy
-// timed in the same run; the last benchmark gives the median over all.
+// screens, over whole pictures: in, the first hold tick, and out. Every
+// iteration stages a new picture, so no copy is skipped for content the
+// surfaces already hold, and every tick is followed by a full-screen memcpy
+// timed in the same run, so the ratios compare them under the same caches
+// and clocks. bench/effect-ratios prints the figures.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <map>
 #include <vector>
 
 #include "engine/engine_state.h"
@@ -32,11 +33,13 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// A screen-sized picture with bands of colour, as a decoded bitmap.
-HBITMAP MakePicture(int width, int height) {
+// A screen-sized picture with bands of colour, as a decoded bitmap. The
+// iteration shifts the colours, so no two pictures are alike.
+HBITMAP MakePicture(int width, int height, int iteration) {
     win16::gdi::MemoryDc picture(0, CreateCompatibleBitmap(0, width, height));
     for (int band = 0; band < 16; ++band) {
-        const HBRUSH brush = CreateSolidBrush(RGB(BYTE(band * 16), BYTE(255 - band * 9), 90));
+        const HBRUSH brush =
+            CreateSolidBrush(RGB(BYTE(band * 16 + iteration), BYTE(255 - band * 9), 90));
         const RECT rect{0, band * height / 16, width, (band + 1) * height / 16};
         FillRect(picture.Dc(), &rect, brush);
         DeleteObject(brush);
@@ -44,28 +47,22 @@ HBITMAP MakePicture(int width, int height) {
     return picture.Release();
 }
 
-double MemcpyMilliseconds(std::size_t bytes) {
-    static std::map<std::size_t, double> measured;
-    if (auto found = measured.find(bytes); found != measured.end())
-        return found->second;
-    std::vector<std::uint8_t> from(bytes, 1);
-    std::vector<std::uint8_t> to(bytes, 2);
-    std::vector<double> times;
-    for (int i = 0; i < 15; ++i) {
+// Two buffers of a colour screen's bytes, paged in, and the time of one copy.
+class PlainCopy {
+public:
+    explicit PlainCopy(std::size_t bytes) : from_(bytes, 1), to_(bytes, 2) {}
+    double Milliseconds() {
         const auto start = Clock::now();
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
+        std::memcpy(to_.data(), from_.data(), to_.size());
+        benchmark::DoNotOptimize(to_.data());
         benchmark::ClobberMemory();
-        times.push_back(Milliseconds(Clock::now() - start));
+        return ::Milliseconds(Clock::now() - start);
     }
-    return measured[bytes] = Median(times);
-}
 
-// Medians of every effect's tick, for the summary.
-std::map<int, std::vector<double>>& MedianRatios() {
-    static std::map<int, std::vector<double>> ratios;
-    return ratios;
-}
+private:
+    std::vector<std::uint8_t> from_;
+    std::vector<std::uint8_t> to_;
+};
 
 void EffectTick(benchmark::State& state) {
     const auto effect = Effect(state.range(0));
@@ -74,9 +71,12 @@ void EffectTick(benchmark::State& state) {
     BlackBackground = 1;
     RandomEffects = 0;
     OfflineShow show(width, height);
+    PlainCopy plain(std::size_t(width) * std::size_t(height) * 4);
     std::vector<double> ticks;
+    std::vector<double> copies;
+    int iteration = 0;
     for (auto _ : state) {
-        Pending.handle = MakePicture(width, height);
+        Pending.handle = MakePicture(width, height, iteration++);
         Pending.kind = 0;
         Pending.effect = effect;
         Engine.Phase = PhaseLoad;
@@ -86,37 +86,39 @@ void EffectTick(benchmark::State& state) {
             const auto start = Clock::now();
             show.Tick();
             ticks.push_back(Milliseconds(Clock::now() - start));
+            copies.push_back(plain.Milliseconds());
             // One hold tick stands for them all; the hold's end is the
             // timer's business, not the effect's.
             if (phase == PhaseHold)
                 Engine.Phase = PhaseOut;
         }
     }
-    const double copy = MemcpyMilliseconds(std::size_t(width) * std::size_t(height) * 4);
+    const double copy = Median(copies);
     const double median = Median(ticks);
     const double worst = ticks.empty() ? 0 : *std::max_element(ticks.begin(), ticks.end());
     state.counters["median_ms"] = median;
     state.counters["worst_ms"] = worst;
     state.counters["memcpy_ms"] = copy;
-    state.counters["median_x"] = median / copy;
-    state.counters["worst_x"] = worst / copy;
-    MedianRatios()[height].push_back(median / copy);
+    state.counters["median_ratio"] = median / copy;
+    state.counters["worst_ratio"] = worst / copy;
 }
 
-void EffectTickSummary(benchmark::State& state) {
-    for (auto _ : state) {
-    }
-    for (const auto& [height, ratios] : MedianRatios())
-        state.counters["median_x_h" + std::to_string(height)] = Median(ratios);
+void Effects(benchmark::internal::Benchmark* b, int width, int height) {
+    for (int effect = 0; effect < EffectCount; ++effect)
+        b->Args({effect, width, height});
 }
 
-void Effects(benchmark::internal::Benchmark* b) {
-    for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{3840, 2160}})
-        for (int effect = 0; effect < EffectCount; ++effect)
-            b->Args({effect, w, h});
+void SmallerScreens(benchmark::internal::Benchmark* b) {
+    Effects(b, 1920, 1080);
+    Effects(b, 3840, 2160);
 }
 
-BENCHMARK(EffectTick)->Apply(Effects)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(EffectTickSummary)->Iterations(1);
+void LargestScreen(benchmark::internal::Benchmark* b) {
+    Effects(b, 7680, 4320);
+}
+
+BENCHMARK(EffectTick)->Apply(SmallerScreens)->Iterations(3)->Unit(benchmark::kMillisecond);
+// Eight times the pixels of 4K: one picture per effect is enough ticks.
+BENCHMARK(EffectTick)->Apply(LargestScreen)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,12 +1,20 @@
-// Speed of the FIF codec: encoding on one core and on four, decoding at the
-// picture's own size and drawing it for a 3840 x 2160 screen. The picture is
-// made up unless FIF_BENCH_PICTURE names a binary PPM (P6) photograph.
+// Speed of the FIF codec on a 12-megapixel picture: encoding on every core
+// and on two, decoding at its own size and drawing it for 3840 x 2160 and
+// 1920 x 1080 screens, beside the JPEG reader decoding the same picture as a
+// 3840 x 2160 JPEG in the same iterations. The picture is FIF_BENCH_PICTURE
+// (any format the image reader knows), else a wallpaper photograph where one
+// is installed, else made up; it is cut to 4000 x 3000.
 
 #include <benchmark/benchmark.h>
 
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -39,15 +47,15 @@ bool ReadPpm(const char* path, Picture& p) {
 // Shading, edges and grain, so the search has real work to do.
 Picture MakePicture() {
     Picture p;
-    p.width = 1600;
-    p.height = 1200;
+    p.width = 4000;
+    p.height = 3000;
     p.rgb.resize(std::size_t{p.width} * p.height * 3);
     std::uint32_t noise = 7;
     for (std::uint32_t y = 0; y < p.height; ++y) {
         for (std::uint32_t x = 0; x < p.width; ++x) {
             noise = noise * 1103515245u + 12345u;
-            const double fx = x / 160.0;
-            const double fy = y / 120.0;
+            const double fx = x / 400.0;
+            const double fy = y / 300.0;
             const double v = 128 + 60 * std::sin(fx) * std::cos(fy * 1.3) +
                              30 * std::sin(fx * fy * 0.2) + ((x / 97 + y / 61) % 2 ? 25 : -25) +
                              static_cast<double>((noise >> 16) % 9) - 4;
@@ -63,16 +71,72 @@ Picture MakePicture() {
     return p;
 }
 
-const Picture& BenchPicture() {
-    static const Picture picture = [] {
-        Picture p;
-        const char* path = std::getenv("FIF_BENCH_PICTURE");
-        if (path && ReadPpm(path, p)) {
-            return p;
+constexpr int kBenchWidth = 4000;
+constexpr int kBenchHeight = 3000;
+constexpr const char* kPhotograph = "/usr/share/wallpapers/MilkyWay/contents/images/5120x2880.png";
+
+// The image filled into width x height, cut at the centre.
+QImage Fill(const QImage& image, int width, int height) {
+    const QImage s =
+        image.scaled(width, height, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    return s.copy((s.width() - width) / 2, (s.height() - height) / 2, width, height)
+        .convertToFormat(QImage::Format_RGB888);
+}
+
+Picture FromImage(const QImage& image) {
+    Picture p;
+    p.width = static_cast<std::uint32_t>(image.width());
+    p.height = static_cast<std::uint32_t>(image.height());
+    p.rgb.resize(std::size_t{p.width} * p.height * 3);
+    for (std::uint32_t y = 0; y < p.height; ++y) {
+        std::memcpy(&p.rgb[std::size_t{y} * p.width * 3], image.constScanLine(static_cast<int>(y)),
+                    std::size_t{p.width} * 3);
+    }
+    return p;
+}
+
+QImage ToImage(const Picture& p) {
+    QImage image(static_cast<int>(p.width), static_cast<int>(p.height), QImage::Format_RGB888);
+    for (std::uint32_t y = 0; y < p.height; ++y) {
+        std::memcpy(image.scanLine(static_cast<int>(y)), &p.rgb[std::size_t{y} * p.width * 3],
+                    std::size_t{p.width} * 3);
+    }
+    return image;
+}
+
+QImage SourceImage() {
+    const char* path = std::getenv("FIF_BENCH_PICTURE");
+    Picture ppm;
+    if (path && ReadPpm(path, ppm)) {
+        return ToImage(ppm);
+    }
+    for (const char* name : {path, kPhotograph}) {
+        if (name) {
+            QImage image(QString::fromLocal8Bit(name));
+            if (!image.isNull()) {
+                return image;
+            }
         }
-        return MakePicture();
-    }();
+    }
+    return ToImage(MakePicture());
+}
+
+const Picture& BenchPicture() {
+    static const Picture picture = FromImage(Fill(SourceImage(), kBenchWidth, kBenchHeight));
     return picture;
+}
+
+// The same picture as a 3840 x 2160 JPEG, as a camera or an editor would
+// leave it for a 4K screen.
+const QByteArray& Jpeg4k() {
+    static const QByteArray bytes = [] {
+        QByteArray out;
+        QBuffer buffer(&out);
+        buffer.open(QIODevice::WriteOnly);
+        Fill(ToImage(BenchPicture()), 3840, 2160).save(&buffer, "JPEG", 90);
+        return out;
+    }();
+    return bytes;
 }
 
 const std::vector<std::uint8_t>& Encoded() {
@@ -86,6 +150,7 @@ const std::vector<std::uint8_t>& Encoded() {
     return bytes;
 }
 
+// range(0) threads, 0 for every core.
 void BM_FifEncode(benchmark::State& state) {
     const Picture& p = BenchPicture();
     fif::EncodeOptions options;
@@ -98,22 +163,63 @@ void BM_FifEncode(benchmark::State& state) {
     state.counters["Mpixel/s"] = benchmark::Counter(static_cast<double>(p.width) * p.height / 1e6,
                                                     benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_FifEncode)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FifEncode)
+    ->ArgName("threads")
+    ->Arg(0)
+    ->Arg(2)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+}
+
+// range(0) x range(1) (0 x 0: the picture's own size) on range(2) threads
+// (0: every core). Each iteration also decodes the 4K JPEG, so the figure
+// fif/jpeg compares two timings taken side by side on a shared machine.
 void BM_FifDecode(benchmark::State& state) {
     const auto& bytes = Encoded();
     const auto w = static_cast<std::uint32_t>(state.range(0));
     const auto h = static_cast<std::uint32_t>(state.range(1));
+    fif::DecodeOptions options;
+    options.threads = static_cast<int>(state.range(2));
+    double fif_ms = 0;
+    double jpeg_ms = 0;
     for (auto _ : state) {
-        auto result = fif::Decode(bytes, w, h);
+        Clock::time_point start = Clock::now();
+        auto result = fif::Decode(bytes, w, h, options);
+        fif_ms += Milliseconds(start);
         if (result.error != fif::Error::kNone) {
             state.SkipWithError(fif::ErrorText(result.error));
             break;
         }
         benchmark::DoNotOptimize(result.rgb.data());
+        start = Clock::now();
+        QByteArray jpeg = Jpeg4k();
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "JPEG");
+        const QImage image = reader.read();
+        jpeg_ms += Milliseconds(start);
+        benchmark::DoNotOptimize(image.constBits());
     }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["fif_ms"] = fif_ms / n;
+    state.counters["jpeg4k_ms"] = jpeg_ms / n;
+    state.counters["fif/jpeg"] = jpeg_ms > 0 ? fif_ms / jpeg_ms : 0;
+    state.counters["fif_bytes"] = static_cast<double>(bytes.size());
 }
-// 0 x 0 is the picture's own size.
-BENCHMARK(BM_FifDecode)->Args({0, 0})->Args({3840, 2160})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FifDecode)
+    ->ArgNames({"w", "h", "threads"})
+    ->Args({3840, 2160, 1})
+    ->Args({3840, 2160, 0})
+    ->Args({1920, 1080, 1})
+    ->Args({1920, 1080, 0})
+    ->Args({0, 0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -1,12 +1,18 @@
 // Whole-screen transfers and fills, each timed beside the plain memcpy or
 // memset of the same bytes in the same iteration, so the "ratio" counter
-// compares them under the same caches and clocks.
+// compares them under the same caches and clocks. The source changes by a
+// pixel before every iteration: a copy of content the destination already
+// holds is skipped, and would time nothing. The masked copy is also set
+// beside pixman's compositing through a 1-bit mask ("pixman_ratio").
 
 #include <benchmark/benchmark.h>
+#include <pixman.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/engine_state.h"
@@ -22,6 +28,10 @@ struct ColourDc : win16::gdi::MemoryDc {
         for (int y = 0; y < height; y += 7)
             for (int x = 0; x < width; x += 5)
                 SetPixel(Dc(), x, y, RGB(BYTE(x), BYTE(y), BYTE(x + y)));
+    }
+    // A new pixel, so the content is new too. Not timed.
+    void Touch(int iteration) const {
+        SetPixel(Dc(), 0, 0, RGB(BYTE(iteration), BYTE(iteration >> 8), 1));
     }
 };
 
@@ -50,25 +60,31 @@ template <typename Call>
 double Seconds(Call call) {
     const auto start = std::chrono::steady_clock::now();
     call();
+    benchmark::ClobberMemory();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Times draw as the iteration and plain alongside it.
-template <typename Draw, typename Plain>
-void Compare(benchmark::State& state, Draw draw, Plain plain, std::size_t bytes) {
+// Times draw as the iteration and each anchor alongside it, after prepare,
+// which is not timed. The first anchor is the plain memory operation.
+template <typename Prepare, typename Draw, typename... Anchors>
+void Compare(benchmark::State& state, Prepare prepare, Draw draw, std::size_t bytes,
+             const char* const (&names)[sizeof...(Anchors)], Anchors... anchors) {
     double drawing = 0;
-    double baseline = 0;
+    double anchored[sizeof...(Anchors)] = {};
+    int iteration = 0;
     for (auto _ : state) {
+        prepare(iteration++);
         const double seconds = Seconds(draw);
-        baseline += Seconds([&] {
-            plain();
-            benchmark::ClobberMemory();
-        });
+        std::size_t k = 0;
+        ((anchored[k++] += Seconds(anchors)), ...);
         drawing += seconds;
         state.SetIterationTime(seconds);
     }
-    state.counters["ratio"] = drawing / baseline;
-    state.counters["plain_ms"] = 1e3 * baseline / double(state.iterations());
+    for (std::size_t k = 0; k < sizeof...(Anchors); ++k) {
+        state.counters[std::string(names[k]) + "_ratio"] = drawing / anchored[k];
+        state.counters[std::string(names[k]) + "_ms"] =
+            1e3 * anchored[k] / double(state.iterations());
+    }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes));
 }
 
@@ -82,9 +98,29 @@ void BitBltSrcCopy(benchmark::State& state) {
     ColourDc source(width, height);
     ColourDc work(width, height);
     PlainBytes plain(ScreenBytes(width, height));
+    const char* const names[] = {"memcpy"};
     Compare(
-        state, [&] { BitBlt(work.Dc(), 0, 0, width, height, source.Dc(), 0, 0, SRCCOPY); },
-        [&] { std::memcpy(plain.to.data(), plain.from.data(), plain.to.size()); }, plain.to.size());
+        state, [&](int iteration) { source.Touch(iteration); },
+        [&] { BitBlt(work.Dc(), 0, 0, width, height, source.Dc(), 0, 0, SRCCOPY); },
+        plain.to.size(), names,
+        [&] { std::memcpy(plain.to.data(), plain.from.data(), plain.to.size()); });
+}
+
+// A copy of all columns but a StepUnit's, one place over, as the sliding
+// effects make every tick: rows that do not lie end to end.
+void BitBltSrcCopyShifted(benchmark::State& state) {
+    const int width = int(state.range(0));
+    const int height = int(state.range(1));
+    const int unit = height / 8;
+    ColourDc source(width, height);
+    ColourDc work(width, height);
+    PlainBytes plain(ScreenBytes(width - unit, height));
+    const char* const names[] = {"memcpy"};
+    Compare(
+        state, [&](int iteration) { source.Touch(iteration); },
+        [&] { BitBlt(work.Dc(), unit, 0, width - unit, height, source.Dc(), 0, 0, SRCCOPY); },
+        plain.to.size(), names,
+        [&] { std::memcpy(plain.to.data(), plain.from.data(), plain.to.size()); });
 }
 
 void FillRectSolid(benchmark::State& state) {
@@ -94,55 +130,98 @@ void FillRectSolid(benchmark::State& state) {
     PlainBytes plain(ScreenBytes(width, height));
     const RECT whole{0, 0, width, height};
     const HBRUSH white = HBRUSH(GetStockObject(WHITE_BRUSH));
+    const char* const names[] = {"memset"};
     Compare(
-        state, [&] { FillRect(work.Dc(), &whole, white); },
-        [&] { std::memset(plain.to.data(), 0xFF, plain.to.size()); }, plain.to.size());
+        state, [](int) {}, [&] { FillRect(work.Dc(), &whole, white); }, plain.to.size(), names,
+        [&] { std::memset(plain.to.data(), 0xFF, plain.to.size()); });
 }
 
-void MaskedCopySequence(benchmark::State& state) {
+// pixman's images over buffers of the screen's size: a picture, a frame and a
+// 1-bit mask of alternate pixels, as pattern 3 of the dither table is.
+class PixmanScreen {
+public:
+    PixmanScreen(int width, int height)
+        : stride_((width + 31) / 32 * 4),
+          from_(std::size_t(width) * std::size_t(height), 0x00123456),
+          to_(from_.size(), 0x00654321),
+          bits_(std::size_t(stride_ / 4) * std::size_t(height)) {
+        for (int y = 0; y < height; ++y)
+            std::fill_n(bits_.begin() + std::ptrdiff_t(y) * (stride_ / 4), stride_ / 4,
+                        y % 2 == 0 ? 0x55555555u : 0xAAAAAAAAu);
+        source_ = pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, from_.data(), width * 4);
+        frame_ = pixman_image_create_bits(PIXMAN_x8r8g8b8, width, height, to_.data(), width * 4);
+        mask_ = pixman_image_create_bits(PIXMAN_a1, width, height, bits_.data(), stride_);
+    }
+    ~PixmanScreen() {
+        pixman_image_unref(source_);
+        pixman_image_unref(frame_);
+        pixman_image_unref(mask_);
+    }
+    PixmanScreen(const PixmanScreen&) = delete;
+    PixmanScreen& operator=(const PixmanScreen&) = delete;
+
+    void Composite(pixman_op_t op, int width, int height) {
+        pixman_image_composite32(op, source_, mask_, frame_, 0, 0, 0, 0, 0, 0, width, height);
+    }
+
+private:
+    int stride_;
+    std::vector<std::uint32_t> from_;
+    std::vector<std::uint32_t> to_;
+    std::vector<std::uint32_t> bits_;
+    pixman_image_t* source_ = nullptr;
+    pixman_image_t* frame_ = nullptr;
+    pixman_image_t* mask_ = nullptr;
+};
+
+// The patterned effects' masked copy over the whole screen, through a kept
+// mask or one made anew each time as クロスフェイド's tick once did. keep 0
+// (the way out: background under the mask) is pixman's SRC through the mask;
+// keep 1 (the way in: the frame kept under it) its OVER of an opaque picture.
+void MaskedCopyScreen(benchmark::State& state) {
     const int width = int(state.range(0));
     const int height = int(state.range(1));
-    const bool make_mask = state.range(2) != 0;
+    const int keep = int(state.range(2));
+    const bool make_mask = state.range(3) != 0;
     ColourDc source(width, height);
     ColourDc work(width, height);
     const LentSurfaces lent(source, work, width, height);
     PlainBytes plain(ScreenBytes(width, height));
+    PixmanScreen pixman(width, height);
     const HBITMAP kept_mask = MakePatternMask(width, height, 3);
     int tick = 0;
+    const char* const names[] = {"memcpy", "pixman"};
     Compare(
         state,
+        [&](int iteration) {
+            source.Touch(iteration);
+            tick = iteration;
+        },
         [&] {
-            ++tick;
-            // The cross-fade's tick: a whole-screen mask, made anew or kept,
-            // and the picture through it onto the background.
             const HBITMAP mask =
                 make_mask ? MakePatternMask(width, height, tick % DitherPatternCount) : kept_mask;
-            MaskedCopy(0, 0, width, height, mask, 0);
+            MaskedCopy(0, 0, width, height, mask, keep);
             if (make_mask)
                 DeleteObject(mask);
         },
-        [&] { std::memcpy(plain.to.data(), plain.from.data(), plain.to.size()); }, plain.to.size());
+        plain.to.size(), names,
+        [&] { std::memcpy(plain.to.data(), plain.from.data(), plain.to.size()); },
+        [&] { pixman.Composite(keep == 0 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER, width, height); });
     DeleteObject(kept_mask);
 }
 
-BENCHMARK(BitBltSrcCopy)
-    ->ArgNames({"w", "h"})
-    ->Args({1920, 1080})
-    ->Args({3840, 2160})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(FillRectSolid)
-    ->ArgNames({"w", "h"})
-    ->Args({1920, 1080})
-    ->Args({3840, 2160})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(MaskedCopySequence)
-    ->ArgNames({"w", "h", "make_mask"})
-    ->Args({1920, 1080, 0})
-    ->Args({1920, 1080, 1})
-    ->Args({3840, 2160, 0})
-    ->Args({3840, 2160, 1})
+void Screens(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"w", "h"})->Args({1920, 1080})->Args({3840, 2160})->Args({7680, 4320});
+}
+
+BENCHMARK(BitBltSrcCopy)->Apply(Screens)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BitBltSrcCopyShifted)->Apply(Screens)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FillRectSolid)->Apply(Screens)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(MaskedCopyScreen)
+    ->ArgNames({"w", "h", "keep", "make_mask"})
+    ->ArgsProduct({{1920}, {1080}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{3840}, {2160}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{7680}, {4320}, {0, 1}, {0}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

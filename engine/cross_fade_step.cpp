@@ -5,7 +5,18 @@
 #include "engine/engine_state.h"
 #include "engine/hold_step.h"
 #include "engine/patterns.h"
-#include "win16/gdi/gdi.h"
+
+namespace {
+
+// The whole screen through the pattern the counter stood at when the tick
+// began. Without a mask the copy keeps or clears everything, which still
+// ends each phase on the picture or the background.
+void MaskScreen(std::size_t level, int keep) {
+    MaskedCopy(0, 0, Engine.ScreenWidth, Engine.ScreenHeight,
+               ScreenPatternMask(CrossFadeLevels[level]), keep);
+}
+
+}  // namespace
 
 // クロスフェイド: the picture dissolves in over the background and out into it
 // through a screen-sized dither mask whose pattern follows the counter: up
@@ -16,12 +27,10 @@ int CrossFadeStep() {
     // The sequencer keeps the counter within the table; a stray value must
     // not read past it.
     const std::size_t level = std::size_t(std::clamp<int>(Engine.StepCounter, 0, 4));
-    const HBITMAP mask =
-        MakePatternMask(Engine.ScreenWidth, Engine.ScreenHeight, CrossFadeLevels[level]);
     switch (Engine.Phase) {
         case PhaseIn:
             ++Engine.StepCounter;
-            MaskedCopy(0, 0, Engine.ScreenWidth, Engine.ScreenHeight, mask, 1);
+            MaskScreen(level, 1);
             if (Engine.StepCounter == 4)
                 Engine.Phase = PhaseHold;
             break;
@@ -32,11 +41,10 @@ int CrossFadeStep() {
             break;
         case PhaseOut:
             --Engine.StepCounter;
-            MaskedCopy(0, 0, Engine.ScreenWidth, Engine.ScreenHeight, mask, 0);
+            MaskScreen(level, 0);
             if (Engine.StepCounter < 0)
                 Engine.Phase = PhaseLoad;
             break;
     }
-    DeleteObject(mask);
     return 0;
 }

@@ -38,6 +38,7 @@ void FreeEngineSurface(EngineSurface& surface) {
 void FreeEngineObjects() {
     FreeEngineSurface(Engine.SourceSurface);
     FreeEngineSurface(Engine.WorkSurface);
+    FreeEngineSurface(Engine.ScreenMask);
     if (Engine.PicturePalette != 0)
         DeleteObject(Engine.PicturePalette);
     Engine.PicturePalette = 0;

@@ -34,6 +34,9 @@ struct EngineState {
     EngineSurface SourceSurface;
     EngineSurface WorkSurface;
     HPALETTE PicturePalette = 0;
+    // A screen-sized monochrome mask kept for the show's life, so that the
+    // patterned effects make none per tick.
+    EngineSurface ScreenMask;
     // 0..12 once a picture is staged.
     Effect CurrentEffect = 0;
 };
@@ -55,5 +58,6 @@ HBRUSH BackgroundBrush();
 // Selects the surface's bitmap out, deletes it and its context, and marks
 // the surface absent. Nothing happens for an absent surface.
 void FreeEngineSurface(EngineSurface& surface);
-// Frees both surfaces and the picture's palette, as the show's end does.
+// Frees the surfaces, the kept mask and the picture's palette, as the show's
+// end does.
 void FreeEngineObjects();

@@ -34,19 +34,47 @@ const std::array<MosaicCell, 25> MosaicOrder = {{
 const std::array<std::int16_t, 3> CheckerLevels = {0, 3, 7};
 const std::array<std::int16_t, 5> CrossFadeLevels = {0, 2, 4, 6, 7};
 
-HBITMAP MakePatternMask(int width, int height, int pattern) {
+namespace {
+
+// Fills width x height of dc's bitmap with the pattern tiled from its corner.
+void FillPattern(HDC dc, int width, int height, int pattern) {
     // The brush keeps its own copy of the 8x8 pixels, so the tile can go at once.
     const HBITMAP tile = CreateBitmap(8, 8, 1, 1, DitherPatterns[std::size_t(pattern)].data());
     const HBRUSH brush = CreatePatternBrush(tile);
     DeleteObject(tile);
-
-    win16::gdi::MemoryDc mask(Engine.WorkSurface.dc, CreateBitmap(width, height, 1, 1, nullptr));
     // A fresh context's black text and white background make the brush's
     // 0-bits 0 and its 1-bits 1, and its origin is the mask's top-left.
     const RECT all{0, 0, width, height};
-    FillRect(mask.Dc(), &all, brush);
+    FillRect(dc, &all, brush);
     DeleteObject(brush);
+}
+
+}  // namespace
+
+HBITMAP MakePatternMask(int width, int height, int pattern) {
+    win16::gdi::MemoryDc mask(Engine.WorkSurface.dc, CreateBitmap(width, height, 1, 1, nullptr));
+    FillPattern(mask.Dc(), width, height, pattern);
     return mask.Release();
+}
+
+HBITMAP ScreenPatternMask(int pattern) {
+    EngineSurface& kept = Engine.ScreenMask;
+    BITMAP info{};
+    if (kept.dc != 0 &&
+        (GetObject(kept.bitmap, sizeof info, &info) != int(sizeof info) ||
+         info.bmWidth != Engine.ScreenWidth || info.bmHeight != Engine.ScreenHeight))
+        FreeEngineSurface(kept);
+    if (kept.dc == 0) {
+        win16::gdi::MemoryDc mask(
+            Engine.WorkSurface.dc,
+            CreateBitmap(Engine.ScreenWidth, Engine.ScreenHeight, 1, 1, nullptr));
+        if (!mask)
+            return 0;
+        const win16::gdi::MemoryDc::Parts parts = mask.Detach();
+        kept = {.dc = parts.dc, .bitmap = parts.bitmap, .replaced = parts.replaced};
+    }
+    FillPattern(kept.dc, Engine.ScreenWidth, Engine.ScreenHeight, pattern);
+    return kept.bitmap;
 }
 
 void MaskedCopy(int x, int y, int w, int h, HBITMAP mask, int keep) {
@@ -54,19 +82,13 @@ void MaskedCopy(int x, int y, int w, int h, HBITMAP mask, int keep) {
         return;
     const HDC work = Engine.WorkSurface.dc;
     const HDC source = Engine.SourceSurface.dc;
-    if (keep == 0)
-        FillBackground(x, y, x + w, y + h);
-
-    const auto mask_dc = win16::gdi::MemoryDc::Borrowing(work, mask);
-    const win16::gdi::MemoryDc piece(source, CreateCompatibleBitmap(source, w, h));
-    BitBlt(piece.Dc(), 0, 0, w, h, source, x, y, SRCCOPY);
-    const win16::gdi::MemoryDc inverse(work, CreateBitmap(w, h, 1, 1, nullptr));
-    BitBlt(inverse.Dc(), 0, 0, w, h, mask_dc.Dc(), 0, 0, NOTSRCCOPY);
-
-    // Monochrome drawn on colour becomes the contexts' default black for 0
-    // and white for 1, so the piece turns black under the mask's 1-bits and
-    // the WorkSurface black under its 0-bits; OR then joins the two.
-    BitBlt(piece.Dc(), 0, 0, w, h, inverse.Dc(), 0, 0, SRCAND);
-    BitBlt(work, x, y, w, h, mask_dc.Dc(), 0, 0, SRCAND);
-    BitBlt(work, x, y, w, h, piece.Dc(), 0, 0, SRCPAINT);
+    // One pass: the source where the mask is 0; where it is 1, the WorkSurface
+    // as it is, or the background brush.
+    if (keep != 0) {
+        MaskBlt(work, x, y, w, h, source, x, y, mask, 0, 0, MAKEROP4(DSTCOPY, SRCCOPY));
+        return;
+    }
+    const HGDIOBJ previous = SelectObject(work, BackgroundBrush());
+    MaskBlt(work, x, y, w, h, source, x, y, mask, 0, 0, MAKEROP4(PATCOPY, SRCCOPY));
+    SelectObject(work, previous);
 }

@@ -36,6 +36,10 @@ extern std::int16_t CheckerPass;
 // A new width x height monochrome mask with DitherPatterns[pattern] tiled
 // from its own top-left corner. The caller deletes it.
 HBITMAP MakePatternMask(int width, int height, int pattern);
+// The same over the whole screen, in the one screen-sized mask the show
+// keeps, so that a tick makes no screen-sized bitmap. It stays the engine's;
+// 0 when it cannot be made.
+HBITMAP ScreenPatternMask(int pattern);
 
 // Over the w x h rectangle at (x, y) of the screen: where the mask bit is 0
 // the WorkSurface takes the SourceSurface pixel; where it is 1 the WorkSurface

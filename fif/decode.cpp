@@ -7,6 +7,7 @@
 #include "fif/container.h"
 #include "fif/crc32.h"
 #include "fif/fif.h"
+#include "fif/parallel.h"
 #include "fif/plane_syntax.h"
 #include "fif/render.h"
 
@@ -42,58 +43,60 @@ void Double(const float* ext, std::size_t n, std::vector<float>& out) {
 // Chroma rasters are drawn at half the output's density; each output row
 // blends two raster rows, then two columns.
 void ToRgbRows(const std::array<Raster, 3>& rasters, std::uint32_t width, std::uint32_t height,
-               std::vector<std::uint8_t>& rgb) {
+               std::vector<std::uint8_t>& rgb, int threads) {
     const Raster& luma = rasters[0];
     const Raster& cb = rasters[1];
     const Raster& cr = rasters[2];
     const LinearTaps rows = MakeTaps(cb.height, 2 * cb.height);
-    std::vector<float> cb_row(cb.width + 2);
-    std::vector<float> cr_row(cr.width + 2);
-    std::vector<float> u(width);
-    std::vector<float> v(width);
-    std::vector<std::uint32_t> packed(width);
-    for (std::uint32_t y = 0; y < height; ++y) {
-        const std::uint32_t ry = std::min(y, 2 * cb.height - 1);
-        const float wy = rows.weight[ry];
-        const float* cb0 = &cb.pixels[std::size_t{rows.first[ry]} * cb.width];
-        const float* cb1 = &cb.pixels[std::size_t{rows.second[ry]} * cb.width];
-        const float* cr0 = &cr.pixels[std::size_t{rows.first[ry]} * cr.width];
-        const float* cr1 = &cr.pixels[std::size_t{rows.second[ry]} * cr.width];
-        float* cb_mid = cb_row.data() + 1;
-        float* cr_mid = cr_row.data() + 1;
-        for (std::uint32_t x = 0; x < cb.width; ++x) {
-            cb_mid[x] = cb0[x] + wy * (cb1[x] - cb0[x]);
-            cr_mid[x] = cr0[x] + wy * (cr1[x] - cr0[x]);
-        }
-        cb_row.front() = cb_mid[0];
-        cb_row.back() = cb_mid[cb.width - 1];
-        cr_row.front() = cr_mid[0];
-        cr_row.back() = cr_mid[cr.width - 1];
-        Double(cb_row.data(), cb.width, u);
-        Double(cr_row.data(), cr.width, v);
-        // Kept free of branches, each pixel's bytes packed in one word, so
-        // that the compiler can do several pixels at once.
-        const float* l = &luma.pixels[std::size_t{y} * luma.width];
-        for (std::uint32_t x = 0; x < width; ++x) {
-            packed[x] = Channel(l[x] + 1.402f * v[x]) |
-                        Channel(l[x] - 0.344136f * u[x] - 0.714136f * v[x]) << 8 |
-                        Channel(l[x] + 1.772f * u[x]) << 16;
-        }
-        // Each word is stored whole, its fourth byte overwritten by the next
-        // pixel; the row's last pixel gets its three bytes alone.
-        std::uint8_t* out = &rgb[std::size_t{y} * width * 3];
-        std::uint32_t x = 0;
-        if constexpr (std::endian::native == std::endian::little) {
-            for (; x + 1 < width; ++x) {
-                std::memcpy(out + 3 * x, &packed[x], 4);
+    ParallelFor(height, threads, 64, [&](std::size_t begin, std::size_t end) {
+        std::vector<float> cb_row(cb.width + 2);
+        std::vector<float> cr_row(cr.width + 2);
+        std::vector<float> u(width);
+        std::vector<float> v(width);
+        std::vector<std::uint32_t> packed(width);
+        for (auto y = static_cast<std::uint32_t>(begin); y < end; ++y) {
+            const std::uint32_t ry = std::min(y, 2 * cb.height - 1);
+            const float wy = rows.weight[ry];
+            const float* cb0 = &cb.pixels[std::size_t{rows.first[ry]} * cb.width];
+            const float* cb1 = &cb.pixels[std::size_t{rows.second[ry]} * cb.width];
+            const float* cr0 = &cr.pixels[std::size_t{rows.first[ry]} * cr.width];
+            const float* cr1 = &cr.pixels[std::size_t{rows.second[ry]} * cr.width];
+            float* cb_mid = cb_row.data() + 1;
+            float* cr_mid = cr_row.data() + 1;
+            for (std::uint32_t x = 0; x < cb.width; ++x) {
+                cb_mid[x] = cb0[x] + wy * (cb1[x] - cb0[x]);
+                cr_mid[x] = cr0[x] + wy * (cr1[x] - cr0[x]);
+            }
+            cb_row.front() = cb_mid[0];
+            cb_row.back() = cb_mid[cb.width - 1];
+            cr_row.front() = cr_mid[0];
+            cr_row.back() = cr_mid[cr.width - 1];
+            Double(cb_row.data(), cb.width, u);
+            Double(cr_row.data(), cr.width, v);
+            // Kept free of branches, each pixel's bytes packed in one word, so
+            // that the compiler can do several pixels at once.
+            const float* l = &luma.pixels[std::size_t{y} * luma.width];
+            for (std::uint32_t x = 0; x < width; ++x) {
+                packed[x] = Channel(l[x] + 1.402f * v[x]) |
+                            Channel(l[x] - 0.344136f * u[x] - 0.714136f * v[x]) << 8 |
+                            Channel(l[x] + 1.772f * u[x]) << 16;
+            }
+            // Each word is stored whole, its fourth byte overwritten by the next
+            // pixel; the row's last pixel gets its three bytes alone.
+            std::uint8_t* out = &rgb[std::size_t{y} * width * 3];
+            std::uint32_t x = 0;
+            if constexpr (std::endian::native == std::endian::little) {
+                for (; x + 1 < width; ++x) {
+                    std::memcpy(out + 3 * x, &packed[x], 4);
+                }
+            }
+            for (; x < width; ++x) {
+                out[3 * x] = static_cast<std::uint8_t>(packed[x]);
+                out[3 * x + 1] = static_cast<std::uint8_t>(packed[x] >> 8);
+                out[3 * x + 2] = static_cast<std::uint8_t>(packed[x] >> 16);
             }
         }
-        for (; x < width; ++x) {
-            out[3 * x] = static_cast<std::uint8_t>(packed[x]);
-            out[3 * x + 1] = static_cast<std::uint8_t>(packed[x] >> 8);
-            out[3 * x + 2] = static_cast<std::uint8_t>(packed[x] >> 16);
-        }
-    }
+    });
 }
 
 }  // namespace
@@ -124,6 +127,8 @@ const char* ErrorText(Error error) {
             return "the pixels, size or channel count cannot be encoded";
         case Error::kOutOfMemory:
             return "not enough memory";
+        case Error::kCancelled:
+            return "the decode was stopped";
     }
     return "unknown error";
 }
@@ -147,8 +152,9 @@ Error ReadInfo(std::span<const std::uint8_t> bytes, Info& info) {
 }
 
 DecodeResult Decode(std::span<const std::uint8_t> bytes, std::uint32_t out_width,
-                    std::uint32_t out_height) {
+                    std::uint32_t out_height, const DecodeOptions& options) {
     DecodeResult result;
+    const RenderControl control{ThreadCount(options.threads), options.cancel};
     Header header;
     std::size_t header_bytes = 0;
     if (const Error e = ParseHeader(bytes, header, header_bytes); e != Error::kNone) {
@@ -188,6 +194,10 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes, std::uint32_t out_width
                 result.error = Error::kCorruptPayload;
                 return result;
             }
+            if (control.Cancelled()) {
+                result.error = Error::kCancelled;
+                return result;
+            }
         }
         // Every plane is drawn at the luma's scale; chroma covers twice the
         // area per sample. The padding drawn must stay within the caps too.
@@ -201,8 +211,13 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes, std::uint32_t out_width
             }
         }
         std::array<Raster, 3> rasters;
+        RenderScratch scratch;
         for (int p = 0; p < header.planes; ++p) {
-            rasters[p] = RenderPlane(layouts[p], codes[p], scale);
+            rasters[p] = RenderPlane(layouts[p], codes[p], scale, scratch, control);
+            if (control.Cancelled()) {
+                result.error = Error::kCancelled;
+                return result;
+            }
             DeblockPlane(rasters[p], codes[p], scale, header.plane[p].deblock);
             if (rasters[p].width == 0 || rasters[p].height == 0) {
                 result.error = Error::kBadOutputSize;
@@ -222,7 +237,7 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes, std::uint32_t out_width
                 }
             }
         } else if (rasters[1].width == rasters[2].width && rasters[1].height == rasters[2].height) {
-            ToRgbRows(rasters, out_width, out_height, result.rgb);
+            ToRgbRows(rasters, out_width, out_height, result.rgb, control.threads);
         } else {
             result.rgb.clear();
             result.error = Error::kBadHeader;

@@ -7,6 +7,7 @@
 //
 // Nothing here trusts its input: every failure is an Error, never a crash.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -28,6 +29,7 @@ enum class Error {
     kBadOutputSize,       // The requested output size is zero or above the caps.
     kBadInput,            // Encode: pixels, size or channel count unusable.
     kOutOfMemory,
+    kCancelled,  // Decode: told to stop before it was done.
 };
 
 // A short English sentence for each error, for logs and the tool.
@@ -86,10 +88,18 @@ struct DecodeResult {
     std::vector<std::uint8_t> rgb;  // height rows of width * 3 bytes.
 };
 
+struct DecodeOptions {
+    // 0 uses every core. The pixels are the same for every thread count.
+    int threads = 0;
+    // When it becomes true the decode stops at its next step and gives
+    // kCancelled; it may be set from another thread.
+    const std::atomic<bool>* cancel = nullptr;
+};
+
 // Draws the picture at out_width x out_height (0 x 0 gives its own size); the
 // attractor is drawn at that size, not scaled after. The output size obeys
 // the same caps as the picture.
 [[nodiscard]] DecodeResult Decode(std::span<const std::uint8_t> bytes, std::uint32_t out_width = 0,
-                                  std::uint32_t out_height = 0);
+                                  std::uint32_t out_height = 0, const DecodeOptions& options = {});
 
 }  // namespace fif

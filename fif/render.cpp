@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fif/parallel.h"
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -13,6 +15,10 @@
 namespace fif {
 
 namespace {
+
+// Work is cut into pieces of a fixed size, never by the thread count.
+constexpr std::size_t kRangesPerTask = 2048;
+constexpr std::size_t kRowsPerTask = 32;
 
 constexpr std::size_t kLargePage = std::size_t{2} << 20;
 constexpr std::size_t kLargeBlock = 2 * kLargePage;
@@ -63,17 +69,11 @@ std::uint32_t Spread(std::uint32_t i, std::uint32_t n, std::uint32_t m) {
 
 class Placement {
 public:
-    Placement(const PlaneLayout& layout, const std::vector<RangeCode>& codes, const Scale& s)
+    Placement(const PlaneLayout& layout, const std::vector<RangeCode>& codes, const Scale& s,
+              int threads)
         : width_(s.MapX(layout.padded_width)), height_(s.MapY(layout.padded_height)) {
         ranges_.reserve(codes.size());
-        std::size_t entries = 0;
-        for (const RangeCode& c : codes) {
-            if (c.scale != 0) {
-                const std::uint32_t n = 1u << c.log;
-                entries += (s.MapX(c.x + n) - s.MapX(c.x)) + (s.MapY(c.y + n) - s.MapY(c.y));
-            }
-        }
-        tables_.reserve(entries);
+        std::uint32_t entries = 0;
         for (const RangeCode& c : codes) {
             const std::uint32_t n = 1u << c.log;
             PlacedRange r;
@@ -83,18 +83,27 @@ public:
             r.h = s.MapY(c.y + n) - r.y0;
             r.scale = static_cast<float>(c.scale) / kScaleSteps;
             r.mean = c.mean;
-            r.table = static_cast<std::uint32_t>(tables_.size());
+            r.table = entries;
             if (c.scale != 0 && r.w > 0 && r.h > 0) {
-                Tables(c, s, r);
+                entries += r.w + r.h;
             }
             ranges_.push_back(r);
         }
+        tables_.resize(entries);
+        ParallelFor(codes.size(), threads, kRangesPerTask, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t k = begin; k < end; ++k) {
+                const PlacedRange& r = ranges_[k];
+                if (codes[k].scale != 0 && r.w > 0 && r.h > 0) {
+                    Tables(codes[k], s, r);
+                }
+            }
+        });
     }
 
     std::uint32_t width() const { return width_; }
     std::uint32_t height() const { return height_; }
     const std::vector<PlacedRange>& ranges() const { return ranges_; }
-    const std::vector<std::uint32_t>& tables() const { return tables_; }
+    const std::uint32_t* tables() const { return tables_.data(); }
 
 private:
     void Tables(const RangeCode& c, const Scale& s, const PlacedRange& r) {
@@ -114,47 +123,55 @@ private:
             const std::uint32_t j = flip ? n - 1 - k : k;
             return std::min(dy0 + Spread(j, n, dh), height_ - 1);
         };
+        std::uint32_t* cols = tables_.data() + r.table;
+        std::uint32_t* rows = cols + r.w;
         for (std::uint32_t i = 0; i < r.w; ++i) {
-            tables_.push_back(transpose ? row(i, r.w, flip_y) * width_ : column(i, r.w, flip_x));
+            cols[i] = transpose ? row(i, r.w, flip_y) * width_ : column(i, r.w, flip_x);
         }
         for (std::uint32_t j = 0; j < r.h; ++j) {
-            tables_.push_back(transpose ? column(j, r.h, flip_x) : row(j, r.h, flip_y) * width_);
+            rows[j] = transpose ? column(j, r.h, flip_x) : row(j, r.h, flip_y) * width_;
         }
     }
 
     std::uint32_t width_;
     std::uint32_t height_;
     std::vector<PlacedRange> ranges_;
-    std::vector<std::uint32_t> tables_;
+    std::vector<std::uint32_t, Uninitialised<std::uint32_t>> tables_;
 };
 
-void BoxFilter(const Raster& in, Samples& box) {
+void BoxFilter(const Raster& in, Samples& box, int threads) {
     const std::uint32_t w = in.width;
     const std::uint32_t h = in.height;
     // The old samples are all replaced: growing need not copy them.
     box.clear();
     box.resize(in.pixels.size());
-    for (std::uint32_t y = 0; y < h; ++y) {
-        const float* a = &in.pixels[std::size_t{y} * w];
-        const float* b = &in.pixels[std::size_t{std::min(y + 1, h - 1)} * w];
-        float* o = &box[std::size_t{y} * w];
-        for (std::uint32_t x = 0; x + 1 < w; ++x) {
-            o[x] = 0.25f * (a[x] + a[x + 1] + b[x] + b[x + 1]);
+    ParallelFor(h, threads, kRowsPerTask, [&](std::size_t begin, std::size_t end) {
+        for (auto y = static_cast<std::uint32_t>(begin); y < end; ++y) {
+            const float* a = &in.pixels[std::size_t{y} * w];
+            const float* b = &in.pixels[std::size_t{std::min(y + 1, h - 1)} * w];
+            float* o = &box[std::size_t{y} * w];
+            for (std::uint32_t x = 0; x + 1 < w; ++x) {
+                o[x] = 0.25f * (a[x] + a[x + 1] + b[x] + b[x + 1]);
+            }
+            o[w - 1] = 0.5f * (a[w - 1] + b[w - 1]);
         }
-        o[w - 1] = 0.5f * (a[w - 1] + b[w - 1]);
-    }
+    });
 }
 
-void PaintMeans(const Placement& place, Raster& raster, bool flat_only) {
-    for (const PlacedRange& r : place.ranges()) {
-        if (flat_only && r.scale != 0) {
-            continue;
+void PaintMeans(const Placement& place, Raster& raster, bool flat_only, int threads) {
+    const auto& ranges = place.ranges();
+    ParallelFor(ranges.size(), threads, kRangesPerTask, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) {
+            const PlacedRange& r = ranges[k];
+            if (flat_only && r.scale != 0) {
+                continue;
+            }
+            for (std::uint32_t j = 0; j < r.h; ++j) {
+                float* o = &raster.pixels[std::size_t{r.y0 + j} * raster.width + r.x0];
+                std::fill(o, o + r.w, r.mean);
+            }
         }
-        for (std::uint32_t j = 0; j < r.h; ++j) {
-            float* o = &raster.pixels[std::size_t{r.y0 + j} * raster.width + r.x0];
-            std::fill(o, o + r.w, r.mean);
-        }
-    }
+    });
 }
 
 constexpr float kUnmeasured = -1.0f;
@@ -200,37 +217,42 @@ void MapRow(const float* b, const std::uint32_t* cols, float* o, std::uint32_t n
 // One application of the maps. A domain's mean hardly depends on the scale
 // it is drawn at, so the last pass can take the means the coarser scale
 // measured (measure false) and spare a read of every domain.
+// Ranges cover disjoint rectangles and read only the box filter, so they can
+// be drawn in any order and on any thread.
 void Iterate(const Placement& place, Raster& raster, RenderScratch& scratch, bool measure,
-             bool box_ready) {
+             bool box_ready, int threads) {
     if (!box_ready) {
-        BoxFilter(raster, scratch.box);
+        BoxFilter(raster, scratch.box, threads);
     }
-    const std::uint32_t* tables = place.tables().data();
+    const std::uint32_t* tables = place.tables();
     const float* box = scratch.box.data();
     const std::uint32_t width = raster.width;
+    const auto& ranges = place.ranges();
     // A range too small to show at the coarser scale was not measured there.
     std::vector<float>& domain_means = scratch.domain_means;
-    domain_means.resize(place.ranges().size(), kUnmeasured);
-    for (std::size_t k = 0; k < place.ranges().size(); ++k) {
-        const PlacedRange& r = place.ranges()[k];
-        if (r.scale == 0 || r.w == 0 || r.h == 0) {
-            continue;
-        }
-        const std::uint32_t* cols = tables + r.table;
-        const std::uint32_t* rows = cols + r.w;
-        if (measure || domain_means[k] == kUnmeasured) {
-            float sum = 0;
-            for (std::uint32_t j = 0; j < r.h; ++j) {
-                sum += GatherSum(box + rows[j], cols, r.w);
+    domain_means.resize(ranges.size(), kUnmeasured);
+    ParallelFor(ranges.size(), threads, kRangesPerTask, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) {
+            const PlacedRange& r = ranges[k];
+            if (r.scale == 0 || r.w == 0 || r.h == 0) {
+                continue;
             }
-            domain_means[k] = sum / static_cast<float>(std::size_t{r.w} * r.h);
+            const std::uint32_t* cols = tables + r.table;
+            const std::uint32_t* rows = cols + r.w;
+            if (measure || domain_means[k] == kUnmeasured) {
+                float sum = 0;
+                for (std::uint32_t j = 0; j < r.h; ++j) {
+                    sum += GatherSum(box + rows[j], cols, r.w);
+                }
+                domain_means[k] = sum / static_cast<float>(std::size_t{r.w} * r.h);
+            }
+            float* out = raster.pixels.data() + std::size_t{r.y0} * width + r.x0;
+            const float offset = r.mean - r.scale * domain_means[k];
+            for (std::uint32_t j = 0; j < r.h; ++j) {
+                MapRow(box + rows[j], cols, out + std::size_t{j} * width, r.w, r.scale, offset);
+            }
         }
-        float* out = raster.pixels.data() + std::size_t{r.y0} * width + r.x0;
-        const float offset = r.mean - r.scale * domain_means[k];
-        for (std::uint32_t j = 0; j < r.h; ++j) {
-            MapRow(box + rows[j], cols, out + std::size_t{j} * width, r.w, r.scale, offset);
-        }
-    }
+    });
 }
 
 // The box filter of the coarser picture with its samples repeated up to
@@ -238,7 +260,8 @@ void Iterate(const Placement& place, Raster& raster, RenderScratch& scratch, boo
 // iteration at the finer scale reads only this, and writes every sample.
 // Repeating makes the box filter give back the coarser samples, so that
 // iteration reads domains just as the coarser attractor has them.
-void BoxFromCoarse(const Raster& from, std::uint32_t width, std::uint32_t height, Samples& box) {
+void BoxFromCoarse(const Raster& from, std::uint32_t width, std::uint32_t height, Samples& box,
+                   int threads) {
     std::vector<std::uint32_t> columns(width);
     for (std::uint32_t x = 0; x < width; ++x) {
         columns[x] = std::min(
@@ -250,38 +273,39 @@ void BoxFromCoarse(const Raster& from, std::uint32_t width, std::uint32_t height
             static_cast<std::uint32_t>((2 * std::uint64_t{y} + 1) * from.height / (2 * height)),
             from.height - 1);
     };
-    // Pairs of repeated samples summed across, per coarse row: each serves
-    // about two finer rows, so keep the last two.
-    std::vector<float> sums[2] = {std::vector<float>(width), std::vector<float>(width)};
-    std::uint32_t held[2] = {UINT32_MAX, UINT32_MAX};
-    auto across = [&](std::uint32_t fy) -> const float* {
-        for (int k = 0; k < 2; ++k) {
-            if (held[k] == fy) {
-                return sums[k].data();
-            }
-        }
-        const int k = held[0] == UINT32_MAX || (held[1] != UINT32_MAX && held[0] < held[1]) ? 0 : 1;
-        held[k] = fy;
-        const float* a = &from.pixels[std::size_t{fy} * from.width];
-        float* o = sums[k].data();
-        for (std::uint32_t x = 0; x + 1 < width; ++x) {
-            o[x] = a[columns[x]] + a[columns[x + 1]];
-        }
-        o[width - 1] = 2 * a[columns[width - 1]];
-        return o;
-    };
     box.clear();
     box.resize(std::size_t{width} * height);
-    for (std::uint32_t y = 0; y < height; ++y) {
-        const std::uint32_t fa = source(y);
-        const std::uint32_t fb = source(std::min(y + 1, height - 1));
-        const float* a = across(fa);
-        const float* b = across(fb);
-        float* o = &box[std::size_t{y} * width];
-        for (std::uint32_t x = 0; x < width; ++x) {
-            o[x] = 0.25f * (a[x] + b[x]);
+    ParallelFor(height, threads, kRowsPerTask, [&](std::size_t begin, std::size_t end) {
+        // Pairs of repeated samples summed across, per coarse row: each serves
+        // about two finer rows, so keep the last two.
+        std::vector<float> sums[2] = {std::vector<float>(width), std::vector<float>(width)};
+        std::uint32_t held[2] = {UINT32_MAX, UINT32_MAX};
+        auto across = [&](std::uint32_t fy) -> const float* {
+            for (int k = 0; k < 2; ++k) {
+                if (held[k] == fy) {
+                    return sums[k].data();
+                }
+            }
+            const int k =
+                held[0] == UINT32_MAX || (held[1] != UINT32_MAX && held[0] < held[1]) ? 0 : 1;
+            held[k] = fy;
+            const float* a = &from.pixels[std::size_t{fy} * from.width];
+            float* o = sums[k].data();
+            for (std::uint32_t x = 0; x + 1 < width; ++x) {
+                o[x] = a[columns[x]] + a[columns[x + 1]];
+            }
+            o[width - 1] = 2 * a[columns[width - 1]];
+            return o;
+        };
+        for (auto y = static_cast<std::uint32_t>(begin); y < end; ++y) {
+            const float* a = across(source(y));
+            const float* b = across(source(std::min(y + 1, height - 1)));
+            float* o = &box[std::size_t{y} * width];
+            for (std::uint32_t x = 0; x < width; ++x) {
+                o[x] = 0.25f * (a[x] + b[x]);
+            }
         }
-    }
+    });
 }
 
 }  // namespace
@@ -347,14 +371,15 @@ void DeblockPlane(Raster& raster, const std::vector<RangeCode>& codes, const Sca
 }
 
 Raster RenderPlane(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
-                   const Scale& scale, RenderScratch& scratch) {
+                   const Scale& scale, RenderScratch& scratch, const RenderControl& control) {
+    const int threads = control.threads;
     scratch.domain_means.clear();
     Raster previous;
     for (int level = 2; level >= 0; --level) {
         Scale s = scale;
         s.den_x <<= level;
         s.den_y <<= level;
-        const Placement place(layout, codes, s);
+        const Placement place(layout, codes, s, threads);
         if (place.width() == 0 || place.height() == 0) {
             continue;
         }
@@ -367,14 +392,17 @@ Raster RenderPlane(const PlaneLayout& layout, const std::vector<RangeCode>& code
         // Every sample belongs to one range: flat ones are painted once, the
         // others written by every iteration.
         const bool first = previous.pixels.empty();
-        PaintMeans(place, raster, !first);
+        PaintMeans(place, raster, !first, threads);
         if (!first) {
-            BoxFromCoarse(previous, raster.width, raster.height, scratch.box);
+            BoxFromCoarse(previous, raster.width, raster.height, scratch.box, threads);
         }
         const int iterations = level == 2 || first ? kIterations[2] : kIterations[level];
         for (int i = 0; i < iterations; ++i) {
+            if (control.Cancelled()) {
+                return {};
+            }
             const bool measure = level > 0 || first || i > 0;
-            Iterate(place, raster, scratch, measure, !first && i == 0);
+            Iterate(place, raster, scratch, measure, !first && i == 0, threads);
         }
         scratch.spare = std::move(previous.pixels);
         scratch.spare.clear();
@@ -386,7 +414,7 @@ Raster RenderPlane(const PlaneLayout& layout, const std::vector<RangeCode>& code
 Raster RenderPlane(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
                    const Scale& scale) {
     RenderScratch scratch;
-    return RenderPlane(layout, codes, scale, scratch);
+    return RenderPlane(layout, codes, scale, scratch, RenderControl{});
 }
 
 }  // namespace fif

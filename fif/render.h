@@ -4,6 +4,7 @@
 // placed at its own corners scaled and rounded, so the maps stay the same
 // maps at every size and iterating them there draws the picture there.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -94,9 +95,19 @@ struct RenderScratch {
     std::vector<float> domain_means;
 };
 
-// The whole padded plane at scale.
+// How a drawing may run. Every step splits its work the same way whatever
+// the thread count, so the samples never depend on it.
+struct RenderControl {
+    int threads = 1;
+    // Looked at between iterations; once set, the drawing gives up.
+    const std::atomic<bool>* cancel = nullptr;
+
+    bool Cancelled() const { return cancel != nullptr && cancel->load(std::memory_order_relaxed); }
+};
+
+// The whole padded plane at scale; an empty raster when cancelled.
 Raster RenderPlane(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
-                   const Scale& scale, RenderScratch& scratch);
+                   const Scale& scale, RenderScratch& scratch, const RenderControl& control);
 Raster RenderPlane(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
                    const Scale& scale);
 

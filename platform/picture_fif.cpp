@@ -33,8 +33,12 @@ QImage ReadFractalPicture(QFile& file, QSize screen, std::string& why,
     }
     // The attractor is drawn at the fitted size itself, never larger.
     const QSize fitted = FittedSize(info.width, info.height, screen);
-    const fif::DecodeResult decoded =
-        fif::Decode(BytesOf(bytes), std::uint32_t(fitted.width()), std::uint32_t(fitted.height()));
+    fif::DecodeOptions options;
+    options.cancel = cancel;
+    const fif::DecodeResult decoded = fif::Decode(BytesOf(bytes), std::uint32_t(fitted.width()),
+                                                  std::uint32_t(fitted.height()), options);
+    if (decoded.error == fif::Error::kCancelled)
+        return {};
     if (decoded.error != fif::Error::kNone || decoded.width == 0 || decoded.height == 0) {
         why = decoded.error != fif::Error::kNone ? fif::ErrorText(decoded.error) : "no pixels";
         return {};

@@ -14,11 +14,17 @@
 #include <utility>
 
 #include "platform/decode_worker.h"
+#include "platform/exif_orientation.h"
+#include "platform/extension_format.h"
 #include "platform/fit_size.h"
+#include "platform/heif_picture.h"
 #include "platform/jpeg_frame.h"
+#include "platform/picture_background.h"
 #include "platform/picture_bmp_check.h"
 #include "platform/picture_fif.h"
+#include "platform/quiet_readers.h"
 #include "platform/skip_report.h"
+#include "platform/smooth_scale.h"
 #include "win16/gdi/surface.h"
 #include "win16/kernel/cp932.h"
 #include "win16/kernel/outside_file.h"
@@ -47,17 +53,6 @@ std::string MiB(std::int64_t bytes) {
 
 std::string Sides(QSize size) {
     return std::to_string(size.width()) + "x" + std::to_string(size.height());
-}
-
-// Qt's readers warn on their own for every damaged file, each time it is
-// read; the one note per file below says it instead. QT_LOGGING_RULES still
-// turns them back on.
-void QuietenReaders() {
-    static const bool quiet = [] {
-        QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio*=false"));
-        return true;
-    }();
-    (void)quiet;
 }
 
 DecodedPicture Skip(const std::string& why) {
@@ -108,6 +103,24 @@ bool Covers(QSize size, QSize fitted) {
     return size.width() >= fitted.width() && size.height() >= fitted.height();
 }
 
+// Makes a decoded picture what the show draws: opaque over the background,
+// at the size it is fitted to unless its reader already reduced it, and
+// never beyond what a surface may hold.
+DecodedPicture FitToShow(Picture picture, QSize screen, bool reduced_by_reader) {
+    FlattenOnBackground(picture.image);
+    if (picture.image.format() == QImage::Format_Indexed8)
+        picture.colours = picture.image.colorTable();
+    const QSize size = picture.image.size();
+    const QSize fitted = FittedSize(size.width(), size.height(), screen);
+    const bool too_big_for_surface = !win16::gdi::Surface::SizeAllowed(
+        win16::gdi::PixelFormat::Xrgb32, size.width(), size.height());
+    if ((!reduced_by_reader && size != fitted) || too_big_for_surface)
+        picture.image = SmoothlyScaled(std::move(picture.image), fitted);
+    if (picture.image.isNull())
+        return Skip("no memory to fit it to the screen");
+    return {.picture = std::move(picture), .why = {}};
+}
+
 }  // namespace
 
 QSize FittedSize(long long w0, long long h0, QSize screen) {
@@ -150,14 +163,26 @@ DecodedPicture DecodePictureFile(const std::string& fs_path, QSize screen,
         return picture.image.isNull() ? Skip("damaged: " + why)
                                       : DecodedPicture{.picture = picture, .why = {}};
     }
+    // Phone photos, which no reader of Qt's takes.
+    if (LooksLikeHeifPicture(file)) {
+        std::string why;
+        Picture picture{.image = ReadHeifPicture(file, why), .colours = {}};
+        if (Cancelled(cancel))
+            return {};
+        return picture.image.isNull() ? Skip(why) : FitToShow(std::move(picture), screen, false);
+    }
 
     QImageReader reader(&file);
-    reader.setDecideFormatFromContent(true);
+    const ExtensionFormat by_name = FormatByExtension(fs_path, file);
+    if (by_name.format.isEmpty())
+        reader.setDecideFormatFromContent(true);
+    else
+        reader.setFormat(by_name.format);
     reader.setAutoTransform(true);
     reader.setAllocationLimit(int(kMaxDecodeBytes / kMiB));
     const QByteArray format = reader.format();
     if (format.isEmpty())
-        return Skip("not a picture this program reads");
+        return Skip(by_name.refusal.empty() ? "not a picture this program reads" : by_name.refusal);
     if (!FormatTaken(format))
         return Skip("a " + format.toStdString() + " file, which the show does not take");
     if (format == "bmp" && !BmpSetsEveryPixel(file))
@@ -181,6 +206,11 @@ DecodedPicture DecodePictureFile(const std::string& fs_path, QSize screen,
         std::int64_t(declared.width()) * declared.height() * 4 > kMaxDecodeBytes)
         return Skip("a picture of " + Sides(declared) + " needs more than the " +
                     MiB(kMaxDecodeBytes) + " allowed to decode");
+    // Qt's reader takes an EXIF orientation only when it is written as a
+    // SHORT; some cameras write a LONG, and that turn is ours to make.
+    QImageIOHandler::Transformations own_turn = QImageIOHandler::TransformationNone;
+    if (format == "jpeg" && reader.transformation() == QImageIOHandler::TransformationNone)
+        own_turn = JpegExifTurn(file);
     // The JPEG reader scales by M/8 inside its transform. Asking for an M/8
     // size itself costs no pass of its own, and the smallest one that still
     // covers the fitted size keeps the decoded picture small: a 24-megapixel
@@ -190,7 +220,7 @@ DecodedPicture DecodePictureFile(const std::string& fs_path, QSize screen,
     // make, so a caller's memory can take the rows without a copy.
     Picture picture;
     if (format == "jpeg" && declared.isValid()) {
-        const QImageIOHandler::Transformations transformation = reader.transformation();
+        const QImageIOHandler::Transformations transformation = reader.transformation() | own_turn;
         const bool transposed = TransposesSides(transformation);
         const QSize shown = transposed ? declared.transposed() : declared;
         const QSize reduced = ReducedSize(shown, FittedSize(shown.width(), shown.height(), screen));
@@ -205,23 +235,14 @@ DecodedPicture DecodePictureFile(const std::string& fs_path, QSize screen,
             picture.image = target(reduced);
     }
     if (!reader.read(&picture.image) || picture.image.isNull())
-        return Skip("damaged: " + reader.errorString().toStdString());
+        return Skip(by_name.refusal.empty() ? "damaged: " + reader.errorString().toStdString()
+                                            : by_name.refusal);
     if (Cancelled(cancel))
         return {};
-    if (picture.image.format() == QImage::Format_Indexed8)
-        picture.colours = picture.image.colorTable();
+    ApplyTurn(picture.image, own_turn);
     // Other readers decode at full size; the show gets them at the size it
-    // fits them to, which also keeps them within what a surface may hold.
-    const QSize size = picture.image.size();
-    const QSize fitted = FittedSize(size.width(), size.height(), screen);
-    const bool too_big_for_surface = !win16::gdi::Surface::SizeAllowed(
-        win16::gdi::PixelFormat::Xrgb32, size.width(), size.height());
-    if ((format != "jpeg" && size != fitted) || too_big_for_surface)
-        picture.image =
-            picture.image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (picture.image.isNull())
-        return Skip("no memory to fit it to the screen");
-    return {.picture = picture, .why = {}};
+    // fits them to.
+    return FitToShow(std::move(picture), screen, format == "jpeg");
 }
 
 Picture ReadPictureFile(const char* cp932_path, const PixelTarget& target) {
@@ -232,7 +253,7 @@ Picture ReadPictureFile(const char* cp932_path, const PixelTarget& target) {
         ReportSkipped(std::string("picture ") + cp932_path, "the name is not code page 932 text");
         return {};
     }
-    QuietenReaders();
+    QuietenPictureReaders();
     const QSize screen(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     DecodedPicture decoded;
     if (const ABORTPROC check = CurrentAbortProc()) {

@@ -7,6 +7,7 @@
 
 #include "platform/companion.h"
 #include "platform/fallback_scene.h"
+#include "platform/picture_background.h"
 #include "platform/slider_class.h"
 #include "win16/gdi/gdi.h"
 #include "win16/user/window_dc.h"
@@ -84,7 +85,10 @@ void PxDetach(HINSTANCE instance) {
     }
 }
 
+// The show calls this before it reads its first picture, so transparent
+// pictures are decoded over the colour they will stand on.
 void PxScreenPrepare(HWND saver, BOOL black_background) {
+    platform::SetPictureBackground(black_background != FALSE);
     RECT client{};
     if (GetClientRect(saver, &client) == FALSE)
         return;

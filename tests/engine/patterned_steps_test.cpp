@@ -10,6 +10,7 @@
 #include "engine/hold_step.h"
 #include "engine/patterns.h"
 #include "tests/support/engine_fixture.h"
+#include "win16/gdi/gdi.h"
 
 namespace {
 
@@ -308,6 +309,24 @@ TEST_F(PatternedStepTest, DegenerateScreensStillEndTheirPhases) {
         EXPECT_EQ(Engine.Phase, PhaseLoad);
         EXPECT_EQ(CheckerPass, 0);
     }
+}
+
+// クロスフェイド's screen-sized mask is made once and kept from tick to tick,
+// not made and freed by every tick, and goes with the show's surfaces.
+TEST_F(PatternedStepTest, CrossFadeKeepsOneScreenMaskUntilTheSurfacesGo) {
+    SetUpScreen(64, 40);
+    CrossFadeStep();
+    const HBITMAP mask = Engine.ScreenMask.bitmap;
+    ASSERT_NE(mask, 0);
+    while (Engine.Phase == PhaseIn)
+        CrossFadeStep();
+    Engine.Phase = PhaseOut;
+    CrossFadeStep();
+    EXPECT_EQ(Engine.ScreenMask.bitmap, mask);
+    FreeEngineObjects();
+    BITMAP info{};
+    EXPECT_EQ(GetObject(mask, sizeof info, &info), 0);
+    EXPECT_EQ(Engine.ScreenMask.dc, 0);
 }
 
 }  // namespace

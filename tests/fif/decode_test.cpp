@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <utility>
+
 #include "fif/container.h"
 #include "fif/fif.h"
 #include "fif/plane_syntax.h"
@@ -247,3 +250,44 @@ TEST(Decode, GreyDecodesToEqualChannels) {
 }
 
 }  // namespace
+
+// Large enough that every step is cut into several pieces of work.
+const std::vector<std::uint8_t>& LargeSample() {
+    static const auto bytes = [] {
+        fif::EncodeOptions options;
+        options.quality = 95;
+        return fif::Encode(MakePicture(640, 480, 3), 640, 480, 3, options).bytes;
+    }();
+    return bytes;
+}
+
+TEST(Decode, ThreadCountNeverChangesThePixels) {
+    for (const auto [w, h] :
+         {std::pair{640u, 480u}, std::pair{1000u, 300u}, std::pair{211u, 157u}}) {
+        fif::DecodeOptions one;
+        one.threads = 1;
+        const fif::DecodeResult reference = fif::Decode(LargeSample(), w, h, one);
+        ASSERT_EQ(reference.error, fif::Error::kNone);
+        for (const int threads : {2, 3, 8}) {
+            fif::DecodeOptions options;
+            options.threads = threads;
+            const fif::DecodeResult r = fif::Decode(LargeSample(), w, h, options);
+            ASSERT_EQ(r.error, fif::Error::kNone);
+            EXPECT_EQ(r.rgb, reference.rgb) << w << "x" << h << " on " << threads << " threads";
+        }
+    }
+}
+
+TEST(Decode, StopsWhenTold) {
+    std::atomic<bool> cancel{true};
+    fif::DecodeOptions options;
+    options.cancel = &cancel;
+    const fif::DecodeResult stopped = fif::Decode(LargeSample(), 0, 0, options);
+    EXPECT_EQ(stopped.error, fif::Error::kCancelled);
+    EXPECT_TRUE(stopped.rgb.empty());
+
+    cancel = false;
+    const fif::DecodeResult drawn = fif::Decode(LargeSample(), 0, 0, options);
+    ASSERT_EQ(drawn.error, fif::Error::kNone);
+    EXPECT_EQ(drawn.rgb, fif::Decode(LargeSample()).rgb);
+}

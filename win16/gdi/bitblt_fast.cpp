@@ -85,9 +85,10 @@ bool ColourToColour(RowOp op, Surface& to, const Surface& from, const Transfer& 
                          std::size_t(t.width * t.height));
         return true;
     }
+    const std::size_t whole = std::size_t(t.width * t.height) * 4;
     EachRow(t, [&](long long dy, long long sy) {
         CombineColourRow(op, ColourRow(to, dy) + t.dx, ColourRow(from, sy) + t.sx,
-                         std::size_t(t.width));
+                         std::size_t(t.width), whole);
     });
     return true;
 }

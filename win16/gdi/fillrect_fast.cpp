@@ -56,8 +56,9 @@ bool win16::gdi::FastFillRect(HDC dc, const RECT* rect, HBRUSH brush) {
                           value);
             return true;
         }
+        const std::size_t whole = width * std::size_t(bottom - top) * sizeof *rows;
         for (int y = top; y < bottom; ++y)
-            FillColourRow(rows + std::size_t(y) * stride + std::size_t(left), width, value);
+            FillColourRow(rows + std::size_t(y) * stride + std::size_t(left), width, value, whole);
         return true;
     }
     for (int y = top; y < bottom; ++y) {

@@ -9,16 +9,21 @@
 
 #include "win16/gdi/blit_setup.h"
 #include "win16/gdi/gdi_types.h"
+#include "win16/gdi/mask_blt_setup.h"
 
 namespace win16::gdi {
 
-// FillRect, drawn pixel by pixel.
+// FillRect and MaskBlt (w and h positive), drawn pixel by pixel.
 int ReferenceFillRect(HDC dc, const RECT* rect, HBRUSH brush);
+BOOL ReferenceMaskBlt(const MaskBlitSetup& setup, int x, int y, int w, int h, int sx, int sy,
+                      int mx, int my);
 
 // Draw as BitBlt (w and h positive) and FillRect do and return true, or
 // return false having drawn nothing when the call is not one they cover.
 bool FastBitBlt(const BlitSetup& setup, int x, int y, int w, int h, int sx, int sy);
 bool FastFillRect(HDC dc, const RECT* rect, HBRUSH brush);
+bool FastMaskBlt(const MaskBlitSetup& setup, int x, int y, int w, int h, int sx, int sy, int mx,
+                 int my);
 
 // The one switch of every fast path; on from the start.
 void SetFastPathsEnabled(bool enabled);

@@ -17,6 +17,18 @@ constexpr std::uint32_t kColourBits = 0x00FFFFFFu;
 // it anyway, and reading them in first would double the memory traffic.
 constexpr std::size_t kStreamingBytes = std::size_t{16} << 20;
 constexpr std::size_t kStreamingCopyBytes = std::size_t{4} << 20;
+// Shorter rows of a large transfer stay in the cache: the fence after each
+// would cost more than the stores save.
+constexpr std::size_t kStreamingRowBytes = std::size_t{4} << 10;
+// Runs from this long take the string store.
+constexpr std::size_t kStringStorePixels = 512;
+
+// Whether a run of bytes, part of a transfer of whole_bytes, bypasses the
+// cache. A transfer of rows apart reads and writes a little more than its
+// bytes, so it streams only once both sides no longer fit.
+bool Streams(std::size_t bytes, std::size_t whole_bytes, std::size_t threshold) {
+    return bytes >= threshold || (bytes >= kStreamingRowBytes && whole_bytes >= kStreamingBytes);
+}
 
 template <RowOp op, typename Word>
 Word ApplyWord(Word s, Word d) {
@@ -63,13 +75,14 @@ void Store(std::uint32_t* at, __m128i value) {
 
 // A large copy between separate buffers streams past the cache, which only
 // one of the two would fit in anyway; it beats the library copy there.
-void CopyColour(std::uint32_t* dst, const std::uint32_t* src, std::size_t n) {
+void CopyColour(std::uint32_t* dst, const std::uint32_t* src, std::size_t n,
+                std::size_t whole_bytes) {
     const std::size_t bytes = n * sizeof *dst;
     const auto* to = reinterpret_cast<std::uint8_t*>(dst);
     const auto* from = reinterpret_cast<const std::uint8_t*>(src);
     const bool apart = to + bytes <= from || from + bytes <= to;
 #ifdef __SSE2__
-    if (apart && bytes >= kStreamingCopyBytes) {
+    if (apart && Streams(bytes, whole_bytes, kStreamingCopyBytes)) {
         std::size_t i = 0;
         for (; (reinterpret_cast<std::uintptr_t>(dst + i) & 15) != 0; ++i)
             dst[i] = src[i];
@@ -220,10 +233,11 @@ void CombineMono(std::uint8_t* dst, long long dst_bytes, long long dx, const std
 
 }  // namespace
 
-void CombineColourRow(RowOp op, std::uint32_t* dst, const std::uint32_t* src, std::size_t n) {
+void CombineColourRow(RowOp op, std::uint32_t* dst, const std::uint32_t* src, std::size_t n,
+                      std::size_t whole_bytes) {
     switch (op) {
         case RowOp::Copy:
-            return CopyColour(dst, src, n);
+            return CopyColour(dst, src, n, whole_bytes);
         case RowOp::And:
             return CombineColour<RowOp::And>(dst, src, n);
         case RowOp::Or:
@@ -281,18 +295,33 @@ void ReduceColourRow(std::uint8_t* bits, const std::uint32_t* src, std::size_t n
     }
 }
 
-void FillColourRow(std::uint32_t* dst, std::size_t n, std::uint32_t value) {
+void FillColourRow(std::uint32_t* dst, std::size_t n, std::uint32_t value,
+                   std::size_t whole_bytes) {
+    const bool streams = Streams(n * sizeof *dst, whole_bytes, kStreamingBytes);
     // Black is one repeated byte, which the library fill writes fastest.
-    if (value == 0) {
+    if (value == 0 && !streams) {
         std::memset(dst, 0, n * sizeof *dst);
         return;
     }
     std::size_t i = 0;
+#if defined(__x86_64__)
+    // The processor's string store fills large runs in the cache faster
+    // than vector stores do, as the library fill uses it.
+    if (!streams && n >= kStringStorePixels) {
+        if ((reinterpret_cast<std::uintptr_t>(dst) & 7) != 0)
+            dst[i++] = value;
+        std::uint64_t* at = reinterpret_cast<std::uint64_t*>(dst + i);
+        std::size_t words = (n - i) / 2;
+        const std::uint64_t pair = std::uint64_t{value} << 32 | value;
+        asm volatile("rep stosq" : "+D"(at), "+c"(words) : "a"(pair) : "memory");
+        i += (n - i) / 2 * 2;
+    }
+#endif
 #ifdef __SSE2__
     while (i < n && (reinterpret_cast<std::uintptr_t>(dst + i) & 15) != 0)
         dst[i++] = value;
     const __m128i values = _mm_set1_epi32(int(value));
-    if ((n - i) * sizeof *dst >= kStreamingBytes) {
+    if (streams) {
         for (; i + 16 <= n; i += 16) {
             auto* at = reinterpret_cast<__m128i*>(dst + i);
             _mm_stream_si128(at, values);

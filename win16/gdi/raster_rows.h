@@ -13,7 +13,10 @@ namespace win16::gdi {
 enum class RowOp : std::uint8_t { Copy, And, Or, Xor, NotCopy };
 
 // dst[i] = op(src[i], dst[i]) for n colour pixels. Only Copy may overlap.
-void CombineColourRow(RowOp op, std::uint32_t* dst, const std::uint32_t* src, std::size_t n);
+// whole_bytes: the size of the whole transfer the row belongs to, which tells
+// whether its stores should bypass the cache; 0 for the row alone.
+void CombineColourRow(RowOp op, std::uint32_t* dst, const std::uint32_t* src, std::size_t n,
+                      std::size_t whole_bytes = 0);
 
 // The same with the source pixels taken from n bits starting at bit first
 // of a monochrome row, 0 becoming zero and 1 becoming one.
@@ -35,7 +38,8 @@ void ReduceColourRow(std::uint8_t* bits, const std::uint32_t* src, std::size_t n
 
 // n colour pixels of one value, or of an 8-pixel pattern in which the first
 // pixel written is pattern[phase].
-void FillColourRow(std::uint32_t* dst, std::size_t n, std::uint32_t value);
+void FillColourRow(std::uint32_t* dst, std::size_t n, std::uint32_t value,
+                   std::size_t whole_bytes = 0);
 void FillColourPatternRow(std::uint32_t* dst, std::size_t n, const std::uint32_t pattern[8],
                           unsigned phase);
 

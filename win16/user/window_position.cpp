@@ -36,20 +36,6 @@ std::vector<HWND> ChildrenTopFirst(HWND parent) {
     return children;
 }
 
-// The deepest visible window under point (in parent's client coordinates)
-// among parent's children, stopping above a disabled one.
-HWND DeepestChild(HWND parent, POINT point) {
-    for (const HWND child : ChildrenTopFirst(parent)) {
-        const WindowRecord* record = LookupWindow(child);
-        if (!record->visible() || !Contains(*record, point))
-            continue;
-        if ((record->style & WS_DISABLED) != 0)
-            return parent;
-        return DeepestChild(child, POINT{point.x - record->x, point.y - record->y});
-    }
-    return parent;
-}
-
 }  // namespace
 
 bool ClientOrigin(HWND window, POINT& origin) {

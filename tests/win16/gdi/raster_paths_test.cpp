@@ -9,6 +9,7 @@
 
 #include "tests/win16/gdi/gdi_fixture.h"
 #include "win16/gdi/bitmap_import.h"
+#include "win16/gdi/masked_rows.h"
 #include "win16/gdi/raster_paths.h"
 
 namespace {
@@ -32,6 +33,10 @@ enum class BrushKind { Solid, Stock, MonoPattern, ColourPattern };
 
 struct Case {
     bool fill = false;
+    // A MaskBlt, through mask at (mx, my), with rop as its two operations.
+    bool masked = false;
+    Picture mask;
+    int mx = 0, my = 0;
     Picture destination;
     Picture source;
     bool same_surface = false;
@@ -49,6 +54,10 @@ struct Case {
 // fast paths leave to the reference.
 constexpr DWORD kRops[] = {SRCCOPY,     SRCAND,    SRCPAINT, SRCINVERT, NOTSRCCOPY, SRCERASE,
                            NOTSRCERASE, MERGECOPY, PATCOPY,  PATINVERT, DSTINVERT,  0x00B8074A};
+
+// The operations a masked transfer's fast path covers, then two it leaves to
+// the reference.
+constexpr DWORD kMaskRops[] = {SRCCOPY, DSTCOPY, PATCOPY, BLACKNESS, WHITENESS, SRCAND, MERGECOPY};
 
 class Random {
 public:
@@ -77,26 +86,38 @@ public:
         }
         return picture;
     }
-    Picture Make() {
+    Picture Make(bool mono) {
         // Now and then wide enough for the word loops to run many times.
         const int width = OneIn(8) ? Between(100, 300) : Between(1, 72);
-        return Make(OneIn(2), width, Between(1, 12));
+        return Make(mono, width, Between(1, 12));
     }
+    Picture Make() { return Make(OneIn(2)); }
 
 private:
     std::mt19937 engine_;
 };
 
-Case MakeCase(unsigned iteration) {
+// masked_only: every case a MaskBlt, mostly between colour surfaces, which
+// the fast path covers.
+Case MakeCase(unsigned iteration, bool masked_only = false) {
     Random random(iteration * 2654435761u + 1);
     Case c;
-    c.fill = random.OneIn(4);
-    c.destination = random.Make();
+    c.fill = random.OneIn(4) && !masked_only;
+    c.masked = !c.fill && (masked_only || random.OneIn(4));
+    c.destination = c.masked ? random.Make(random.OneIn(4)) : random.Make();
     c.same_surface = !c.fill && random.OneIn(5);
-    c.source = c.same_surface ? c.destination : random.Make();
+    c.source =
+        c.same_surface ? c.destination : (c.masked ? random.Make(random.OneIn(4)) : random.Make());
     c.rop = kRops[random.Between(0, int(std::size(kRops)) - 1)];
     if (random.OneIn(3))
         c.rop = kRops[random.Between(0, 4)];
+    if (c.masked) {
+        const auto pick = [&] {
+            // Mostly the operations of the fast path.
+            return kMaskRops[random.OneIn(5) ? random.Between(0, 6) : random.Between(0, 4)];
+        };
+        c.rop = MAKEROP4(pick(), pick());
+    }
     const int dw = c.destination.width, dh = c.destination.height;
     const int sw = c.source.width, sh = c.source.height;
     c.x = random.Between(-8, dw + 2);
@@ -111,11 +132,15 @@ Case MakeCase(unsigned iteration) {
         c.x = c.sx + random.Between(-12, 12);
         c.w = random.Between(1, dw);
     }
+    c.mx = random.Between(-4, 10);
+    c.my = random.Between(-2, 4);
+    c.mask = random.Make(true, random.Between(1, c.w + 12), random.Between(1, c.h + 4));
     if (random.OneIn(3)) {
-        // Whole surfaces, as the show blits them.
-        c.x = c.y = c.sx = c.sy = 0;
+        // Whole surfaces, as the show blits them, through a mask of their size.
+        c.x = c.y = c.sx = c.sy = c.mx = c.my = 0;
         c.w = dw;
         c.h = dh;
+        c.mask = random.Make(true, dw, dh);
     }
     c.rect = {random.Between(-8, dw + 2), random.Between(-4, dh + 1), random.Between(-8, dw + 10),
               random.Between(-4, dh + 4)};
@@ -149,8 +174,14 @@ std::string Describe(const Case& c) {
             out << "the same";
         else
             picture(c.source);
-        out << ", BitBlt rop " << std::hex << c.rop << std::dec << " to " << c.x << "," << c.y
-            << " size " << c.w << "x" << c.h << " from " << c.sx << "," << c.sy;
+        out << (c.masked ? ", MaskBlt rop " : ", BitBlt rop ") << std::hex << c.rop << std::dec
+            << " to " << c.x << "," << c.y << " size " << c.w << "x" << c.h << " from " << c.sx
+            << "," << c.sy;
+        if (c.masked) {
+            out << " through ";
+            picture(c.mask);
+            out << " at " << c.mx << "," << c.my;
+        }
     }
     out << ", brush kind " << int(c.brush);
     return out.str();
@@ -206,7 +237,14 @@ Outcome Draw(const Case& c, bool fast) {
         result = FillRect(destination.Dc(), &c.rect, brush);
     } else {
         const HGDIOBJ previous = SelectObject(destination.Dc(), brush);
-        result = BitBlt(destination.Dc(), c.x, c.y, c.w, c.h, from, c.sx, c.sy, c.rop);
+        if (c.masked) {
+            const HBITMAP mask = Make(c.mask);
+            result = MaskBlt(destination.Dc(), c.x, c.y, c.w, c.h, from, c.sx, c.sy, mask, c.mx,
+                             c.my, c.rop);
+            DeleteObject(mask);
+        } else {
+            result = BitBlt(destination.Dc(), c.x, c.y, c.w, c.h, from, c.sx, c.sy, c.rop);
+        }
         SelectObject(destination.Dc(), previous);
     }
     if (c.brush != BrushKind::Stock)
@@ -220,23 +258,39 @@ Outcome Draw(const Case& c, bool fast) {
     return {result, checksum};
 }
 
-TEST(RasterPaths, FastPathsDrawWhatTheReferenceDraws) {
-    // MIRTEA_RASTER_CASE=n replays the one case of iteration n.
+// Runs count seeded cases from the first, or with MIRTEA_RASTER_CASE=n the
+// one case of iteration n, fast against reference.
+void CompareCases(unsigned count, bool masked_only) {
     unsigned first = 0;
-    unsigned count = 10000;
     if (const char* replay = std::getenv("MIRTEA_RASTER_CASE")) {
         first = unsigned(std::strtoul(replay, nullptr, 10));
         count = 1;
     }
     int failures = 0;
     for (unsigned iteration = first; iteration < first + count && failures < 5; ++iteration) {
-        const Case c = MakeCase(iteration);
+        const Case c = MakeCase(iteration, masked_only);
         const Outcome fast = Draw(c, true);
         const Outcome reference = Draw(c, false);
         const bool same = fast.result == reference.result && fast.checksum == reference.checksum;
         EXPECT_TRUE(same) << "iteration " << iteration << ": " << Describe(c);
         failures += !same;
     }
+}
+
+TEST(RasterPaths, FastPathsDrawWhatTheReferenceDraws) {
+    CompareCases(10000, false);
+}
+
+// The masked row kernel at each instruction set this machine runs, tails and
+// unaligned mask bits included.
+TEST(RasterPaths, MaskedTransfersDrawWhatTheReferenceDrawsAtEveryLevel) {
+    using win16::gdi::SimdLevel;
+    for (const SimdLevel level : {SimdLevel::Plain, SimdLevel::Sse2, SimdLevel::Avx2}) {
+        SCOPED_TRACE("level " + std::to_string(int(level)));
+        win16::gdi::LimitMaskedRowLevel(level);
+        CompareCases(3000, true);
+    }
+    win16::gdi::LimitMaskedRowLevel(SimdLevel::Avx2);
 }
 
 }  // namespace

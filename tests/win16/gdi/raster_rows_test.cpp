@@ -168,4 +168,36 @@ TEST(RasterRows, FillsTouchOnlyTheirRange) {
     }
 }
 
+// Rows of a transfer too large for the cache, and long solid runs, take
+// other roads: each must still write exactly its own pixels, from any start.
+TEST(RasterRows, RowsOfLargeTransfersAndLongFillsTouchOnlyTheirRange) {
+    constexpr std::size_t kLarge = std::size_t{64} << 20;
+    struct Case {
+        std::size_t offset;
+        std::size_t n;
+        std::size_t whole_bytes;
+    };
+    const Case cases[] = {{0, 1200, 0},      {1, 1201, 0},      {3, 2047, kLarge}, {2, 513, 0},
+                          {1, 1025, kLarge}, {0, 4096, kLarge}, {1, 600, kLarge},  {0, 511, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.offset) + " " + std::to_string(c.n) + " " +
+                     std::to_string(c.whole_bytes));
+        std::vector<std::uint32_t> from(c.n);
+        for (std::size_t i = 0; i < c.n; ++i)
+            from[i] = std::uint32_t(i * 2654435761u) & 0xFFFFFF;
+        std::vector<std::uint32_t> row(c.n + c.offset + 1, 77);
+        win16::gdi::CombineColourRow(RowOp::Copy, row.data() + c.offset, from.data(), c.n,
+                                     c.whole_bytes);
+        EXPECT_TRUE(std::equal(from.begin(), from.end(), row.begin() + std::ptrdiff_t(c.offset)));
+        for (const std::uint32_t value : {0x00FFFFFFu, 0u, 0x00123456u}) {
+            std::fill(row.begin(), row.end(), 77);
+            win16::gdi::FillColourRow(row.data() + c.offset, c.n, value, c.whole_bytes);
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                const bool inside = i >= c.offset && i < c.offset + c.n;
+                ASSERT_EQ(row[i], inside ? value : 77u) << "pixel " << i;
+            }
+        }
+    }
+}
+
 }  // namespace

@@ -1,0 +1,137 @@
+#include "platform/exif_orientation.h"
+
+#include <libexif/exif-data.h>
+
+#include <QByteArray>
+#include <QTransform>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+namespace platform {
+namespace {
+
+class KeepPosition {
+public:
+    explicit KeepPosition(QIODevice& device) : device_(device), at_(device.pos()) {}
+    ~KeepPosition() { device_.seek(at_); }
+    KeepPosition(const KeepPosition&) = delete;
+    KeepPosition& operator=(const KeepPosition&) = delete;
+
+private:
+    QIODevice& device_;
+    qint64 at_;
+};
+
+// A JPEG's EXIF comes before its first scan, among its first few segments.
+constexpr int kMostSegments = 64;
+
+// The payload of the first APP1 segment that holds EXIF, or empty.
+QByteArray ExifSegment(QIODevice& device) {
+    if (!device.seek(0) || device.read(2) != QByteArray("\xFF\xD8", 2))
+        return {};
+    for (int segment = 0; segment < kMostSegments; ++segment) {
+        const QByteArray head = device.read(2);
+        if (head.size() < 2 || std::uint8_t(head[0]) != 0xFF)
+            return {};
+        const int marker = std::uint8_t(head[1]);
+        if (marker == 0xFF) {  // a fill byte before the marker
+            device.seek(device.pos() - 1);
+            continue;
+        }
+        if (marker == 0xDA || marker == 0xD9)
+            return {};
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+            continue;
+        const QByteArray length_bytes = device.read(2);
+        if (length_bytes.size() < 2)
+            return {};
+        const int length = std::uint8_t(length_bytes[0]) << 8 | std::uint8_t(length_bytes[1]);
+        if (length < 2)
+            return {};
+        if (marker == 0xE1 && device.peek(6) == QByteArray("Exif\0\0", 6))
+            return device.read(length - 2);
+        if (!device.seek(device.pos() + length - 2))
+            return {};
+    }
+    return {};
+}
+
+struct ExifUnref {
+    void operator()(ExifData* data) const { exif_data_unref(data); }
+};
+
+int OrientationIn(QByteArray segment) {
+    // libexif finds the block by its header, which HEIF files leave out.
+    const QByteArray header("Exif\0\0", 6);
+    if (!segment.startsWith(header))
+        segment.prepend(header);
+    const std::unique_ptr<ExifData, ExifUnref> data(exif_data_new_from_data(
+        reinterpret_cast<const unsigned char*>(segment.constData()), unsigned(segment.size())));
+    if (!data)
+        return 0;
+    const ExifEntry* entry = exif_content_get_entry(data->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION);
+    if (entry == nullptr || entry->components < 1 || entry->data == nullptr)
+        return 0;
+    const ExifByteOrder order = exif_data_get_byte_order(data.get());
+    switch (entry->format) {
+        case EXIF_FORMAT_SHORT:
+        case EXIF_FORMAT_SSHORT:
+            return entry->size >= 2 ? exif_get_short(entry->data, order) : 0;
+        case EXIF_FORMAT_LONG:
+        case EXIF_FORMAT_SLONG:
+            return entry->size >= 4 ? int(exif_get_slong(entry->data, order)) : 0;
+        case EXIF_FORMAT_BYTE:
+        case EXIF_FORMAT_SBYTE:
+            return entry->data[0];
+        default:
+            return 0;
+    }
+}
+
+QImageIOHandler::Transformations TurnOf(int orientation) {
+    using T = QImageIOHandler::Transformation;
+    switch (orientation) {
+        case 2:
+            return T::TransformationMirror;
+        case 3:
+            return T::TransformationRotate180;
+        case 4:
+            return T::TransformationFlip;
+        case 5:
+            return T::TransformationFlipAndRotate90;
+        case 6:
+            return T::TransformationRotate90;
+        case 7:
+            return T::TransformationMirrorAndRotate90;
+        case 8:
+            return T::TransformationRotate270;
+        default:
+            return T::TransformationNone;
+    }
+}
+
+}  // namespace
+
+QImageIOHandler::Transformations JpegExifTurn(QIODevice& device) {
+    const KeepPosition keep(device);
+    const QByteArray segment = ExifSegment(device);
+    return segment.isEmpty() ? QImageIOHandler::TransformationNone : ExifTurn(segment);
+}
+
+QImageIOHandler::Transformations ExifTurn(const QByteArray& exif) {
+    return TurnOf(OrientationIn(exif));
+}
+
+void ApplyTurn(QImage& image, QImageIOHandler::Transformations turn) {
+    if (turn == QImageIOHandler::TransformationNone || image.isNull())
+        return;
+    const bool mirror = turn.testFlag(QImageIOHandler::TransformationMirror);
+    const bool flip = turn.testFlag(QImageIOHandler::TransformationFlip);
+    if (mirror || flip)
+        image = std::move(image).mirrored(mirror, flip);
+    if (turn.testFlag(QImageIOHandler::TransformationRotate90))
+        image = image.transformed(QTransform().rotate(90));
+}
+
+}  // namespace platform
