@@ -47,8 +47,10 @@ TEST(DialogTemplatesTest, EveryDialogHoldsItsControlsInsideWithUniqueIds) {
             if (IsButtonKind(item, BS_DEFPUSHBUTTON))
                 ++defaults;
         }
-        EXPECT_TRUE(ids.contains(IDC_OK) && ids.contains(IDC_CANCEL) &&
-                    ids.contains(IDC_HELP_BUTTON));
+        // Every dialog can be left; the notices have OK alone.
+        EXPECT_TRUE(ids.contains(IDC_OK));
+        if (t.id == IDD_CONFIGURE || t.id == IDD_PICTURE_LIST)
+            EXPECT_TRUE(ids.contains(IDC_CANCEL) && ids.contains(IDC_HELP_BUTTON));
         EXPECT_LE(defaults, 1);
     }
 }
