@@ -8,7 +8,6 @@ std::int16_t WorkingNoticeActive = 0;
 namespace {
 
 HCURSOR SavedCursor = 0;
-constexpr WPARAM SC_TASKLIST = 0xF130;
 
 }  // namespace
 

@@ -1,15 +1,10 @@
 #pragma once
 
-// Whether the saver may close.
+// The check the saver's close handling asks before it closes.
 
-#include "win16/kernel/types.h"
+#include "password/check_unlock.h"
 
-// 1 when the saver may close now. With password protection on it answers 0
-// until the password prompt exists, and says why once on stderr: the saver
-// then ends only by SIGTERM.
-int CheckUnlock(HWND window);
-
-// The check the saver's close handling asks. The password prompt, and tests
-// that must see what happens while a check runs, put their own here.
+// CheckUnlock; tests that must see what happens while a check runs put
+// their own here.
 using UnlockCheck = int (*)(HWND window);
 extern UnlockCheck SaverUnlockCheck;

@@ -10,8 +10,10 @@
 #include "host/run_request.h"
 #include "host/screen_mode_watch.h"
 #include "host/win_main.h"
+#include "resources/dialog_templates.h"
 #include "resources/string_table.h"
 #include "win16/kernel/string_resource.h"
+#include "win16/user/dialog_template.h"
 #include "win16/user/qt/qt_backend.h"
 #include "win16/user/window_styles.h"
 

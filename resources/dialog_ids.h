@@ -7,6 +7,9 @@ namespace resources {
 
 inline constexpr unsigned IDD_PICTURE_LIST = 150;
 inline constexpr unsigned IDD_CONFIGURE = 2003;
+inline constexpr unsigned IDD_CHANGE_PASSWORD = 2000;
+inline constexpr unsigned IDD_PASSWORD_PROMPT = 2001;
+inline constexpr unsigned IDD_WRONG_PASSWORD = 2002;
 
 // Controls. 1 and 2 are OK and ｷｬﾝｾﾙ in every dialog.
 inline constexpr int IDC_OK = 1;
@@ -53,6 +56,19 @@ inline constexpr int IDC_FILE_NAME = 1152;
 inline constexpr int IDC_VOLUME_SLIDER = 161;
 inline constexpr int IDC_VOLUME_LABEL = 162;
 inline constexpr int IDC_PREVIEW = 163;
+
+// The change-password dialog.
+inline constexpr int IDC_OLD_LABEL = 100;
+inline constexpr int IDC_NEW_LABEL = 101;
+inline constexpr int IDC_RETYPE_LABEL = 102;
+inline constexpr int IDC_OLD_PASSWORD = 104;
+inline constexpr int IDC_NEW_PASSWORD = 105;
+inline constexpr int IDC_RETYPE_PASSWORD = 106;
+inline constexpr int IDC_PASSWORD_HELP = 109;
+
+// The password prompt and the wrong-password notice.
+inline constexpr int IDC_PROMPT_PASSWORD = 107;
+inline constexpr int IDC_PASSWORD_ICON = 108;
 
 // Classes the program registers for its templates.
 inline constexpr const char* kSliderClass = "QVSLIDER";

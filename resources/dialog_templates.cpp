@@ -141,6 +141,53 @@ constexpr DialogItemTemplate kWorkingItems[] = {
     Label(IDC_NONE, "おまかせ作成中です。", 5, 20, 165, 8, SS_CENTER),
 };
 
+// The password dialogs stay hidden until their procedures have placed them.
+constexpr DWORD kHiddenDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+
+constexpr DialogItemTemplate PasswordEdit(int id, int x, int y, int cx, int cy) {
+    return {DialogClass::Edit,
+            nullptr,
+            "",
+            id,
+            x,
+            y,
+            cx,
+            cy,
+            kChild | ES_PASSWORD | WS_BORDER | WS_TABSTOP,
+            0};
+}
+
+constexpr DialogItemTemplate Icon(int id, int x, int y, int cx, int cy) {
+    return {DialogClass::Static, nullptr, "", id, x, y, cx, cy, kChild | SS_ICON, 0};
+}
+
+constexpr DialogItemTemplate kChangePasswordItems[] = {
+    Label(IDC_OLD_LABEL, "旧パスワード(&O):", 4, 5, 80, 14),
+    PasswordEdit(IDC_OLD_PASSWORD, 103, 3, 80, 14),
+    Label(IDC_NEW_LABEL, "新パスワード(&A):", 4, 23, 80, 14),
+    PasswordEdit(IDC_NEW_PASSWORD, 103, 21, 80, 14),
+    Label(IDC_RETYPE_LABEL, "新パスワードの再入力(&R):", 4, 41, 100, 14),
+    PasswordEdit(IDC_RETYPE_PASSWORD, 103, 39, 80, 14),
+    Button(IDC_OK, "OK", 10, 59, 40, 12, BS_DEFPUSHBUTTON | WS_TABSTOP),
+    Button(IDC_CANCEL, "ｷｬﾝｾﾙ", 60, 59, 40, 12, BS_PUSHBUTTON | WS_TABSTOP),
+    Button(IDC_PASSWORD_HELP, "ﾍﾙﾌﾟ(&H)", 130, 59, 40, 12, BS_PUSHBUTTON | WS_TABSTOP),
+};
+
+constexpr DialogItemTemplate kPasswordPromptItems[] = {
+    Icon(IDC_PASSWORD_ICON, 5, 5, 16, 14),
+    Label(IDC_NONE, "パスワードを入力してください", 30, 5, 120, 10),
+    PasswordEdit(IDC_PROMPT_PASSWORD, 29, 20, 120, 14),
+    Button(IDC_OK, "OK", 40, 40, 40, 12, BS_DEFPUSHBUTTON | WS_TABSTOP),
+    Button(IDC_CANCEL, "ｷｬﾝｾﾙ", 100, 40, 40, 12, BS_PUSHBUTTON | WS_TABSTOP),
+};
+
+constexpr DialogItemTemplate kWrongPasswordItems[] = {
+    Icon(IDC_PASSWORD_ICON, 10, 10, 16, 14),
+    {DialogClass::Static, nullptr, "パスワードがまちがっています", IDC_NONE, 30, 15, 125, 10,
+     kChild | SS_CENTER, 0},
+    Button(IDC_OK, "OK", 67, 35, 40, 12, BS_DEFPUSHBUTTON | WS_TABSTOP),
+};
+
 constexpr DialogTemplate kTemplates[] = {
     {IDD_CONFIGURE, kDialogStyle, 0, 0, 195, 135, "ミルテア", nullptr, 0, kConfigureItems},
     {IDD_PICTURE_LIST, kDialogStyle, 0, 0, 226, 141, "画面の設定", nullptr, 0, kPictureListItems},
@@ -149,6 +196,12 @@ constexpr DialogTemplate kTemplates[] = {
     {IDD_SOUND, kFileDialogStyle, 0, 0, 260, 114, "サウンドファイルの選択", nullptr, 0,
      kSoundItems},
     {IDD_WORKING, kDialogStyle, 20, 20, 180, 46, "ミルテア", nullptr, 0, kWorkingItems},
+    {IDD_CHANGE_PASSWORD, kHiddenDialogStyle, 0, 0, 190, 79, "ミルテア", nullptr, 0,
+     kChangePasswordItems},
+    {IDD_PASSWORD_PROMPT, kHiddenDialogStyle, 0, 0, 175, 60, "ミルテア", nullptr, 0,
+     kPasswordPromptItems},
+    {IDD_WRONG_PASSWORD, kHiddenDialogStyle, 0, 0, 175, 60, "ミルテア", nullptr, 0,
+     kWrongPasswordItems},
 };
 
 }  // namespace

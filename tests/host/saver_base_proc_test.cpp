@@ -318,20 +318,4 @@ TEST_F(SaverBaseTest, HidesTheCursorAndSwitchesTheInputMethodOffForItsLife) {
     EXPECT_EQ(WINNLSEnableIME(0, FALSE), FALSE);
 }
 
-class CheckUnlockTest : public test::SettingsTest {};
-
-TEST_F(CheckUnlockTest, ProtectionRefusesTheCloseAndSaysWhyOnce) {
-    PasswordOn = 0;
-    EXPECT_EQ(CheckUnlock(0), 1);
-    PasswordOn = 1;
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(CheckUnlock(0), 0);
-    EXPECT_EQ(CheckUnlock(0), 0);
-    const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(said,
-              "mirtea: password protection is on, and the password prompt is not built yet; the "
-              "saver ends only with SIGTERM\n");
-    PasswordOn = 0;
-}
-
 }  // namespace

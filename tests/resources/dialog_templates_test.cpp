@@ -59,11 +59,15 @@ TEST(DialogTemplatesTest, EveryDialogHoldsItsControlsInsideWithUniqueIds) {
             if (IsButtonKind(item, BS_DEFPUSHBUTTON))
                 ++defaults;
         }
-        // The dialogs a user sets things in confirm, cancel and explain
-        // themselves; the notices do not.
-        if (t.id == 2003 || t.id == 150 || t.id == 130 || t.id == 160) {
-            EXPECT_TRUE(ids.contains(IDC_OK) && ids.contains(IDC_CANCEL) &&
-                        ids.contains(IDC_HELP_BUTTON));
+        // Every dialog but the working notice, which its work ends, can be
+        // left; the dialogs a user sets things in also cancel and explain
+        // themselves, the notices do not.
+        if (t.id != IDD_WORKING) {
+            EXPECT_TRUE(ids.contains(IDC_OK));
+        }
+        if (t.id == IDD_CONFIGURE || t.id == IDD_PICTURE_LIST || t.id == IDD_ADD_PICTURES ||
+            t.id == IDD_SOUND) {
+            EXPECT_TRUE(ids.contains(IDC_CANCEL) && ids.contains(IDC_HELP_BUTTON));
         }
         EXPECT_LE(defaults, 1);
     }

@@ -27,6 +27,9 @@ enum class HandleKind : std::uint8_t {
     Window,
     Cursor,
     Icon,
+    // One of the system's icons: its record is its number, not pictures.
+    SystemIcon,
+    Menu,
     // The layers above add their kinds here as they come.
 };
 

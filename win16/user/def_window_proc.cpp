@@ -10,6 +10,8 @@
 #include "win16/user/message_queue.h"
 #include "win16/user/messages.h"
 #include "win16/user/paint.h"
+#include "win16/user/system_menu.h"
+#include "win16/user/virtual_keys.h"
 #include "win16/user/window.h"
 #include "win16/user/window_class.h"
 #include "win16/user/window_dc.h"
@@ -63,8 +65,21 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_SYSCOMMAND:
             // The low four bits are the system's own.
-            if ((wParam & 0xFFF0) == SC_CLOSE)
+            if ((wParam & 0xFFF0) == SC_CLOSE &&
+                win16::user::SystemCommandEnabled(window, SC_CLOSE))
                 SendMessage(window, WM_CLOSE, 0, 0);
+            return 0;
+        case WM_SYSKEYDOWN:
+            // Alt+F4 asks the window the key's control sits in to close.
+            if (wParam == VK_F4 && (lParam & (LPARAM{1} << 29)) != 0) {
+                HWND top = window;
+                while (const win16::user::WindowRecord* up = win16::user::LookupWindow(top)) {
+                    if ((up->style & WS_CHILD) == 0 || up->parent == 0)
+                        break;
+                    top = up->parent;
+                }
+                PostMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+            }
             return 0;
         case WM_NCACTIVATE:
             return TRUE;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "win16/kernel/handle_table.h"
+#include "win16/user/system_icons.h"
 
 namespace win16::user {
 namespace {
@@ -28,7 +29,9 @@ std::span<const IconImage> IconImagesOf(HICON icon) {
 }  // namespace win16::user
 
 HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
-    if (name == nullptr || IS_INTRESOURCE(name))
+    if (name != nullptr && IS_INTRESOURCE(name))
+        return win16::user::LoadSystemIcon(instance, name);
+    if (name == nullptr)
         return 0;
     const std::span<const IconImage> images = FindIconResource(instance, name);
     if (images.empty())

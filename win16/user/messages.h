@@ -66,8 +66,12 @@ inline constexpr UINT WM_PALETTECHANGED = 0x0311;
 inline constexpr UINT WM_USER = 0x0400;
 
 // WM_SYSCOMMAND's wParam; the low four bits are the system's own.
+inline constexpr WPARAM SC_NEXTWINDOW = 0xF040;
+inline constexpr WPARAM SC_PREVWINDOW = 0xF050;
 inline constexpr WPARAM SC_CLOSE = 0xF060;
+inline constexpr WPARAM SC_TASKLIST = 0xF130;
 inline constexpr WPARAM SC_SCREENSAVE = 0xF140;
+inline constexpr WPARAM SC_HOTKEY = 0xF150;
 
 // WM_ACTIVATE's wParam.
 inline constexpr WPARAM WA_INACTIVE = 0;

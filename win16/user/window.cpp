@@ -180,6 +180,7 @@ BOOL DestroyWindow(HWND window) {
     win16::user::ForgetWindowInput(window);
     win16::user::ForgetScrollPositions(window);
     win16::user::ForgetCapture(window);
+    win16::user::ForgetSystemMenu(window);
     win16::user::CurrentEventSource().WindowDestroyed(window);
     win16::user::RetireWindowRecord(window);
     return TRUE;

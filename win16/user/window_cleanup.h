@@ -12,5 +12,6 @@ void KillWindowTimers(HWND window);
 void ForgetWindowInput(HWND window);
 void ForgetScrollPositions(HWND window);
 void ForgetCapture(HWND window);
+void ForgetSystemMenu(HWND window);
 
 }  // namespace win16::user

@@ -2,9 +2,12 @@
 // x (SS_NOPREFIX shows "&" as it is), and icons (SS_ICON: the module's icon
 // its text names, or the one STM_SETICON gives).
 
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QStyle>
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -14,6 +17,7 @@
 #include "win16/user/dialog.h"
 #include "win16/user/icons.h"
 #include "win16/user/messages.h"
+#include "win16/user/system_icons.h"
 #include "win16/user/window.h"
 
 namespace win16::user::controls {
@@ -37,11 +41,14 @@ QString RichLabel(const char* cp932, bool no_prefix) {
     return rich;
 }
 
-// The size of the icon closest to Windows' 32 pixels on this screen.
+void ShowSystemIcon(QLabel& label, HICON icon);
+
+// The size of the icon closest to Windows' 32 pixels on this screen; one of
+// the system's icons in the style's own drawing.
 void ShowIcon(QLabel& label, HICON icon) {
     const std::span<const IconImage> images = IconImagesOf(icon);
     if (images.empty()) {
-        label.clear();
+        ShowSystemIcon(label, icon);
         return;
     }
     const qreal ratio = label.devicePixelRatioF();
@@ -62,6 +69,29 @@ void ShowIcon(QLabel& label, HICON icon) {
 void ShowText(HWND window, QLabel& label, const char* text) {
     const DWORD style = static_cast<DWORD>(GetWindowLong(window, GWL_STYLE));
     label.setText(RichLabel(text, (style & SS_NOPREFIX) != 0));
+}
+
+// The picture of one of the system's icons, in the style's own drawing.
+void ShowSystemIcon(QLabel& label, HICON icon) {
+    QStyle::StandardPixmap kind = QStyle::SP_MessageBoxInformation;
+    switch (SystemIconId(icon)) {
+        case IDI_HAND_ID:
+            kind = QStyle::SP_MessageBoxCritical;
+            break;
+        case IDI_QUESTION_ID:
+            kind = QStyle::SP_MessageBoxQuestion;
+            break;
+        case IDI_EXCLAMATION_ID:
+            kind = QStyle::SP_MessageBoxWarning;
+            break;
+        case IDI_ASTERISK_ID:
+            break;
+        default:
+            label.clear();
+            return;
+    }
+    const int side = std::max(16, std::min(label.width(), label.height()));
+    label.setPixmap(QApplication::style()->standardIcon(kind).pixmap(side, side));
 }
 
 // The icon handles SS_ICON statics were given.
