@@ -19,12 +19,13 @@
 
 int main(int argc, char** argv) {
     win16::RegisterStringTable(win16::ProgramModule(), resources::StringTable());
-    std::string command_line = JoinCommandLine(argc, argv);
 
-    // The other ways to run the show (--export, a given window id, signals)
-    // decide here, before the display is opened, and return their own code.
+    // --help, --version and the other ways to run the show (--export, a
+    // given window id) decide here, before the display is opened, and return
+    // their own code; they leave argv the words of the Windows command line.
     if (const std::optional<int> other_mode = host::RunOtherMode(argc, argv))
         return *other_mode;
+    std::string command_line = JoinCommandLine(argc, argv);
 
     if (!host::PrepareQtPlatform(argc, argv) || !win16::user::StartQtBackend(argc, argv)) {
         host::ReportNoDisplay();

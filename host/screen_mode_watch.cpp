@@ -10,10 +10,12 @@
 #include "host/screen_mode_watch.h"
 #include "host/signals.h"
 #include "settings/program.h"
+#include "settings/settings.h"
 #include "win16/kernel/tick_count.h"
 #include "win16/user/event_source.h"
 #include "win16/user/input_state.h"
 #include "win16/user/qt/qt_backend.h"
+#include "win16/user/qt/screen_covers.h"
 #include "win16/user/window.h"
 
 namespace host {
@@ -105,8 +107,23 @@ void ArmEndAtExit() {
     exit_end.armed = true;
 }
 
+// The show runs on the primary screen; the others are covered in its
+// background colour, read by then with the settings.
+void CoverOtherScreensOnceShown() {
+    if (win16::user::CoveredScreens() != 0 || ShowTimer == 0 || SaverWindow == 0 ||
+        !IsWindow(SaverWindow))
+        return;
+    win16::user::CoverOtherScreens(BlackBackground != 0 ? 0x000000 : 0xFFFFFF);
+    // A pointer resting on another screen is outside the saver window and got
+    // no WM_SETCURSOR: under the grab it shows the saver's cursor, so that
+    // one goes now rather than at the first movement.
+    if (win16::user::CoveredScreens() != 0)
+        SetCursor(0);
+}
+
 void BeforeWait() {
     ArmEndAtExit();
+    CoverOtherScreensOnceShown();
     KeepInputGrabbed();
 }
 
@@ -151,6 +168,7 @@ ScreenModeWatch::~ScreenModeWatch() {
         return;
     exit_end.watching = false;
     exit_end.armed = false;
+    win16::user::UncoverOtherScreens();
 }
 
 }  // namespace host

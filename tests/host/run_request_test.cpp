@@ -47,7 +47,61 @@ TEST(RunModes, ParsesTheWaysToRunTheShow) {
         {{"-root"}, "", false, RunKind::Classic, 0, "", 0, 0, 30},
         {{"-root"}, "0x", false, RunKind::Classic, 0, "", 0, 0, 30},
         {{"-root"}, "0", false, RunKind::Classic, 0, "", 0, 0, 30},
-        {{"-root", "-window-id", "5"}, "0x10", false, RunKind::Classic, 0, "", 0, 0, 30},
+        // xscreensaver's preview adds the window to the saver's --root, with
+        // the options it gives every hack; the window it names wins.
+        {{"--root", "--window-id", "0x600A53"},
+         "0x10",
+         true,
+         RunKind::Hack,
+         0x600a53,
+         "",
+         0,
+         0,
+         30},
+        {{"-root", "-window-id", "5"}, nullptr, true, RunKind::Hack, 5, "", 0, 0, 30},
+        {{"-window-id", "7", "-root"}, nullptr, true, RunKind::Hack, 7, "", 0, 0, 30},
+        {{"--root", "--fps", "--delay", "20000", "--install", "--visual", "default"},
+         "0x10",
+         true,
+         RunKind::Hack,
+         0x10,
+         "",
+         0,
+         0,
+         30},
+        {{"-no-fps", "-mono", "-window-id", "0x1f", "-noinstall", "-pair", "-geometry", "1x1"},
+         nullptr,
+         true,
+         RunKind::Hack,
+         0x1f,
+         "",
+         0,
+         0,
+         30},
+        {{"--fps"}, nullptr, true, RunKind::Classic, 0, "", 0, 0, 30},
+        {{"--root", "/s"}, "0x10", false, RunKind::Classic, 0, "", 0, 0, 30},
+        {{"--window-id", "5", "--window-id", "6"},
+         nullptr,
+         false,
+         RunKind::Classic,
+         0,
+         "",
+         0,
+         0,
+         30},
+        {{"--root", "--delay"}, "0x10", false, RunKind::Classic, 0, "", 0, 0, 30},
+        {{"--root", "--frobnicate"}, "0x10", false, RunKind::Classic, 0, "", 0, 0, 30},
+        // The program's own words; an unknown --option is an error, while an
+        // unknown single-dash word is a Windows command line like any other.
+        {{"--help"}, nullptr, true, RunKind::Help, 0, "", 0, 0, 30},
+        {{"-h"}, nullptr, true, RunKind::Help, 0, "", 0, 0, 30},
+        {{"/s", "-help"}, nullptr, true, RunKind::Help, 0, "", 0, 0, 30},
+        {{"--version"}, nullptr, true, RunKind::Version, 0, "", 0, 0, 30},
+        {{"-version", "--root"}, nullptr, true, RunKind::Version, 0, "", 0, 0, 30},
+        {{"--bogus"}, nullptr, false, RunKind::Classic, 0, "", 0, 0, 30},
+        {{"/s", "--"}, nullptr, false, RunKind::Classic, 0, "", 0, 0, 30},
+        {{"-bogus"}, nullptr, true, RunKind::Classic, 0, "", 0, 0, 30},
+        {{"--size", "64x48"}, nullptr, false, RunKind::Classic, 0, "", 0, 0, 30},
         {{"-window-id"}, nullptr, false, RunKind::Classic, 0, "", 0, 0, 30},
         {{"-window-id", "12ab"}, nullptr, false, RunKind::Classic, 0, "", 0, 0, 30},
         {{"-window-id", "-5"}, nullptr, false, RunKind::Classic, 0, "", 0, 0, 30},
@@ -86,6 +140,7 @@ TEST(RunModes, ParsesTheWaysToRunTheShow) {
         {{"--export", "a", "/s"}, nullptr, false, RunKind::Classic, 0, "", 0, 0, 30},
         {{"--export", ""}, nullptr, false, RunKind::Classic, 0, "", 0, 0, 30},
         {{"/s", "--export", "a"}, nullptr, false, RunKind::Classic, 0, "", 0, 0, 30},
+        {{"--export", "a", "--root"}, "0x10", false, RunKind::Classic, 0, "", 0, 0, 30},
     };
     for (const Line& line : lines) {
         std::string joined;
@@ -105,6 +160,37 @@ TEST(RunModes, ParsesTheWaysToRunTheShow) {
         EXPECT_EQ(request->width, line.width);
         EXPECT_EQ(request->height, line.height);
         EXPECT_EQ(request->seconds, line.seconds);
+    }
+}
+
+// The words WinMain is given are the Windows command line without the
+// options taken in front of it.
+TEST(RunModes, LeavesWinMainTheWindowsWords) {
+    const struct {
+        std::vector<std::string> words;
+        std::vector<std::string> kept;
+    } cases[] = {
+        {{}, {}},
+        {{"/s"}, {"/s"}},
+        {{"-S"}, {"-S"}},
+        {{"anything", "else"}, {"anything", "else"}},
+        {{"--fps", "/s", "--delay", "5"}, {"/s"}},
+        {{"-install", "-visual", "default"}, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> words = {"mirtea"};
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        int argc = int(words.size());
+        ASSERT_FALSE(host::RunOtherMode(argc, argv.data()).has_value());
+        std::vector<std::string> kept;
+        for (int i = 1; i < argc; ++i)
+            kept.emplace_back(argv[i]);
+        EXPECT_EQ(kept, c.kept);
+        EXPECT_EQ(argv[argc], nullptr);
     }
 }
 
