@@ -18,6 +18,7 @@
 #include "config/picture_list_dialog.h"
 #include "host/program_resources.h"
 #include "resources/dialog_ids.h"
+#include "resources/string_table.h"
 #include "settings/program.h"
 #include "tools/dialog-shot/dialog_capture.h"
 #include "tools/dialog-shot/sample_settings.h"
@@ -69,6 +70,7 @@ int ShootAtScale(int scale, const std::string& out_dir, int& argc, char** argv) 
     int status = 1;
     if (win16::user::StartQtBackend(argc, argv)) {
         ProgramInstance = win16::ProgramModule();
+        win16::RegisterStringTable(ProgramInstance, resources::StringTable());
         LoadString(ProgramInstance, 1007, ProductName, sizeof ProductName);
         (void)RegisterProgramResources(ProgramInstance);
         PrepareConfigDialog(ProgramInstance);
