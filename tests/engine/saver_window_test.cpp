@@ -36,10 +36,7 @@ using test::kPosted;
 test::MessageRecorder passed_on;
 
 LRESULT RecordingBase(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    const std::size_t at = passed_on.Arrived(window, message, wParam, lParam);
-    const LRESULT result = DefWindowProc(window, message, wParam, lParam);
-    passed_on.Answered(at, result);
-    return result;
+    return passed_on.Through(DefWindowProc, window, message, wParam, lParam);
 }
 
 bool Passed(UINT message) {

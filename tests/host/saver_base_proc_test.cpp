@@ -30,10 +30,7 @@ using test::kSent;
 test::MessageRecorder recorder;
 
 LRESULT RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    const std::size_t at = recorder.Arrived(window, message, wParam, lParam);
-    const LRESULT result = SaverBaseProc(window, message, wParam, lParam);
-    recorder.Answered(at, result);
-    return result;
+    return recorder.Through(SaverBaseProc, window, message, wParam, lParam);
 }
 
 // The unlock check: counts its calls, runs what the test gives it while it is

@@ -49,6 +49,14 @@ void MessageRecorder::Answered(std::size_t at, LRESULT result) {
         log_[at].result = result;
 }
 
+LRESULT MessageRecorder::Through(WNDPROC procedure, HWND window, UINT message, WPARAM wParam,
+                                 LPARAM lParam) {
+    const std::size_t at = Arrived(window, message, wParam, lParam);
+    const LRESULT result = procedure(window, message, wParam, lParam);
+    Answered(at, result);
+    return result;
+}
+
 bool MessageRecorder::Pump(WPARAM* quit_code) {
     MSG message;
     while (PeekMessage(&message, 0, 0, 0, PM_REMOVE)) {

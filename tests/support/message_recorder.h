@@ -50,6 +50,9 @@ public:
     // Writes down a message as it arrives; Answered then notes the result.
     std::size_t Arrived(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void Answered(std::size_t at, LRESULT result);
+    // Writes down the message, hands it to procedure and notes its answer:
+    // the body of a recording window procedure.
+    LRESULT Through(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // Takes and dispatches every message there is now, as a program's loop
     // would, marking them posted; stops at WM_QUIT and returns TRUE then,
     // with its exit code in quit_code.
