@@ -11,9 +11,18 @@
 // pixels, whether or not it goes on to change them. Two surfaces with equal
 // stamps hold equal pixels, which lets a copy of a whole unchanged surface be
 // skipped and a window that shows an unchanged backing not be repainted.
+//
+// A window's backing is a mirror: a whole copy onto it shares the source's
+// pixels instead of copying them, so a frame composed elsewhere reaches the
+// window for nothing. The mirror then shows the source as the source goes on
+// to change, until the mirror is written itself, which first gives it a copy
+// of its own. That holds a window to its last frame as long as the program
+// copies every frame it composes, which the show does; a source that ends
+// while mirrored leaves its pixels to the mirror.
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "win16/gdi/raster_buffer.h"
@@ -34,6 +43,15 @@ public:
 
     // All pixels 0 (black). The size must be allowed.
     Surface(PixelFormat format, int width, int height);
+    // A copy holds the pixels the other shows, as its own, and is no mirror.
+    Surface(const Surface& other);
+    Surface& operator=(const Surface& other);
+    Surface(Surface&& other) noexcept;
+    Surface& operator=(Surface&& other) noexcept;
+    ~Surface();
+
+    // Makes this surface a mirror; see above.
+    void MirrorWholeCopies() { mirrors_ = true; }
 
     PixelFormat Format() const { return format_; }
     int Width() const { return width_; }
@@ -51,29 +69,54 @@ public:
     // The writable bytes take a fresh stamp; read through a const surface
     // where nothing is written, so that unchanged pixels keep theirs.
     std::span<std::uint8_t> Bytes() {
-        stamp_ = NextStamp();
-        return {bytes_.Data(), bytes_.Size()};
+        Own();
+        pixels_->stamp = NextStamp();
+        return {pixels_->bytes.Data(), pixels_->bytes.Size()};
     }
-    std::span<const std::uint8_t> Bytes() const { return {bytes_.Data(), bytes_.Size()}; }
+    std::span<const std::uint8_t> Bytes() const {
+        const Pixels& shown = Shown();
+        return {shown.bytes.Data(), shown.bytes.Size()};
+    }
 
-    std::uint64_t Stamp() const { return stamp_; }
+    std::uint64_t Stamp() const { return Shown().stamp; }
     // True when from has this surface's format and size, so CopyWhole may take it.
     bool SameShape(const Surface& from) const {
         return format_ == from.format_ && width_ == from.width_ && height_ == from.height_;
     }
     // Makes this surface hold from's pixels and stamp; nothing is copied when
-    // the stamps already agree. The surfaces must have the same shape.
+    // the stamps already agree, or when this surface is a mirror. The
+    // surfaces must have the same shape.
     void CopyWhole(const Surface& from);
 
 private:
+    struct Pixels {
+        RasterBuffer bytes;
+        std::uint64_t stamp;
+        // The mirror that takes these pixels over should their owner end.
+        Surface* mirror = nullptr;
+    };
+
     static std::uint64_t NextStamp();
+    const Pixels& Shown() const { return shown_ ? *shown_ : *pixels_; }
+    // Before a write: a mirror showing another surface's pixels takes them as
+    // its own.
+    void Own() {
+        if (shown_)
+            TakeShown();
+    }
+    void TakeShown();
+    void StopShowing();
+    // What a move leaves behind: no pixels, and no mirror pointing here.
+    void MoveFrom(Surface& other) noexcept;
 
     PixelFormat format_;
     int width_;
     int height_;
     int width_bytes_;
-    RasterBuffer bytes_;
-    std::uint64_t stamp_ = NextStamp();
+    bool mirrors_ = false;
+    std::shared_ptr<Pixels> pixels_;
+    // The pixels a mirror shows in place of its own, else null.
+    std::shared_ptr<Pixels> shown_;
 };
 
 // The bits a pixel value of the format holds.

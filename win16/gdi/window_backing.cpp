@@ -1,6 +1,7 @@
 #include "win16/gdi/window_backing.h"
 
 #include <new>
+#include <utility>
 
 #include "win16/gdi/object_records.h"
 #include "win16/kernel/handle_table.h"
@@ -11,8 +12,10 @@ HBITMAP CreateWindowBacking(int width, int height) {
     if (!Surface::SizeAllowed(PixelFormat::Xrgb32, width, height))
         return 0;
     try {
-        return NewBitmapHandle(
-            {.surface = Surface(PixelFormat::Xrgb32, width, height), .window_backing = true});
+        Surface surface(PixelFormat::Xrgb32, width, height);
+        // A frame composed in memory and copied whole reaches the window without a copy.
+        surface.MirrorWholeCopies();
+        return NewBitmapHandle({.surface = std::move(surface), .window_backing = true});
     } catch (const std::bad_alloc&) {
         return 0;
     }

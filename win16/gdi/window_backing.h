@@ -8,7 +8,8 @@
 
 namespace win16::gdi {
 
-// A black colour surface of width x height; 0 for a size no surface may have.
+// A black colour surface of width x height, a mirror (see Surface); 0 for a
+// size no surface may have.
 HBITMAP CreateWindowBacking(int width, int height);
 // Ends a backing that no context holds any more; false otherwise.
 bool DeleteWindowBacking(HBITMAP backing);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "win16/gdi/raster_paths.h"
 #include "win16/gdi/stretch.h"
 #include "win16/gdi/text_out.h"
+#include "win16/gdi/window_backing.h"
 
 namespace {
 
@@ -162,6 +164,58 @@ TEST(SurfaceStamp, AWholeSurfaceCopyCarriesTheStampAndRepeatsNothing) {
     std::vector<BYTE> bytes(std::size_t(kWidth * kHeight * 4));
     GetBitmapBits(target.Bitmap(), LONG(bytes.size()), bytes.data());
     EXPECT_EQ(StampOf(target.Bitmap()), StampOf(source.Bitmap()));
+}
+
+TEST(SurfaceMirror, AWindowBackingShowsAWholeCopyInPlaceUntilItIsWrittenItself) {
+    const HWND window = HWND(1);
+    const HBITMAP backing = win16::gdi::CreateWindowBacking(kWidth, kHeight);
+    ASSERT_NE(backing, 0);
+    const HDC screen = win16::gdi::CreateWindowContext(window, backing);
+    ASSERT_NE(screen, 0);
+    const Surface& shown = *win16::gdi::BackingSurface(backing);
+    auto work = std::make_unique<MemoryDc>(Kind::Colour, kWidth, kHeight);
+    const RECT band{0, 2, kWidth, 5};
+    FillRect(work->Dc(), &band, HBRUSH(GetStockObject(GRAY_BRUSH)));
+
+    // The copy shares the pixels, and the source's later writes show too.
+    ASSERT_TRUE(BitBlt(screen, 0, 0, kWidth, kHeight, work->Dc(), 0, 0, SRCCOPY));
+    EXPECT_EQ(shown.Bytes().data(), SurfaceOf(work->Bitmap()).Bytes().data());
+    SetPixel(work->Dc(), 1, 1, RGB(9, 8, 7));
+    EXPECT_EQ(GetPixel(screen, 1, 1), RGB(9, 8, 7));
+    EXPECT_EQ(shown.Stamp(), StampOf(work->Bitmap()));
+
+    // Drawing on the window gives it pixels of its own; the source keeps its.
+    SetPixel(screen, 0, 0, RGB(1, 2, 3));
+    EXPECT_NE(shown.Bytes().data(), SurfaceOf(work->Bitmap()).Bytes().data());
+    EXPECT_EQ(GetPixel(screen, 1, 1), RGB(9, 8, 7));
+    EXPECT_EQ(GetPixel(screen, 0, 3), RGB(128, 128, 128));
+    EXPECT_EQ(GetPixel(work->Dc(), 0, 0), RGB(0, 0, 0));
+    SetPixel(work->Dc(), 1, 1, RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(screen, 1, 1), RGB(9, 8, 7));
+
+    // A copy of part of the client, or from a surface of another size, is a copy.
+    ASSERT_TRUE(BitBlt(screen, 0, 0, kWidth, kHeight, work->Dc(), 0, 0, SRCCOPY));
+    ASSERT_EQ(shown.Bytes().data(), SurfaceOf(work->Bitmap()).Bytes().data());
+    ASSERT_TRUE(BitBlt(screen, 1, 0, kWidth - 1, kHeight, work->Dc(), 0, 0, SRCCOPY));
+    EXPECT_NE(shown.Bytes().data(), SurfaceOf(work->Bitmap()).Bytes().data());
+    EXPECT_EQ(GetPixel(screen, 1, 3), RGB(128, 128, 128));
+    EXPECT_EQ(GetPixel(work->Dc(), 1, 3), RGB(128, 128, 128));
+    MemoryDc wider(Kind::Colour, kWidth + 1, kHeight);
+    ASSERT_TRUE(BitBlt(screen, 0, 0, kWidth, kHeight, wider.Dc(), 0, 0, SRCCOPY));
+    EXPECT_NE(shown.Bytes().data(), SurfaceOf(wider.Bitmap()).Bytes().data());
+
+    // A source that ends while shown leaves the window its last frame.
+    ASSERT_TRUE(BitBlt(screen, 0, 0, kWidth, kHeight, work->Dc(), 0, 0, SRCCOPY));
+    const std::uint8_t* pixels = shown.Bytes().data();
+    work.reset();
+    EXPECT_EQ(GetPixel(screen, 0, 3), RGB(128, 128, 128));
+    SetPixel(screen, 2, 2, RGB(4, 5, 6));
+    EXPECT_EQ(shown.Bytes().data(), pixels);
+    EXPECT_EQ(GetPixel(screen, 2, 2), RGB(4, 5, 6));
+    EXPECT_EQ(GetPixel(screen, 0, 3), RGB(128, 128, 128));
+
+    EXPECT_TRUE(win16::gdi::ReleaseWindowContext(window, screen));
+    EXPECT_TRUE(win16::gdi::DeleteWindowBacking(backing));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "tests/win16/user/qt/qt_fixture.h"
 #include "win16/gdi/gdi.h"
+#include "win16/gdi/object_records.h"
 #include "win16/user/qt/qt_backend.h"
 #include "win16/user/qt/qt_window_of.h"
 
@@ -116,6 +117,54 @@ TEST_F(ScreenWindowTest, PresentedFramesReachTheScreenAndUnchangedOnesAreNotRepa
     ASSERT_TRUE(PaintedAfter(*screen, painted));
     EXPECT_EQ(screen->ShownFrame().pixel(5, 5) & 0xFFFFFF, 0x040506u);
     EXPECT_EQ(screen->ShownFrame().pixel(63, 47) & 0xFFFFFF, 0x808080u);
+    SelectObject(memory, original);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+}
+
+TEST_F(ScreenWindowTest, AFrameCopiedWholeIsPaintedStraightFromThePixelsItWasComposedIn) {
+    const HWND window = Make(0, WS_POPUP | WS_VISIBLE, 0, 0, 64, 48);
+    ScreenWindow* screen = ScreenOf(window);
+    ASSERT_NE(screen, nullptr);
+    Pump(20);
+    const HDC memory = CreateCompatibleDC(0);
+    const HBITMAP bitmap = CreateCompatibleBitmap(0, 64, 48);
+    const HGDIOBJ original = SelectObject(memory, bitmap);
+    const gdi::Surface& composed = gdi::LookupBitmap(bitmap)->surface;
+    const auto grab = [&] {
+        return QGuiApplication::primaryScreen()->grabWindow(screen->winId()).toImage();
+    };
+
+    // Every frame of a show: composed in memory, then copied whole.
+    struct Shade {
+        COLORREF colour;
+        QRgb shown;
+    };
+    for (const Shade shade :
+         {Shade{RGB(10, 20, 30), 0x0A141E}, Shade{RGB(200, 150, 100), 0xC89664}}) {
+        const int painted = screen->PaintCount();
+        const RECT band{0, 10, 64, 20};
+        const HBRUSH brush = CreateSolidBrush(shade.colour);
+        FillRect(memory, &band, brush);
+        DeleteObject(brush);
+        const HDC dc = GetDC(window);
+        BitBlt(dc, 0, 0, 64, 48, memory, 0, 0, SRCCOPY);
+        ReleaseDC(window, dc);
+        ASSERT_TRUE(PaintedAfter(*screen, painted));
+        EXPECT_EQ(screen->ShownFrame().constBits(), composed.Bytes().data());
+        const QImage shot = grab();
+        EXPECT_EQ(shot.pixel(5, 15) & 0xFFFFFF, shade.shown);
+        EXPECT_EQ(shot.pixel(5, 25) & 0xFFFFFF, 0u);
+    }
+
+    // Drawing on the window itself shows, and leaves the composed frame alone.
+    const int painted = screen->PaintCount();
+    Fill(window, RECT{0, 0, 4, 4}, RGB(255, 0, 0));
+    ASSERT_TRUE(PaintedAfter(*screen, painted));
+    EXPECT_NE(screen->ShownFrame().constBits(), composed.Bytes().data());
+    EXPECT_EQ(grab().pixel(1, 1) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(grab().pixel(5, 15) & 0xFFFFFF, 0xC89664u);
+    EXPECT_EQ(GetPixel(memory, 1, 1), RGB(0, 0, 0));
     SelectObject(memory, original);
     DeleteObject(bitmap);
     DeleteDC(memory);
