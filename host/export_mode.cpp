@@ -1,4 +1,5 @@
 #include "host/export_mode.h"
+#include "host/display_end.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -222,9 +223,7 @@ int RunExport(const ExportOptions& options) {
     if (!output->Finish() || state.failed)
         exit_code = 1;
     run = nullptr;
-    if (qt_started)
-        win16::user::StopQtBackend();
-    return exit_code;
+    return qt_started ? EndDisplay(exit_code) : exit_code;
 }
 
 }  // namespace host

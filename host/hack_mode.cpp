@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "host/display_end.h"
 #include "host/given_window.h"
 #include "host/hack_mode.h"
 #include "host/saver_window_class.h"
@@ -91,8 +92,7 @@ int RunHack(int& argc, char** argv, unsigned long window_id) {
         }
         SetGivenWindowWatch(nullptr);
     }
-    win16::user::StopQtBackend();
-    return exit_code;
+    return EndDisplay(exit_code);
 }
 
 }  // namespace host

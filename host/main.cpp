@@ -6,6 +6,7 @@
 
 #include "host/command_line.h"
 #include "host/display_check.h"
+#include "host/display_end.h"
 #include "host/previous_instance.h"
 #include "host/run_request.h"
 #include "host/screen_mode_watch.h"
@@ -43,6 +44,5 @@ int main(int argc, char** argv) {
         const host::ScreenModeWatch watch(ChooseMode(command_line.c_str()) == ProgramMode::Saver);
         exit_code = WinMain(win16::ProgramModule(), previous, command_line.data(), SW_SHOWNORMAL);
     }
-    win16::user::StopQtBackend();
-    return exit_code;
+    return host::EndDisplay(exit_code);
 }

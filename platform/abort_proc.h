@@ -12,3 +12,8 @@ using ABORTPROC = BOOL (*)();
 
 // proc is called from now on; 0 stops the calls.
 void PxSetAbortProc(ABORTPROC proc);
+
+// Waits up to milliseconds for the decodes a closed show dropped to end;
+// TRUE once none runs. Such a decode may be inside Qt's readers, so the
+// window layer is not taken down under it.
+BOOL PxDroppedDecodesEnded(DWORD milliseconds);

@@ -19,7 +19,8 @@ constexpr std::chrono::milliseconds kCheckPeriod(kAbortCheckMilliseconds);
 // How long the exit gives work told to stop to finish. A JPEG told to stop
 // reads no more of its file and ends within about this; a fractal picture
 // cannot be stopped and may run on, harmlessly, as it uses nothing but its
-// own memory.
+// own memory. The programs wait longer before they take Qt down
+// (PxDroppedDecodesEnded).
 constexpr std::chrono::milliseconds kExitWait(100);
 
 // One decode, shared by the thread that waits for it and the one that runs
@@ -130,4 +131,13 @@ std::optional<DecodedPicture> DecodeAnswering(DecodeWork work, ABORTPROC check) 
 
 void PxSetAbortProc(ABORTPROC proc) {
     platform::abort_proc = proc;
+}
+
+BOOL PxDroppedDecodesEnded(DWORD milliseconds) {
+    platform::Abandoned& all = platform::TheAbandoned();
+    std::unique_lock lock(all.mutex);
+    return all.none_left.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                  [&all] { return all.running == 0; })
+               ? TRUE
+               : FALSE;
 }
