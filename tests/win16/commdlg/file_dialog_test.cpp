@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 
 #include "win16/commdlg/commdlg.h"
 #include "win16/kernel/directories.h"
@@ -70,11 +71,14 @@ protected:
     static void Then(std::vector<std::function<void(HWND)>> steps) {
         auto shared = std::make_shared<std::vector<std::function<void(HWND)>>>(std::move(steps));
         auto next = std::make_shared<std::function<void(std::size_t)>>();
-        *next = [shared, next](std::size_t i) {
+        // The step holds itself weakly, the timer that runs it strongly, so
+        // the chain goes once its last step has run.
+        *next = [shared, self = std::weak_ptr(next)](std::size_t i) {
             if (i >= shared->size())
                 return;
             (*shared)[i](GetActiveWindow());
-            QTimer::singleShot(60, [next, i] { (*next)(i + 1); });
+            if (auto step = self.lock())
+                QTimer::singleShot(60, [step, i] { (*step)(i + 1); });
         };
         QTimer::singleShot(100, [next] { (*next)(0); });
     }
