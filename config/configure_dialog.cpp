@@ -1,7 +1,9 @@
 #include "config/config_dialog.h"
 
 #include "config/fixed_text.h"
+#include "config/sound_dialog.h"
 #include "config/title_picture.h"
+#include "password/change_password.h"
 #include "platform/companion.h"
 #include "resources/dialog_ids.h"
 #include "settings/program.h"
@@ -52,6 +54,19 @@ void InitDialog(HWND dialog) {
         EnableWindow(GetDlgItem(dialog, IDC_SOUND_ON), FALSE);
     SoundOn = AsFlag(SoundOn);
     ShowSwitch(dialog, IDC_SOUND_ON, SoundOn, IDC_SOUND_SET);
+}
+
+// OK also becomes the default button again, whatever the sub-dialog left.
+void FocusOk(HWND dialog) {
+    SendMessage(dialog, WM_NEXTDLGCTL, static_cast<WPARAM>(GetDlgItem(dialog, IDC_OK)), 1);
+}
+
+void ChangePassword(HWND dialog) {
+    const auto procedure = MakeProcInstance(DLGCHANGEPASSWORD, ProgramInstance);
+    DialogBox(ProgramInstance, MAKEINTRESOURCE(IDD_CHANGE_PASSWORD), dialog,
+              reinterpret_cast<FARPROC>(procedure));
+    FreeProcInstance(procedure);
+    FocusOk(dialog);
 }
 
 // Ends the dialog only once its settings are in the file: a write that
@@ -105,9 +120,11 @@ BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, LPARAM
                     ToggleSwitch(dialog, IDC_SOUND_ON, SoundOn, IDC_SOUND_SET);
                     return FALSE;
                 case IDC_PASSWORD_SET:
+                    ChangePassword(dialog);
+                    return FALSE;
                 case IDC_SOUND_SET:
-                    // The change-password and sound dialogs are not there
-                    // yet; until they are, these buttons open nothing.
+                    (void)ChooseSoundFile(dialog);
+                    FocusOk(dialog);
                     return FALSE;
                 case IDC_HELP_BUTTON:
                     PxHelp(dialog, 0, 5);

@@ -176,6 +176,48 @@ TEST_F(ConfigureTest, ThePictureListIsStoredAtOnceAndTheRandomModeOnlyByOk) {
     EXPECT_EQ(ReadIni(), ini) << "ｷｬﾝｾﾙ keeps the stored list and stores no mode";
 }
 
+// After the change-password or the sound dialog, confirmed or cancelled, OK
+// has the focus and is the default button again.
+TEST_F(ConfigureTest, OkHasTheFocusAfterThePasswordAndSoundDialogs) {
+    WriteIni("[ミルテア]\r\nパスワード保護=1\r\n");
+    const HWND dialog = OpenConfigure();
+    struct Case {
+        int button;
+        std::function<void()> answer;
+    };
+    const auto confirm_password = [] {
+        const HWND change = GetActiveWindow();
+        SetDlgItemText(change, IDC_NEW_PASSWORD, "neko");
+        SetDlgItemText(change, IDC_RETYPE_PASSWORD, "neko");
+        ClickInActive("OK");
+    };
+    const auto cancel = [] { ClickInActive("ｷｬﾝｾﾙ"); };
+    for (const Case& c : {Case{IDC_PASSWORD_SET, confirm_password}, Case{IDC_PASSWORD_SET, cancel},
+                          Case{IDC_SOUND_SET, cancel}}) {
+        HWND sub = 0;
+        WhenModal(
+            [&] {
+                sub = GetActiveWindow();
+                c.answer();
+            },
+            300);
+        const HWND button = GetDlgItem(dialog, c.button);
+        SetFocus(button);
+        // The sound button is disabled without wave output; its command is
+        // what a click would send.
+        SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(c.button),
+                    MAKELONG(button, BN_CLICKED));
+        Pump();
+        EXPECT_NE(sub, 0) << c.button;
+        EXPECT_NE(sub, dialog) << c.button;
+        EXPECT_TRUE(sub == 0 || !IsWindow(sub) || !IsWindowVisible(sub)) << c.button;
+        EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_OK)) << c.button;
+        EXPECT_EQ(LOWORD(SendMessage(dialog, DM_GETDEFID, 0, 0)), IDC_OK) << c.button;
+    }
+    EXPECT_NE(ReadIni().find("パスワード="), std::string::npos)
+        << "the confirmed password is stored";
+}
+
 // F1 in the configuration dialog shows its help, through the program's hook
 // in the dialog's modal loop.
 TEST_F(ConfigureTest, F1OnTheSliderShowsTheConfigurationHelp) {
@@ -223,6 +265,95 @@ TEST_F(ConfigureTest, F1OnTheSliderShowsTheConfigurationHelp) {
         return html.mid(from, html.indexOf("</title>") - from).toStdString();
     };
     EXPECT_EQ(in_configure, title_of(5));
+}
+
+// F1 shows the help of the dialog it is pressed in, through the program's
+// hook in each modal loop: 5 in the configuration dialog, 6 in the picture
+// list opened from it, and clicks reach the list after its help opened.
+// Off until the nested loop hands F1 on: the list's help never shows.
+TEST_F(ConfigureTest, DISABLED_F1ShowsTheHelpOfTheDialogItIsPressedIn) {
+    HelpMessage = RegisterWindowMessage(ProductName);
+    PreviousFilterHook = SetWindowsHook(WH_MSGFILTER, HELPMESSAGEFILTERHOOKFUNCTION);
+    // The title of the help shown, if any; closed unless keep.
+    auto shown = [](bool keep = false) {
+        QTextBrowser* help = CompanionHelp();
+        std::string title;
+        if (help != nullptr && help->isVisible()) {
+            title = help->documentTitle().toStdString();
+            if (!keep)
+                help->close();
+        }
+        return title;
+    };
+    (void)shown();
+    HWND configure = 0;
+    HWND list = 0;
+    std::string in_configure;
+    std::string in_list;
+    bool list_took_click = false;
+    // Each step is real input, which the modal loops wake for.
+    auto press = [](HWND dialog, int id) {
+        QWidget* button = Widget(dialog, id);
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    };
+    // The help comes after the key's own processing: look until it is there,
+    // then go on with next.
+    std::function<void(std::string&, std::function<void()>)> await;
+    int looks = 0;
+    // The list's help stays open while the list is clicked.
+    await = [&](std::string& title, std::function<void()> next) {
+        const std::string now = shown(&title == &in_list);
+        if (now.empty() && ++looks < 60) {
+            WhenModal([&, next] { await(title, next); }, 50);
+            return;
+        }
+        title = now;
+        looks = 0;
+        next();
+    };
+    WhenModal(
+        [&] {
+            configure = GetActiveWindow();
+            SetFocus(GetDlgItem(configure, IDC_WAIT_SLIDER));
+            QTest::keyClick(Face(configure), Qt::Key_F1);
+            WhenModal([&] {
+                await(in_configure, [&] {
+                    press(configure, IDC_PICTURES);
+                    WhenModal(
+                        [&] {
+                            list = GetActiveWindow();
+                            SetFocus(GetDlgItem(list, IDC_OK));
+                            QTest::keyClick(Face(list), Qt::Key_F1);
+                            WhenModal([&] {
+                                await(in_list, [&] {
+                                    press(list, IDC_SELECT_ALL);
+                                    WhenModal([&] {
+                                        list_took_click =
+                                            IsDlgButtonChecked(list, IDC_SELECT_ALL) == 1;
+                                        press(list, IDC_CANCEL);
+                                        WhenModal([&] { press(configure, IDC_CANCEL); }, 200);
+                                    });
+                                });
+                            });
+                        },
+                        300);
+                });
+            });
+        },
+        300);
+    EXPECT_EQ(DialogBox(ProgramInstance, MAKEINTRESOURCE(IDD_CONFIGURE), 0, kConfigure), IDCANCEL);
+    UnhookWindowsHook(WH_MSGFILTER, HELPMESSAGEFILTERHOOKFUNCTION);
+    HelpMessage = 0;
+    auto title_of = [](unsigned context) {
+        const QString html = QString::fromUtf8(resources::FindHelpPage(context));
+        const qsizetype from = html.indexOf("<title>") + 7;
+        return html.mid(from, html.indexOf("</title>") - from).toStdString();
+    };
+    (void)shown();
+    EXPECT_EQ(in_configure, title_of(5));
+    EXPECT_NE(list, configure);
+    EXPECT_EQ(in_list, title_of(6));
+    EXPECT_TRUE(list_took_click);
 }
 
 }  // namespace
