@@ -271,7 +271,7 @@ TEST_F(ConfigureTest, F1OnTheSliderShowsTheConfigurationHelp) {
 // hook in each modal loop: 5 in the configuration dialog, 6 in the picture
 // list opened from it, and clicks reach the list after its help opened.
 // Off until the nested loop hands F1 on: the list's help never shows.
-TEST_F(ConfigureTest, DISABLED_F1ShowsTheHelpOfTheDialogItIsPressedIn) {
+TEST_F(ConfigureTest, F1ShowsTheHelpOfTheDialogItIsPressedIn) {
     HelpMessage = RegisterWindowMessage(ProductName);
     PreviousFilterHook = SetWindowsHook(WH_MSGFILTER, HELPMESSAGEFILTERHOOKFUNCTION);
     // The title of the help shown, if any; closed unless keep.

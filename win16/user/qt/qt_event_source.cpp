@@ -140,7 +140,9 @@ void QtEventSource::WaitForEvents(DWORD timeout_ms) {
     PollForeignWindows();
     const int timeout =
         timeout_ms == INFINITE ? -1 : static_cast<int>(std::min<DWORD>(timeout_ms, INT_MAX));
+    const int replaying = widgets_.PauseReplay();
     wait_.Wait(timeout);
+    widgets_.ResumeReplay(replaying);
     ApplyActivation();
 }
 
@@ -351,13 +353,40 @@ void QtEventSource::NoteFocusWindow(QWindow* window) {
     wait_.NoteInput();
 }
 
+HWND QtEventSource::EnabledPopupOf(HWND owner) const {
+    // The newest shown, enabled top-level window that owner owns, directly
+    // or through other owned windows.
+    const std::vector<HWND>& all = WindowList();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        const WindowRecord* record = LookupWindow(*it);
+        if (record == nullptr || !IsTopLevel(*record) || record->destroying || !record->visible() ||
+            !IsWindowEnabled(*it))
+            continue;
+        for (HWND up = record->owner; up != 0;) {
+            if (up == owner)
+                return *it;
+            const WindowRecord* above = LookupWindow(up);
+            up = above != nullptr ? above->owner : 0;
+        }
+    }
+    return 0;
+}
+
 void QtEventSource::ApplyActivation() {
     if (!focus_changed_)
         return;
     focus_changed_ = false;
     // While another client had the focus, its motion was not ours.
     ReadPointer();
-    const HWND now = IsWindow(focus_window_) ? focus_window_ : 0;
+    HWND now = IsWindow(focus_window_) ? focus_window_ : 0;
+    // A window a modal dialog disabled is not made active: the dialog is,
+    // as a click on its owner gives the activation to it on Windows.
+    if (now != 0 && !IsWindowEnabled(now)) {
+        if (const HWND popup = EnabledPopupOf(now)) {
+            now = popup;
+            widgets_.Activated(popup);
+        }
+    }
     // SetActiveWindow sends what Windows sends: WM_ACTIVATEAPP when the
     // program as a whole gains or loses the screen, WM_NCACTIVATE and
     // WM_ACTIVATE to the windows losing and gaining.

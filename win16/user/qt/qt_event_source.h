@@ -62,6 +62,8 @@ private:
     // Qt's focus moved; the activation messages are sent once Qt's event
     // handling has returned, as Windows sends them from the message wait.
     void NoteFocusWindow(QWindow* window);
+    // The window a disabled owner hands the activation to, else 0.
+    HWND EnabledPopupOf(HWND owner) const;
     void ApplyActivation();
     // Motion outside our windows, and before the first event, is reported to
     // nobody: the pointer's real place is read where it may have been missed.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 // The windows Qt shows as widgets: dialogs (DialogWidget) and the controls
 // in them. The event source hands each change to these first; a window that
 // is not one of them is left to the event source's own windows.
@@ -61,6 +63,11 @@ public:
     bool ReplayInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // True while a replayed event is being delivered.
     bool Replaying() const { return replaying_ > 0; }
+    // What comes while the program waits for events is new input, even when
+    // the wait is inside a replay (a click whose notification opened a modal
+    // dialog): the count is set aside for the wait.
+    int PauseReplay() { return std::exchange(replaying_, 0); }
+    void ResumeReplay(int count) { replaying_ = count; }
     InputTranslator& Input() { return input_; }
 
 private:
