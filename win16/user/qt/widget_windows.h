@@ -62,6 +62,9 @@ public:
     // True while a replayed event is being delivered.
     bool Replaying() const { return replaying_ > 0; }
     InputTranslator& Input() { return input_; }
+    // WM_LBUTTONDBLCLK to the control, at a place in its widget's logical
+    // pixels; Qt's double-click event has no message of its own.
+    void PostDoubleClick(HWND window, QPointF at, WPARAM keys, qreal ratio);
 
 private:
     class InputFilter;
