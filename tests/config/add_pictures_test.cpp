@@ -10,13 +10,16 @@ namespace {
 
 TEST(DrawRandomEffectTest, EachDrawDiffersFromTheTwoBeforeIt) {
     Effect before = -1, before_that = 3;
-    std::vector<Effect> drawn{before_that};
+    std::vector<Effect> drawn;
     for (int i = 0; i < 40; ++i)
         drawn.push_back(DrawRandomEffect(before, before_that));
-    for (std::size_t i = 1; i < drawn.size(); ++i) {
+    EXPECT_NE(drawn[0], 3) << "the first differs from the seed";
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
         ASSERT_GE(drawn[i], 0);
         ASSERT_LT(drawn[i], EffectCount);
-        EXPECT_NE(drawn[i], drawn[i - 1]) << i;
+        if (i >= 1) {
+            EXPECT_NE(drawn[i], drawn[i - 1]) << i;
+        }
         if (i >= 2) {
             EXPECT_NE(drawn[i], drawn[i - 2]) << i;
         }
