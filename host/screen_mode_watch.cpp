@@ -82,11 +82,11 @@ void KeepInputGrabbed() {
     const DWORD now = GetTickCount();
     if (wanted == grab.grabbed && IsWindow(wanted) && now - grab.grabbed_at < kGrabRenewMs)
         return;
-    if (wanted != grab.grabbed && grab.grabbed != 0 && IsWindow(grab.grabbed))
-        win16::user::GrabInput(grab.grabbed, false);
+    // The grab is moved by taking it for the wanted window: one held for the
+    // window before is replaced with no moment in which another client could
+    // take it. Refused (not on the screen yet, another client holds a grab):
+    // the next wait tries again.
     grab.grabbed = 0;
-    // Refused (not on the screen yet, another client holds a grab): the
-    // next wait tries again.
     if (win16::user::GrabInput(wanted, true)) {
         grab.grabbed = wanted;
         grab.grabbed_at = now;

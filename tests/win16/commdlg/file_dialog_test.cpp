@@ -114,9 +114,7 @@ protected:
     char file_[256] = "";
 };
 
-// Disabled until the layer hands a double-click to the list as one (it
-// replays WM_LBUTTONDBLCLK as a press, so LBN_DBLCLK never comes).
-TEST_F(FileDialogTest, DISABLED_ListsMatchingFilesAndDirectoriesAndEntersOneByDoubleClick) {
+TEST_F(FileDialogTest, ListsMatchingFilesAndDirectoriesAndEntersOneByDoubleClick) {
     std::vector<std::string> files, directories, inner, after_up;
     std::string shown;
     OPENFILENAME request = Request();

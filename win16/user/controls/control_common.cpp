@@ -64,18 +64,20 @@ bool RegisterControlClasses() {
         struct Entry {
             const char* name;
             WNDPROC procedure;
+            UINT style;
         };
-        const Entry entries[] = {{"BUTTON", ButtonWndProc},
-                                 {"STATIC", StaticWndProc},
-                                 {"EDIT", EditWndProc},
-                                 {"LISTBOX", ListBoxWndProc},
-                                 {"COMBOBOX", ComboBoxWndProc}};
+        // A list box tells of a double-click (LBN_DBLCLK).
+        const Entry entries[] = {{"BUTTON", ButtonWndProc, 0},
+                                 {"STATIC", StaticWndProc, 0},
+                                 {"EDIT", EditWndProc, 0},
+                                 {"LISTBOX", ListBoxWndProc, CS_DBLCLKS},
+                                 {"COMBOBOX", ComboBoxWndProc, 0}};
         bool all = true;
         for (const Entry& entry : entries) {
             if (FindWindowClass(entry.name) != nullptr)
                 continue;
             WNDCLASS control_class{};
-            control_class.style = CS_GLOBALCLASS;
+            control_class.style = CS_GLOBALCLASS | entry.style;
             control_class.lpfnWndProc = entry.procedure;
             control_class.lpszClassName = entry.name;
             all = RegisterClass(&control_class) != 0 && all;

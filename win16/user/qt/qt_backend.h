@@ -30,7 +30,9 @@ bool DisplayConnectionLost();
 // Grabs (or lets go of) the keyboard and the pointer for the window; false
 // when the window is not shown on the screen, another program holds a grab,
 // or the platform does not let a program grab (Wayland), in which case
-// nothing is grabbed. Grabbing again while the grab is held renews it.
+// nothing is grabbed. Grabbing again while the grab is held renews it; a
+// grab for another window moves it there. A dialog that held it hands it to
+// its owner as it goes.
 bool GrabInput(HWND window, bool grab);
 // false where no grab can ever succeed (no backend, Wayland, offscreen), so
 // a caller knows to stop trying.

@@ -196,6 +196,7 @@ void QtEventSource::FocusChanged(HWND window) {
 }
 
 void QtEventSource::WindowDestroyed(HWND window) {
+    HandGrabToOwner(window);
     if (widgets_.Destroyed(window))
         return;
     WindowRecord* record = LookupWindow(window);
@@ -250,6 +251,8 @@ void QtEventSource::PlaceScreenWindow(HWND window, ScreenWindow& screen) {
 }
 
 void QtEventSource::WindowShown(HWND window, bool visible) {
+    if (!visible)
+        HandGrabToOwner(window);
     if (widgets_.Shown(window, visible))
         return;
     const WindowRecord* record = LookupWindow(window);
@@ -426,25 +429,53 @@ bool QtEventSource::GrabsPossible() {
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
-bool QtEventSource::Grab(HWND window, bool grab) {
+QWindow* QtEventSource::GrabWindowOf(HWND window) {
+    if (DialogWidget* dialog = widgets_.DialogOf(window))
+        return dialog->isVisible() ? dialog->windowHandle() : nullptr;
     ScreenWindow* screen = ScreenWindowOf(window);
-    if (screen == nullptr || !screen->isVisible())
-        return false;
+    return screen != nullptr && screen->isVisible() ? screen : nullptr;
+}
+
+bool QtEventSource::Grab(HWND window, bool grab) {
+    QWindow* target = GrabWindowOf(window);
     if (!grab) {
-        screen->setKeyboardGrabEnabled(false);
-        screen->setMouseGrabEnabled(false);
+        // X holds one grab per client: letting go for a window that no
+        // longer has it would end the grab another of ours holds.
+        if (window != grabbed_)
+            return target != nullptr;
+        grabbed_ = 0;
+        if (target == nullptr)
+            return false;
+        target->setKeyboardGrabEnabled(false);
+        target->setMouseGrabEnabled(false);
         return true;
     }
+    if (target == nullptr)
+        return false;
     if (!GrabsPossible())
         return false;
-    const bool keyboard = screen->setKeyboardGrabEnabled(true);
-    const bool mouse = keyboard && screen->setMouseGrabEnabled(true);
-    if (!mouse)
-        screen->setKeyboardGrabEnabled(false);
+    // A grab taken for another window replaces the one held, with no moment
+    // between them in which another client could take the keys.
+    const bool keyboard = target->setKeyboardGrabEnabled(true);
+    const bool mouse = keyboard && target->setMouseGrabEnabled(true);
+    if (!mouse && keyboard)
+        target->setKeyboardGrabEnabled(false);
+    grabbed_ = mouse ? window : 0;
     // Motion while another client held the pointer was not reported to us.
     if (mouse)
         ReadPointer();
     return keyboard && mouse;
+}
+
+void QtEventSource::HandGrabToOwner(HWND window) {
+    if (window == 0 || window != grabbed_)
+        return;
+    // X ends a grab whose window is unmapped: the owner takes it first, so
+    // the keys never reach another client between a dialog and its owner.
+    const WindowRecord* record = LookupWindow(window);
+    const HWND owner = record != nullptr ? record->owner : 0;
+    if (owner == 0 || !Grab(owner, true))
+        grabbed_ = 0;
 }
 
 HWND QtEventSource::Adopt(WId id) {

@@ -69,6 +69,10 @@ private:
     // nobody: the pointer's real place is read where it may have been missed.
     static void ReadPointer();
     void PollForeignWindows();
+    // The Qt window a grab for the top-level window is taken on, else nullptr.
+    QWindow* GrabWindowOf(HWND window);
+    // A grabbed window going away passes the grab to its owner.
+    void HandGrabToOwner(HWND window);
     std::vector<HWND> TopLevelWindows() const;
 
     std::unique_ptr<QGuiApplication> app_;
@@ -84,6 +88,7 @@ private:
     bool activating_ = false;
     QCursor cursor_{Qt::ArrowCursor};
     bool ime_enabled_ = true;
+    HWND grabbed_ = 0;
     QMetaObject::Connection focus_connection_;
     QMetaObject::Connection screen_connection_;
     NativeWindowWatch native_watch_;

@@ -11,6 +11,7 @@
 
 #include "win16/kernel/cp932.h"
 #include "win16/kernel/text.h"
+#include "win16/user/class_words.h"
 #include "win16/user/dialog.h"
 #include "win16/user/message_queue.h"
 #include "win16/user/messages.h"
@@ -94,8 +95,10 @@ bool MouseKindOf(UINT message, MouseKind& kind) {
             kind = {QEvent::MouseMove, Qt::NoButton};
             return true;
         case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
             kind = {QEvent::MouseButtonPress, Qt::LeftButton};
+            return true;
+        case WM_LBUTTONDBLCLK:
+            kind = {QEvent::MouseButtonDblClick, Qt::LeftButton};
             return true;
         case WM_LBUTTONUP:
             kind = {QEvent::MouseButtonRelease, Qt::LeftButton};
@@ -125,6 +128,27 @@ bool IsInput(QEvent::Type type) {
         default:
             return false;
     }
+}
+
+// Only a class that asks for double-clicks gets them, as on Windows; any
+// other sees the second press as a press.
+bool TakesDoubleClicks(HWND window, const QMouseEvent& event) {
+    return event.button() == Qt::LeftButton && (GetClassWord(window, GCW_STYLE) & CS_DBLCLKS) != 0;
+}
+
+WPARAM MouseKeysOf(const QMouseEvent& event) {
+    WPARAM keys = 0;
+    if (event.buttons() & Qt::LeftButton)
+        keys |= MK_LBUTTON;
+    if (event.buttons() & Qt::RightButton)
+        keys |= MK_RBUTTON;
+    if (event.buttons() & Qt::MiddleButton)
+        keys |= MK_MBUTTON;
+    if (event.modifiers() & Qt::ShiftModifier)
+        keys |= MK_SHIFT;
+    if (event.modifiers() & Qt::ControlModifier)
+        keys |= MK_CONTROL;
+    return keys;
 }
 
 bool InputEnabled(HWND window) {
@@ -166,11 +190,23 @@ protected:
             case QEvent::KeyRelease:
                 owner_.Input().Key(window, *static_cast<QKeyEvent*>(event));
                 return true;
-            case QEvent::MouseMove:
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
             case QEvent::MouseButtonDblClick: {
                 auto* mouse = static_cast<QMouseEvent*>(event);
+                if (TakesDoubleClicks(window, *mouse))
+                    owner_.PostDoubleClick(window, control->mapFromGlobal(mouse->globalPosition()),
+                                           MouseKeysOf(*mouse), control->devicePixelRatioF());
+                return true;
+            }
+            case QEvent::MouseMove:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease: {
+                auto* mouse = static_cast<QMouseEvent*>(event);
+                // The second press of a double-click is the WM_LBUTTONDBLCLK
+                // that follows it.
+                if (mouse->type() == QEvent::MouseButtonPress &&
+                    (mouse->flags() & Qt::MouseEventCreatedDoubleClick) &&
+                    TakesDoubleClicks(window, *mouse))
+                    return true;
                 const QPointF local = control->mapFromGlobal(mouse->globalPosition());
                 const QMouseEvent moved(mouse->type(), local, mouse->scenePosition(),
                                         mouse->globalPosition(), mouse->button(), mouse->buttons(),
@@ -436,6 +472,15 @@ void WidgetWindows::PlaceControl(HWND window, QWidget& widget) {
                        static_cast<int>(std::ceil(record->height / ratio)));
 }
 
+void WidgetWindows::PostDoubleClick(HWND window, QPointF at, WPARAM keys, qreal ratio) {
+    const int x = static_cast<int>(std::floor(at.x() * ratio));
+    const int y = static_cast<int>(std::floor(at.y() * ratio));
+    if (PostMouseMessage(window, WM_LBUTTONDBLCLK, keys | MK_LBUTTON,
+                         MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y))) &&
+        noted_)
+        noted_();
+}
+
 bool WidgetWindows::ReplayInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     QWidget* control = WidgetOf(window);
     if (control == nullptr)
@@ -459,8 +504,18 @@ bool WidgetWindows::ReplayInput(HWND window, UINT message, WPARAM wParam, LPARAM
         // Windows' wParam holds the buttons after the change, Qt's too.
         if (mouse.type == QEvent::MouseButtonPress)
             buttons |= mouse.button;
-        QMouseEvent event(mouse.type, local, target->mapToGlobal(local), mouse.button, buttons,
-                          MouseModifiers(wParam));
+        const QPointF global = target->mapToGlobal(local);
+        // Qt's views take a double-click as a press followed by the
+        // double-click on the row pressed.
+        if (mouse.type == QEvent::MouseButtonDblClick) {
+            QMouseEvent press(QEvent::MouseButtonPress, local, global, mouse.button,
+                              buttons | mouse.button, MouseModifiers(wParam));
+            QApplication::sendEvent(target, &press);
+            if (!IsWindow(window) || WidgetOf(window) != control)
+                return true;
+            buttons |= mouse.button;
+        }
+        QMouseEvent event(mouse.type, local, global, mouse.button, buttons, MouseModifiers(wParam));
         QApplication::sendEvent(target, &event);
         return true;
     }

@@ -69,6 +69,9 @@ public:
     int PauseReplay() { return std::exchange(replaying_, 0); }
     void ResumeReplay(int count) { replaying_ = count; }
     InputTranslator& Input() { return input_; }
+    // WM_LBUTTONDBLCLK to the control, at a place in its widget's logical
+    // pixels; Qt's double-click event has no message of its own.
+    void PostDoubleClick(HWND window, QPointF at, WPARAM keys, qreal ratio);
 
 private:
     class InputFilter;
