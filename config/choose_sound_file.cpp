@@ -1,6 +1,8 @@
+#include <optional>
 #include <string>
 
 #include "config/dialog_text.h"
+#include "config/file_request.h"
 #include "config/sound_dialog.h"
 #include "resources/dialog_ids.h"
 #include "resources/string_ids.h"
@@ -9,11 +11,9 @@
 #include "settings/settings.h"
 #include "win16/commdlg/commdlg.h"
 #include "win16/kernel/directories.h"
-#include "win16/kernel/global_memory.h"
 #include "win16/kernel/profile.h"
 #include "win16/kernel/string_resource.h"
 #include "win16/kernel/text.h"
-#include "win16/user/proc_instance.h"
 
 namespace {
 
@@ -45,45 +45,18 @@ std::string SoundFilter() {
 }  // namespace
 
 int ChooseSoundFile(HWND owner) {
-    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(OPENFILENAME));
-    auto* request = static_cast<OPENFILENAME*>(GlobalLock(block));
-    if (request == nullptr) {
-        if (block != 0)
-            GlobalFree(block);
-        return 1;
-    }
     char initial_dir[256];
     StartingPlace(initial_dir);
     const std::string filter = SoundFilter();
-    char file[256] = "";
-    char file_title[256] = "";
     const std::string title = DialogText("サウンドファイルの選択");
-    const auto hook = MakeProcInstance(SSSETSOUNDDLGPROC, ProgramInstance);
-
-    request->lStructSize = sizeof(OPENFILENAME);
-    request->hwndOwner = owner;
-    request->hInstance = ProgramInstance;
-    request->lpstrFilter = filter.c_str();
-    request->nFilterIndex = 1;
-    request->lpstrFile = file;
-    request->nMaxFile = sizeof file;
-    request->lpstrFileTitle = file_title;
-    request->nMaxFileTitle = sizeof file_title;
-    request->lpstrInitialDir = initial_dir;
-    request->lpstrTitle = title.c_str();
-    request->Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_ENABLETEMPLATE | OFN_ENABLEHOOK |
-                     OFN_HIDEREADONLY;
-    request->lpfnHook = hook;
-    request->lpTemplateName = MAKEINTRESOURCE(resources::IDD_SOUND);
-    int result = 0;
-    if (GetOpenFileName(request)) {
-        char key[KeyNameSize];
-        LoadString(ProgramInstance, resources::IDS_SOUND_FILE_KEY, key, sizeof key);
-        WritePrivateProfileString(SettingsSection, key, SoundFile, SettingsFile);
-        result = 1;
-    }
-    FreeProcInstance(hook);
-    GlobalUnlock(block);
-    GlobalFree(block);
-    return result;
+    const std::optional<BOOL> confirmed = RunFileRequest(
+        owner, filter.c_str(), title.c_str(), initial_dir, SSSETSOUNDDLGPROC, resources::IDD_SOUND);
+    if (!confirmed)
+        return 1;
+    if (!*confirmed)
+        return 0;
+    char key[KeyNameSize];
+    LoadString(ProgramInstance, resources::IDS_SOUND_FILE_KEY, key, sizeof key);
+    WritePrivateProfileString(SettingsSection, key, SoundFile, SettingsFile);
+    return 1;
 }
