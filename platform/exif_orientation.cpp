@@ -8,20 +8,10 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/device_position.h"
+
 namespace platform {
 namespace {
-
-class KeepPosition {
-public:
-    explicit KeepPosition(QIODevice& device) : device_(device), at_(device.pos()) {}
-    ~KeepPosition() { device_.seek(at_); }
-    KeepPosition(const KeepPosition&) = delete;
-    KeepPosition& operator=(const KeepPosition&) = delete;
-
-private:
-    QIODevice& device_;
-    qint64 at_;
-};
 
 // A JPEG's EXIF comes before its first scan, among its first few segments.
 constexpr int kMostSegments = 64;

@@ -4,25 +4,14 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/device_position.h"
+
 namespace platform {
 namespace {
 
 struct Component {
     int h = 1;
     int v = 1;
-};
-
-// Puts the device back where it was, whatever the walk did.
-class KeepPosition {
-public:
-    explicit KeepPosition(QIODevice& device) : device_(device), at_(device.pos()) {}
-    ~KeepPosition() { device_.seek(at_); }
-    KeepPosition(const KeepPosition&) = delete;
-    KeepPosition& operator=(const KeepPosition&) = delete;
-
-private:
-    QIODevice& device_;
-    qint64 at_;
 };
 
 int Be16(const QByteArray& b, qsizetype at) {
