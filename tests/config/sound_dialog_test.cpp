@@ -302,6 +302,26 @@ TEST_F(SoundDialogTest, VolumeZeroNeverStartsAPreview) {
     }
 }
 
+// Without a volume control the slider only says on or off.
+TEST_F(SoundDialogTest, WithoutAVolumeControlTheSliderRunsFromZeroToOne) {
+    platform::ScopedAudioAvailability no_control(true, false);
+    Volume = 0;
+    std::vector<std::string> labels;
+    Choose({
+        {150,
+         [&](HWND dialog) {
+             labels.push_back(Text(dialog, IDC_VOLUME_LABEL));
+             SliderKey(dialog, Qt::Key_End);
+         }},
+        {60,
+         [&](HWND dialog) {
+             labels.push_back(Text(dialog, IDC_VOLUME_LABEL));
+             Press(dialog, IDC_CANCEL);
+         }},
+    });
+    EXPECT_EQ(labels, (std::vector<std::string>{"音量(&S):OFF", "音量(&S):1"}));
+}
+
 // The preview plays at the dialog's volume: the device gets the samples at
 // the level's share of their loudness, and full loudness again afterwards.
 TEST_F(SoundDialogTest, ThePreviewPlaysAtTheVolumeShown) {
