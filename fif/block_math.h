@@ -36,8 +36,12 @@ inline Lanes4 Load4(const float* p) {
     return v;
 }
 
-// Four sums side by side, one per lane. n is a multiple of 4.
-inline float Dot(const float* block, const float* other, std::size_t stride, std::uint32_t n) {
+// Four sums side by side, one per lane, each taking its products in order;
+// the common sizes fixed (N) so that the loops unroll, N = 0 for any other.
+// The side is a multiple of 4.
+template <std::uint32_t N>
+float WideDot(const float* block, const float* other, std::size_t stride, std::uint32_t side) {
+    const std::uint32_t n = N ? N : side;
     Lanes4 s = {0, 0, 0, 0};
     for (std::uint32_t j = 0; j < n; ++j) {
         const float* a = block + std::size_t{j} * n;
@@ -47,6 +51,21 @@ inline float Dot(const float* block, const float* other, std::size_t stride, std
         }
     }
     return (s[0] + s[1]) + (s[2] + s[3]);
+}
+
+inline float Dot(const float* block, const float* other, std::size_t stride, std::uint32_t n) {
+    switch (n) {
+        case 4:
+            return WideDot<4>(block, other, stride, n);
+        case 8:
+            return WideDot<8>(block, other, stride, n);
+        case 16:
+            return WideDot<16>(block, other, stride, n);
+        case 32:
+            return WideDot<32>(block, other, stride, n);
+        default:
+            return WideDot<0>(block, other, stride, n);
+    }
 }
 
 // Sample (a, b) of the domain that range sample (i, j) of an n-square reads.

@@ -175,12 +175,17 @@ void Consider(RangeSearch& r, const Domain& d, int iso, float dot) {
          level.lambda);
 }
 
-void Offer(RangeSearch& r, const Domain& d, int iso) {
+// The dot product of the range, turned by iso, with domain d.
+float DomainDot(const RangeSearch& r, const Domain& d, int iso) {
     const LevelContext& level = r.level;
     const std::uint32_t n = level.n;
     const float* dom = &level.half[std::size_t{d.y / 2} * level.hw + d.x / 2];
     const float* range = &r.centred[static_cast<std::size_t>(iso) * n * n];
-    Consider(r, d, iso, n == 2 ? Dot<2>(range, dom, level.hw) : Dot(range, dom, level.hw, n));
+    return n == 2 ? Dot<2>(range, dom, level.hw) : Dot(range, dom, level.hw, n);
+}
+
+void Offer(RangeSearch& r, const Domain& d, int iso) {
+    Consider(r, d, iso, DomainDot(r, d, iso));
 }
 
 // The dot products of the unturned N-square range with four domains side by
@@ -244,10 +249,9 @@ void TryEveryNearby(RangeSearch& r, const Nearby& nearby) {
         std::int64_t kx = nearby.x0;
         for (; kx + 3 <= nearby.x1; kx += 4) {
             const Domain& first = row[kx];
-            const Lanes4 dots =
-                FourDots<N>(r.centred.data(),
-                            &level.half[std::size_t{first.y / 2} * level.hw + first.x / 2],
-                            level.hw, apart);
+            const Lanes4 dots = FourDots<N>(
+                r.centred.data(), &level.half[std::size_t{first.y / 2} * level.hw + first.x / 2],
+                level.hw, apart);
             for (int lane = 0; lane < 4; ++lane) {
                 const Domain& d = row[kx + lane];
                 if (d.norm > 1.0f) {
@@ -366,8 +370,14 @@ void SearchByShape(RangeSearch& r) {
                 }
             }
             r.level.tree.Search(query, kNeighbours, kMaxLeaves, r.found);
-            for (const auto& hit : r.found) {
-                Offer(r, r.level.pool.kept[hit.second], iso);
+            // The products first, which do not wait on one another.
+            float dots[kNeighbours];
+            const std::size_t hits = r.found.size();
+            for (std::size_t h = 0; h < hits; ++h) {
+                dots[h] = DomainDot(r, r.level.pool.kept[r.found[h].second], iso);
+            }
+            for (std::size_t h = 0; h < hits; ++h) {
+                Consider(r, r.level.pool.kept[r.found[h].second], iso, dots[h]);
             }
         }
     }
