@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "fif/kd_tree.h"
@@ -25,24 +26,46 @@ float Dot(const float* block, const float* other, std::size_t stride) {
     return sum;
 }
 
-// Four sums side by side let the compiler use vector instructions, which
-// it may not do with one chain of float additions. n is a multiple of 4.
-inline float Dot(const float* block, const float* other, std::size_t stride, std::uint32_t n) {
-    float s0 = 0;
-    float s1 = 0;
-    float s2 = 0;
-    float s3 = 0;
+// Four floats as one vector; each lane does exactly what scalar code would,
+// so a result never depends on whether the vector or the plain form ran.
+using Lanes4 = float __attribute__((vector_size(16)));
+
+inline Lanes4 Load4(const float* p) {
+    Lanes4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Four sums side by side, one per lane, each taking its products in order;
+// the common sizes fixed (N) so that the loops unroll, N = 0 for any other.
+// The side is a multiple of 4.
+template <std::uint32_t N>
+float WideDot(const float* block, const float* other, std::size_t stride, std::uint32_t side) {
+    const std::uint32_t n = N ? N : side;
+    Lanes4 s = {0, 0, 0, 0};
     for (std::uint32_t j = 0; j < n; ++j) {
-        const float* a = block + j * n;
+        const float* a = block + std::size_t{j} * n;
         const float* b = other + j * stride;
         for (std::uint32_t i = 0; i < n; i += 4) {
-            s0 += a[i] * b[i];
-            s1 += a[i + 1] * b[i + 1];
-            s2 += a[i + 2] * b[i + 2];
-            s3 += a[i + 3] * b[i + 3];
+            s += Load4(a + i) * Load4(b + i);
         }
     }
-    return (s0 + s1) + (s2 + s3);
+    return (s[0] + s[1]) + (s[2] + s[3]);
+}
+
+inline float Dot(const float* block, const float* other, std::size_t stride, std::uint32_t n) {
+    switch (n) {
+        case 4:
+            return WideDot<4>(block, other, stride, n);
+        case 8:
+            return WideDot<8>(block, other, stride, n);
+        case 16:
+            return WideDot<16>(block, other, stride, n);
+        case 32:
+            return WideDot<32>(block, other, stride, n);
+        default:
+            return WideDot<0>(block, other, stride, n);
+    }
 }
 
 // Sample (a, b) of the domain that range sample (i, j) of an n-square reads.

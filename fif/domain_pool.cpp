@@ -25,8 +25,12 @@ void MeasureDomain(const std::vector<float>& half, std::uint32_t hw, std::uint32
     const float norm = static_cast<float>(squares - sum * mean);
     pool.all[k] = {x, y, norm};
     // Nearly flat domains would need scales beyond the contractive ones.
-    pool.keep[k] = norm > 0.5f * n * n &&
-                   Shape(block, hw, n, static_cast<float>(mean), &pool.all_shapes[k * kShapeDims]);
+    float shape[kShapeDims] = {};
+    pool.keep[k] = norm > 0.5f * n * n && Shape(block, hw, n, static_cast<float>(mean), shape);
+    const std::size_t total = pool.all.size();
+    for (int t = 0; t < kShapeDims; ++t) {
+        pool.shape_planes[t * total + k] = shape[t];
+    }
 }
 
 }  // namespace
@@ -45,7 +49,7 @@ DomainPool BuildDomainPool(const std::vector<float>& half, const PlaneLayout& la
     pool.down = (ph - 2 * n) / pool.step + 1;
     const std::size_t total = std::size_t{pool.across} * pool.down;
     pool.all.resize(total);
-    pool.all_shapes.assign(total * kShapeDims, 0.0f);
+    pool.shape_planes.assign(total * kShapeDims, 0.0f);
     pool.keep.resize(total);
     ParallelFor(total, threads, 1024, [&](std::size_t begin, std::size_t end) {
         for (std::size_t k = begin; k < end; ++k) {
@@ -55,8 +59,9 @@ DomainPool BuildDomainPool(const std::vector<float>& half, const PlaneLayout& la
     for (std::size_t k = 0; k < total; ++k) {
         if (pool.keep[k]) {
             pool.kept.push_back(pool.all[k]);
-            pool.kept_shapes.insert(pool.kept_shapes.end(), &pool.all_shapes[k * kShapeDims],
-                                    &pool.all_shapes[k * kShapeDims] + kShapeDims);
+            for (int t = 0; t < kShapeDims; ++t) {
+                pool.kept_shapes.push_back(pool.shape_planes[t * total + k]);
+            }
         }
     }
     return pool;

@@ -21,8 +21,10 @@ struct DomainPool {
     std::uint32_t step = 0;  // DomainStep of the level.
     std::uint32_t across = 0;
     std::uint32_t down = 0;
-    std::vector<Domain> all;         // across x down lattice positions, in rows.
-    std::vector<float> all_shapes;   // kShapeDims per position.
+    std::vector<Domain> all;  // across x down lattice positions, in rows.
+    // The positions' shapes a dimension at a time: kShapeDims planes of
+    // across x down, so that neighbours along a row are compared side by side.
+    std::vector<float> shape_planes;
     std::vector<std::uint8_t> keep;  // 1 where a position has a shape and some contrast.
     std::vector<Domain> kept;        // Those positions, in order,
     std::vector<float> kept_shapes;  // and their shapes: the points of the shape tree.

@@ -190,13 +190,21 @@ bool Fits(const Encoding& e, const std::vector<std::uint8_t>& payload) {
            AimAtRate(e, search_lambda, above_lambda, payload);
 }
 
+// std::clamp(std::round(v), 0, 255) without the library call, which took
+// most of the time of the strength trials: rounding half away from zero
+// commutes with the clamp, and below 256 the truncation is exact.
+inline float RoundToByte(float v) {
+    const float c = v > 0.0f ? (v < 255.0f ? v : 255.0f) : 0.0f;
+    const float whole = static_cast<float>(static_cast<int>(c));
+    return c - whole >= 0.5f ? whole + 1.0f : whole;
+}
+
 // Squared error of a native-size drawing against the plane, visible part only.
 double PlaneError(const Raster& r, const std::vector<float>& plane, const PlaneLayout& layout) {
     double error = 0;
     for (std::uint32_t y = 0; y < layout.height; ++y) {
         for (std::uint32_t x = 0; x < layout.width; ++x) {
-            const float v =
-                std::clamp(std::round(r.pixels[std::size_t{y} * r.width + x]), 0.0f, 255.0f);
+            const float v = RoundToByte(r.pixels[std::size_t{y} * r.width + x]);
             const float d = v - plane[std::size_t{y} * layout.width + x];
             error += d * d;
         }

@@ -1,6 +1,7 @@
 #include "fif/kd_tree.h"
 
 #include <algorithm>
+#include <cstring>
 #include <thread>
 
 namespace fif {
@@ -18,13 +19,12 @@ std::uint32_t NodeCount(std::uint32_t points) {
     return 1 + NodeCount(half) + NodeCount(points - half);
 }
 
-float Distance(const float* a, const float* b) {
-    float d = 0;
-    for (int i = 0; i < kShapeDims; ++i) {
-        const float t = a[i] - b[i];
-        d += t * t;
-    }
-    return d;
+using Lanes4 = float __attribute__((vector_size(16)));
+
+Lanes4 Load4(const float* p) {
+    Lanes4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
 }
 
 }  // namespace
@@ -43,13 +43,27 @@ KdTree::KdTree(std::vector<float> points, int threads) {
         nodes_.resize(NodeCount(count));
         Build(0, 0, count, 0);
     }
-    // Leaf order keeps each leaf's points side by side.
-    std::vector<float> ordered(points_.size());
-    for (std::uint32_t i = 0; i < count; ++i) {
-        std::copy_n(&points_[std::size_t{index_[i]} * kShapeDims], kShapeDims,
-                    &ordered[std::size_t{i} * kShapeDims]);
+    std::uint32_t leaves = 0;
+    for (const Node& node : nodes_) {
+        leaves += node.dim < 0;
     }
-    points_ = std::move(ordered);
+    leaf_lanes_.assign(std::size_t{leaves} * kShapeDims * kLeafLanes, 0.0f);
+    std::uint32_t leaf = 0;
+    for (Node& node : nodes_) {
+        if (node.dim >= 0) {
+            continue;
+        }
+        node.left = leaf;
+        float* rows = &leaf_lanes_[std::size_t{leaf} * kShapeDims * kLeafLanes];
+        for (std::uint32_t i = node.begin; i < node.end; ++i) {
+            const float* p = &points_[std::size_t{index_[i]} * kShapeDims];
+            for (int d = 0; d < kShapeDims; ++d) {
+                rows[d * kLeafLanes + (i - node.begin)] = p[d];
+            }
+        }
+        ++leaf;
+    }
+    points_ = {};
 }
 
 // Nodes are laid out depth first, so a subtree's place follows from the
@@ -118,8 +132,23 @@ void KdTree::Visit(std::uint32_t id, const float* query, int k, int& leaves,
     const Node& node = nodes_[id];
     if (node.dim < 0) {
         --leaves;
+        // Each lane sums its point's squares in the order a plain loop would.
+        static_assert(kLeafSize <= kLeafLanes);
+        const float* rows = &leaf_lanes_[std::size_t{node.left} * kShapeDims * kLeafLanes];
+        Lanes4 lo = {0, 0, 0, 0};
+        Lanes4 hi = {0, 0, 0, 0};
+        for (int d = 0; d < kShapeDims; ++d) {
+            const Lanes4 q = {query[d], query[d], query[d], query[d]};
+            const Lanes4 a = q - Load4(rows + d * kLeafLanes);
+            const Lanes4 b = q - Load4(rows + d * kLeafLanes + 4);
+            lo += a * a;
+            hi += b * b;
+        }
+        float distances[kLeafLanes];
+        std::memcpy(distances, &lo, sizeof lo);
+        std::memcpy(distances + 4, &hi, sizeof hi);
         for (std::uint32_t i = node.begin; i < node.end; ++i) {
-            const float d = Distance(query, &points_[std::size_t{i} * kShapeDims]);
+            const float d = distances[i - node.begin];
             if (static_cast<int>(best.size()) < k || d < best.back().first) {
                 auto at = std::upper_bound(
                     best.begin(), best.end(), d,

@@ -29,7 +29,7 @@ private:
         std::uint32_t end;
         std::int32_t dim;  // -1 for a leaf.
         float split;
-        std::uint32_t left;
+        std::uint32_t left;  // For a leaf, its row block in leaf_lanes_.
         std::uint32_t right;
     };
 
@@ -39,7 +39,11 @@ private:
     void Visit(std::uint32_t node, const float* query, int k, int& leaves,
                std::vector<std::pair<float, std::uint32_t>>& best) const;
 
-    std::vector<float> points_;
+    // Each leaf's points dimension by dimension, kLeafLanes to a row, so a
+    // leaf's distances are measured side by side.
+    static constexpr std::uint32_t kLeafLanes = 8;
+    std::vector<float> leaf_lanes_;
+    std::vector<float> points_;  // While building.
     std::vector<std::uint32_t> index_;
     std::vector<Node> nodes_;
 };

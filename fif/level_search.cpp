@@ -153,13 +153,10 @@ void Keep(Block& out, const Candidate& candidate, float lambda) {
     out.count = static_cast<std::uint8_t>(std::min<int>(out.count + 1, kKeep));
 }
 
-// Measures the map from domain d, turned by iso, at its best scale.
-void Offer(RangeSearch& r, const Domain& d, int iso) {
+// Measures the map from domain d, turned by iso, at its best scale, given
+// the dot product of the turned range with the domain.
+void Consider(RangeSearch& r, const Domain& d, int iso, float dot) {
     const LevelContext& level = r.level;
-    const std::uint32_t n = level.n;
-    const float* dom = &level.half[std::size_t{d.y / 2} * level.hw + d.x / 2];
-    const float* range = &r.centred[static_cast<std::size_t>(iso) * n * n];
-    const float dot = n == 2 ? Dot<2>(range, dom, level.hw) : Dot(range, dom, level.hw, n);
     const float t = dot / d.norm * kScaleSteps;
     const int q =
         std::clamp(static_cast<int>(t + (t < 0 ? -0.5f : 0.5f)), -kSearchMaxScale, kSearchMaxScale);
@@ -176,6 +173,44 @@ void Offer(RangeSearch& r, const Domain& d, int iso) {
     Keep(*r.out,
          {error, bits, d.x, d.y, static_cast<std::int8_t>(q), static_cast<std::uint8_t>(iso)},
          level.lambda);
+}
+
+// The dot product of the range, turned by iso, with domain d.
+float DomainDot(const RangeSearch& r, const Domain& d, int iso) {
+    const LevelContext& level = r.level;
+    const std::uint32_t n = level.n;
+    const float* dom = &level.half[std::size_t{d.y / 2} * level.hw + d.x / 2];
+    const float* range = &r.centred[static_cast<std::size_t>(iso) * n * n];
+    return n == 2 ? Dot<2>(range, dom, level.hw) : Dot(range, dom, level.hw, n);
+}
+
+void Offer(RangeSearch& r, const Domain& d, int iso) {
+    Consider(r, d, iso, DomainDot(r, d, iso));
+}
+
+// The dot products of the unturned N-square range with four domains side by
+// side on a lattice row, `apart` half-plane samples from one to the next.
+// Each lane sums in the order Offer's dot product would, so the maps found
+// are the same to the last bit.
+template <std::uint32_t N>
+Lanes4 FourDots(const float* range, const float* dom, std::size_t stride, std::size_t apart) {
+    Lanes4 sums[N] = {};
+    for (std::uint32_t j = 0; j < N; ++j) {
+        const float* row = dom + j * stride;
+        for (std::uint32_t i = 0; i < N; ++i) {
+            const float v = range[j * N + i];
+            const Lanes4 a = {v, v, v, v};
+            const Lanes4 b = {row[i], row[i + apart], row[i + 2 * apart], row[i + 3 * apart]};
+            // Dot<2> keeps one sum; the wider one, a sum per column.
+            sums[N == 2 ? 0 : i] += a * b;
+        }
+    }
+    if constexpr (N == 2) {
+        return sums[0];
+    } else {
+        static_assert(N == 4);
+        return (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    }
 }
 
 // The lattice positions around a range, clipped to the pool.
@@ -202,12 +237,30 @@ Nearby NearbyOf(const RangeSearch& r) {
     return nearby;
 }
 
-// Small blocks are few samples to match: every nearby domain is tried.
+// Small blocks are few samples to match: every nearby domain is tried, four
+// at a time along a row.
+template <std::uint32_t N>
 void TryEveryNearby(RangeSearch& r, const Nearby& nearby) {
-    const DomainPool& pool = r.level.pool;
+    const LevelContext& level = r.level;
+    const DomainPool& pool = level.pool;
+    const std::size_t apart = pool.step / 2;
     for (std::int64_t ky = nearby.y0; ky <= nearby.y1; ++ky) {
-        for (std::int64_t kx = nearby.x0; kx <= nearby.x1; ++kx) {
-            const Domain& d = pool.all[static_cast<std::size_t>(ky) * pool.across + kx];
+        const Domain* row = &pool.all[static_cast<std::size_t>(ky) * pool.across];
+        std::int64_t kx = nearby.x0;
+        for (; kx + 3 <= nearby.x1; kx += 4) {
+            const Domain& first = row[kx];
+            const Lanes4 dots = FourDots<N>(
+                r.centred.data(), &level.half[std::size_t{first.y / 2} * level.hw + first.x / 2],
+                level.hw, apart);
+            for (int lane = 0; lane < 4; ++lane) {
+                const Domain& d = row[kx + lane];
+                if (d.norm > 1.0f) {
+                    Consider(r, d, 0, dots[lane]);
+                }
+            }
+        }
+        for (; kx <= nearby.x1; ++kx) {
+            const Domain& d = row[kx];
             if (d.norm > 1.0f) {
                 Offer(r, d, 0);
             }
@@ -216,32 +269,71 @@ void TryEveryNearby(RangeSearch& r, const Nearby& nearby) {
 }
 
 // Larger ones are ranked first by how far their shapes differ and what the
-// offset costs, and only the likeliest are tried exactly.
+// offset costs, and only the likeliest are tried exactly: the kLikely
+// cheapest, cheapest first, or all of them as they lie when no more are.
 void TryLikeliestNearby(RangeSearch& r, const Nearby& nearby) {
-    const DomainPool& pool = r.level.pool;
-    r.likely.clear();
+    const LevelContext& level = r.level;
+    const DomainPool& pool = level.pool;
+    const std::size_t total = pool.all.size();
+    const float* planes = pool.shape_planes.data();
+    float column_bits[2 * kLocalReachLarge + 1];
+    for (std::int64_t kx = nearby.x0; kx <= nearby.x1; ++kx) {
+        column_bits[kx - nearby.x0] = OffsetBits(kx - nearby.base_x);
+    }
+    auto& likely = r.likely;
+    likely.clear();
+    std::size_t candidates = 0;
+    // Holds the kLikely least (cost, position) pairs in order.
+    auto rank = [&](float cost, std::size_t at) {
+        ++candidates;
+        const std::pair<float, std::uint32_t> entry{cost, static_cast<std::uint32_t>(at)};
+        if (likely.size() == kLikely && !(entry < likely.back())) {
+            return;
+        }
+        likely.insert(std::upper_bound(likely.begin(), likely.end(), entry), entry);
+        if (likely.size() > kLikely) {
+            likely.pop_back();
+        }
+    };
     for (std::int64_t ky = nearby.y0; ky <= nearby.y1; ++ky) {
-        for (std::int64_t kx = nearby.x0; kx <= nearby.x1; ++kx) {
-            const std::size_t at = static_cast<std::size_t>(ky) * pool.across + kx;
+        const float row_bits = OffsetBits(ky - nearby.base_y);
+        const std::size_t row = static_cast<std::size_t>(ky) * pool.across;
+        std::int64_t kx = nearby.x0;
+        // Four positions a time, each lane summing as the plain loop below.
+        for (; kx + 3 <= nearby.x1; kx += 4) {
+            const std::size_t at = row + kx;
+            Lanes4 c = {0, 0, 0, 0};
+            for (int t = 0; t < kShapeDims; ++t) {
+                const float v = r.shape[t];
+                c += Lanes4{v, v, v, v} * Load4(planes + t * total + at);
+            }
+            const float* bits = &column_bits[kx - nearby.x0];
+            const Lanes4 offset = Lanes4{bits[0], bits[1], bits[2], bits[3]} + row_bits;
+            const Lanes4 cost = r.energy * (1 - c * c) + level.lambda * offset;
+            for (int lane = 0; lane < 4; ++lane) {
+                if (pool.keep[at + lane]) {
+                    rank(cost[lane], at + lane);
+                }
+            }
+        }
+        for (; kx <= nearby.x1; ++kx) {
+            const std::size_t at = row + kx;
             if (!pool.keep[at]) {
                 continue;
             }
-            const float* ds = &pool.all_shapes[at * kShapeDims];
             float c = 0;
             for (int t = 0; t < kShapeDims; ++t) {
-                c += r.shape[t] * ds[t];
+                c += r.shape[t] * planes[t * total + at];
             }
-            const float cost =
-                r.energy * (1 - c * c) +
-                r.level.lambda * (OffsetBits(kx - nearby.base_x) + OffsetBits(ky - nearby.base_y));
-            r.likely.push_back({cost, static_cast<std::uint32_t>(at)});
+            rank(r.energy * (1 - c * c) + level.lambda * (column_bits[kx - nearby.x0] + row_bits),
+                 at);
         }
     }
-    if (r.likely.size() > kLikely) {
-        std::partial_sort(r.likely.begin(), r.likely.begin() + kLikely, r.likely.end());
-        r.likely.resize(kLikely);
+    if (candidates <= kLikely) {
+        std::sort(likely.begin(), likely.end(),
+                  [](const auto& a, const auto& b) { return a.second < b.second; });
     }
-    for (const auto& entry : r.likely) {
+    for (const auto& entry : likely) {
         Offer(r, pool.all[entry.second], 0);
     }
 }
@@ -250,8 +342,10 @@ void TryLikeliestNearby(RangeSearch& r, const Nearby& nearby) {
 // an edge.
 void SearchNearby(RangeSearch& r) {
     const Nearby nearby = NearbyOf(r);
-    if (r.level.n <= 4) {
-        TryEveryNearby(r, nearby);
+    if (r.level.n == 2) {
+        TryEveryNearby<2>(r, nearby);
+    } else if (r.level.n == 4) {
+        TryEveryNearby<4>(r, nearby);
     } else {
         TryLikeliestNearby(r, nearby);
     }
@@ -276,8 +370,14 @@ void SearchByShape(RangeSearch& r) {
                 }
             }
             r.level.tree.Search(query, kNeighbours, kMaxLeaves, r.found);
-            for (const auto& hit : r.found) {
-                Offer(r, r.level.pool.kept[hit.second], iso);
+            // The products first, which do not wait on one another.
+            float dots[kNeighbours];
+            const std::size_t hits = r.found.size();
+            for (std::size_t h = 0; h < hits; ++h) {
+                dots[h] = DomainDot(r, r.level.pool.kept[r.found[h].second], iso);
+            }
+            for (std::size_t h = 0; h < hits; ++h) {
+                Consider(r, r.level.pool.kept[r.found[h].second], iso, dots[h]);
             }
         }
     }
