@@ -223,6 +223,21 @@ TEST_F(AddPicturesDialogTest, TwoPickedFilesAreAppendedWithTheChosenEffectAndSto
         << stored;
 }
 
+TEST_F(AddPicturesDialogTest, ADoubleClickedFileIsAddedAsByOk) {
+    MakeFiles({"a.fif", "b.fif"});
+    OpenList(0);
+    ASSERT_TRUE(AddWith({
+        [](HWND dialog) {
+            QListWidget* list = Files(dialog);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                               list->visualItemRect(list->item(1)).center());
+        },
+    }));
+    const auto added = RecordsFrom(0);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0].first, Dir() + "/b.fif");
+}
+
 TEST_F(AddPicturesDialogTest, CancelAddsNothing) {
     MakeFiles({"a.fif", "b.fif"});
     OpenList(2);
@@ -309,6 +324,25 @@ TEST_F(AddPicturesDialogTest, ExactlyFillingTheListAsksNothing) {
     }));
     EXPECT_FALSE(box);
     EXPECT_EQ(DialogWorkingList.Count(), MaxPictures);
+}
+
+TEST_F(AddPicturesDialogTest, SelectAllFollowsTheSelectionMadeByHand) {
+    MakeFiles({"a.fif", "b.fif"});
+    OpenList(0);
+    std::vector<UINT> checked;
+    const auto record = [&checked](HWND dialog) {
+        checked.push_back(IsDlgButtonChecked(dialog, IDC_SELECT_ALL));
+    };
+    ASSERT_TRUE(AddWith({
+        [](HWND dialog) { ClickFile(dialog, "a.fif"); },
+        record,
+        [](HWND dialog) { ClickFile(dialog, "b.fif", Qt::ControlModifier); },
+        record,
+        [](HWND dialog) { ClickFile(dialog, "b.fif", Qt::ControlModifier); },
+        record,
+        [](HWND dialog) { Press(dialog, IDCANCEL); },
+    }));
+    EXPECT_EQ(checked, (std::vector<UINT>{0, 1, 0}));
 }
 
 TEST_F(AddPicturesDialogTest, RandomEffectsDifferFromTheTwoBeforeUnderTheWorkingNotice) {
