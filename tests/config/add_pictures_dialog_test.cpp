@@ -412,13 +412,16 @@ TEST_F(AddPicturesDialogTest, AnEntryTooLongToReadBackRefusesTheWholeSelection) 
     const std::string long_name = std::string(250 - Dir().size(), 'x') + ".fif";
     MakeFiles({"a.fif", long_name});
     OpenList(1);
-    std::string text;
+    std::string text, caption;
     bool stayed = false;
     ASSERT_TRUE(AddWith({
         [](HWND dialog) { Press(dialog, IDC_SELECT_ALL); },
         [](HWND dialog) { Press(dialog, IDOK); },
         [&](HWND box) {
             text = BoxText(box);
+            char title[64] = "";
+            GetWindowText(box, title, sizeof title);
+            caption = test::FromCp932(title);
             ClickInActive("OK");
         },
         [&](HWND dialog) {
@@ -427,6 +430,7 @@ TEST_F(AddPicturesDialogTest, AnEntryTooLongToReadBackRefusesTheWholeSelection) 
         },
     }));
     EXPECT_EQ(text, "パス名が長すぎるため、次のファイルは登録できません。\n" + long_name);
+    EXPECT_EQ(caption, "ミルテア");
     EXPECT_TRUE(stayed);
     EXPECT_EQ(DialogWorkingList.Count(), 1);
 }
