@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
@@ -19,17 +18,14 @@
 #include <vector>
 
 #include "config/add_pictures.h"
-#include "config/config_dialog.h"
 #include "config/current_directory_path.h"
 #include "config/picture_list_dialog.h"
 #include "resources/dialog_ids.h"
 #include "settings/picture_list.h"
 #include "settings/program.h"
 #include "tests/config/config_dialog_fixture.h"
-#include "win16/commdlg/commdlg.h"
 #include "win16/kernel/stored_path.h"
 #include "win16/user/input_state.h"
-#include "win16/user/qt/widget_windows.h"
 #include "win16/user/user.h"
 
 namespace config_test {
@@ -66,6 +62,7 @@ protected:
         // The file dialog starts in the home directory.
         if (const char* home = std::getenv("HOME"))
             saved_home_ = home;
+        had_home_ = std::getenv("HOME") != nullptr;
         dir_ = fs::temp_directory_path() / ("addpics-" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
@@ -75,7 +72,10 @@ protected:
     ~AddPicturesDialogTest() override {
         fs::current_path(saved_cwd_);
         fs::remove_all(dir_);
-        setenv("HOME", saved_home_.c_str(), 1);
+        if (had_home_)
+            setenv("HOME", saved_home_.c_str(), 1);
+        else
+            unsetenv("HOME");
         ReleaseResultList(result_);
     }
 
@@ -113,7 +113,22 @@ protected:
                 QTimer::singleShot(80, [step, i] { (*step)(i + 1); });
         };
         QTimer::singleShot(150, [next] { (*next)(0); });
+        // Steps that leave a dialog open (a failed one) would hold the test
+        // until its time runs out: ｷｬﾝｾﾙ whatever is still up.
+        auto returned = std::make_shared<bool>(false);
+        auto rescue = std::make_shared<std::function<void()>>();
+        *rescue = [returned, self = std::weak_ptr(rescue)] {
+            if (*returned)
+                return;
+            ADD_FAILURE() << "a dialog was left open";
+            SendMessage(GetActiveWindow(), WM_COMMAND, IDCANCEL, 0);
+            if (auto again = self.lock())
+                QTimer::singleShot(500, [again] { (*again)(); });
+        };
+        QTimer::singleShot(static_cast<int>(150 + 80 * shared->size() + 3000),
+                           [rescue] { (*rescue)(); });
         Click(list_, IDC_ADD);
+        *returned = true;
         Pump(100);
         return *ran == shared->size();
     }
@@ -180,6 +195,7 @@ protected:
 
     fs::path dir_;
     std::string saved_home_;
+    bool had_home_ = false;
     fs::path saved_cwd_;
     ResultList result_;
     HWND list_ = 0;
