@@ -103,11 +103,13 @@ constexpr DialogItemTemplate kAddPicturesItems[] = {
     Combo(IDC_DRIVES, 105, 95, 90, 45,
           CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_BORDER | WS_VSCROLL |
               WS_TABSTOP | CBS_AUTOHSCROLL | CBS_DISABLENOSCROLL),
+    // Before its combo, so that its mnemonic reaches it rather than the
+    // hidden file-name edit; a label is no tab stop, so Tab is unchanged.
+    Label(IDC_NONE, "エフェクト(&E)：", 108, 115, 85, 8, WS_GROUP),
     Combo(IDC_EFFECT, 105, 125, 90, 45, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP),
     Button(IDC_OK, "OK", 205, 7, 50, 12, BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP),
     Button(IDC_CANCEL, "ｷｬﾝｾﾙ", 205, 27, 50, 12, BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP),
     Button(IDC_FILE_HELP, "ﾍﾙﾌﾟ(&H)", 205, 155, 40, 12, BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP),
-    Label(IDC_NONE, "エフェクト(&E)：", 108, 115, 85, 8, WS_GROUP),
     FileNameEdit(65, 4),
     Button(IDC_READ_ONLY, "", 205, 150, 0, 0, BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP),
     Button(IDC_HELP_BUTTON, "ﾍﾙﾌﾟ(&H)", 206, 75, 50, 12, BS_PUSHBUTTON | WS_TABSTOP),
