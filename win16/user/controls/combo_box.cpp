@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "win16/kernel/text.h"
 #include "win16/user/control_styles.h"
 #include "win16/user/controls/control_classes.h"
 #include "win16/user/controls/control_common.h"
@@ -229,6 +230,20 @@ LRESULT ComboBoxWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS;
+        // A drop-down list's text is its chosen row, as GetDlgItemText reads it.
+        case WM_GETTEXT: {
+            auto* buffer = FarObject<char>(lParam);
+            if (combo == nullptr || buffer == nullptr || wParam == 0)
+                return 0;
+            const std::string text =
+                combo->currentIndex() >= 0 ? RowText(*combo, combo->currentIndex()) : "";
+            lstrcpyn(buffer, text.c_str(), static_cast<int>(wParam));
+            return lstrlen(buffer);
+        }
+        case WM_GETTEXTLENGTH:
+            return combo != nullptr && combo->currentIndex() >= 0
+                       ? static_cast<LRESULT>(RowText(*combo, combo->currentIndex()).size())
+                       : 0;
         case WM_LBUTTONDOWN:
             if (GetFocus() != window)
                 SetFocus(window);

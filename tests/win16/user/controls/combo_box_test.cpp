@@ -26,6 +26,9 @@ TEST_F(ComboBoxTest, TheUsersChoiceIsTheOnlyOneThatNotifies) {
     const HWND dialog = Open(kComboTemplates, kComboDialog);
     ASSERT_NE(dialog, 0);
     EXPECT_EQ(SendDlgItemMessage(dialog, kCombo, CB_GETCURSEL, 0, 0), CB_ERR);
+    char shown[16] = "x";
+    EXPECT_EQ(GetDlgItemText(dialog, kCombo, shown, sizeof shown), 0) << "no row chosen yet";
+    EXPECT_STREQ(shown, "");
     // スクロール, ブロック, ワイプ
     for (const char* name : {"\x83\x58\x83\x4E\x83\x8D\x81\x5B\x83\x8B",
                              "\x83\x75\x83\x8D\x83\x62\x83\x4E", "\x83\x8F\x83\x43\x83\x76"}) {
@@ -47,6 +50,9 @@ TEST_F(ComboBoxTest, TheUsersChoiceIsTheOnlyOneThatNotifies) {
     const ScopedFarAddress address(text);
     EXPECT_EQ(SendDlgItemMessage(dialog, kCombo, CB_GETLBTEXT, 1, address.value()), 8);
     EXPECT_STREQ(text, "\x83\x75\x83\x8D\x83\x62\x83\x4E");
+    EXPECT_EQ(GetDlgItemText(dialog, kCombo, shown, sizeof shown), 8) << "the chosen row's text";
+    EXPECT_STREQ(shown, text);
+    EXPECT_EQ(GetDlgItemText(dialog, kCombo, shown, 5), 4) << "cut to the buffer";
     EXPECT_EQ(qobject_cast<QComboBox*>(Widget(dialog, kCombo))->currentText(),
               QStringLiteral("ブロック"));
 }
