@@ -1,7 +1,7 @@
 #include "win16/user/qt/widget_windows.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
-#include <QFrame>
 #include <QInputMethod>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -152,11 +152,11 @@ WPARAM MouseKeysOf(const QMouseEvent& event) {
     return keys;
 }
 
-// A framed control's client area is what lies inside its frame (a list's
-// rows are measured from there), in the widget's logical pixels.
+// A list's client area is what lies inside its border, where its rows are
+// measured from, in the widget's logical pixels.
 QPointF ClientInset(const QWidget& control) {
-    const auto* frame = qobject_cast<const QFrame*>(&control);
-    return frame != nullptr ? QPointF(frame->contentsRect().topLeft()) : QPointF();
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(&control);
+    return area != nullptr ? QPointF(area->contentsRect().topLeft()) : QPointF();
 }
 
 bool InputEnabled(HWND window) {
