@@ -38,7 +38,8 @@ QString RichLabel(const char* cp932, bool no_prefix) {
             rich += text[i] == QLatin1Char('&') ? next : QLatin1String("<u>") + next + "</u>";
             continue;
         }
-        rich += QString(c).toHtmlEscaped();
+        // A line feed breaks the line, as in a message box's text.
+        rich += c == QLatin1Char('\n') ? QStringLiteral("<br>") : QString(c).toHtmlEscaped();
     }
     return rich;
 }

@@ -115,6 +115,7 @@ struct Looks {
     QRect icon;  // of the icon static; empty without one
     QRect text;
     int text_needs = 0;  // the height its text needs at its width
+    int line = 0;        // the height of one of its lines
     int buttons_top = 0;
     QSize client;
     QImage picture;
@@ -139,6 +140,7 @@ Looks LooksOf(const std::string& text, UINT type) {
             else if (!label->text().isEmpty()) {
                 looks.text = label->geometry();
                 looks.text_needs = label->heightForWidth(label->width());
+                looks.line = label->fontMetrics().lineSpacing();
             }
         }
         for (QAbstractButton* button : box->findChildren<QAbstractButton*>())
@@ -157,25 +159,27 @@ TEST_F(MessageBoxTest, TheIconStandsLeftOfTheWholeTextAndTheButtonsBelowBoth) {
         std::string text;
         UINT type;
         QColor mark;  // a colour only the icon has
+        int lines;
     } cases[] = {
         {"hand",
          Cp932("新しいパスワードと再入力した新しいパスワードが一致していません。\n\n"
                "入力し直してください。"),
-         MB_OK | MB_ICONHAND, QColor(0xE0, 0, 0)},
+         MB_OK | MB_ICONHAND, QColor(0xE0, 0, 0), 3},
         {"hand, two lines",
          Cp932("古いパスワードが正しくありませんでした。.\n\n正しいパスワードを入力してください。"),
-         MB_OK | MB_ICONHAND, QColor(0xE0, 0, 0)},
+         MB_OK | MB_ICONHAND, QColor(0xE0, 0, 0), 3},
         {"question", Cp932("すべて登録できませんが、よろしいでしょうか。"),
-         MB_OKCANCEL | MB_ICONQUESTION, QColor(0, 0, 0xC0)},
+         MB_OKCANCEL | MB_ICONQUESTION, QColor(0, 0, 0xC0), 1},
         {"exclamation", Cp932("削除します。"), MB_OKCANCEL | MB_ICONEXCLAMATION,
-         QColor(0xFF, 0xD8, 0)},
-        {"asterisk", "OK", MB_OK | MB_ICONASTERISK, QColor(0, 0, 0xC0)},
-        {"none", Cp932("ヘルプを起動するのに必要なメモリが足りません。"), MB_OK, QColor()},
+         QColor(0xFF, 0xD8, 0), 1},
+        {"asterisk", "OK", MB_OK | MB_ICONASTERISK, QColor(0, 0, 0xC0), 1},
+        {"none", Cp932("ヘルプを起動するのに必要なメモリが足りません。"), MB_OK, QColor(), 1},
     };
     for (const auto& c : cases) {
         const Looks looks = LooksOf(c.text, c.type);
         ASSERT_FALSE(looks.picture.isNull()) << c.what;
-        EXPECT_GE(looks.text_needs, 1) << c.what;
+        EXPECT_GE(looks.text_needs, c.lines * looks.line) << c.what << ": its line breaks";
+        EXPECT_LT(looks.text_needs, (c.lines + 1) * looks.line) << c.what << ": no other breaks";
         EXPECT_LE(looks.text_needs, looks.text.height()) << c.what << ": the text is cut off";
         EXPECT_LE(looks.text.right(), looks.client.width()) << c.what;
         EXPECT_LE(looks.text.bottom(), looks.buttons_top) << c.what;
