@@ -103,10 +103,11 @@ std::vector<int> LineWidths(const std::string& cp932) {
     std::size_t start = 0;
     while (start <= cp932.size()) {
         const std::size_t end = std::min(cp932.find('\n', start), cp932.size());
-        // Our measure is of the layer's own text face; a fifth more leaves
-        // room for the widget's.
+        // Our measure is of the layer's own text face with the font's whole
+        // line height as its size: a little wider than the widget's text,
+        // whose glyphs take less than its line.
         const int pixels = gdi::MeasureTextLine(cp932.substr(start, end - start), unit_y).width;
-        widths.push_back((pixels * 6 / 5 * 4 + unit_x - 1) / unit_x);
+        widths.push_back((pixels * 4 + unit_x - 1) / unit_x);
         start = end + 1;
     }
     return widths;
