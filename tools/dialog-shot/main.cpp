@@ -147,10 +147,11 @@ std::vector<Shot> Shots() {
 }
 
 int ShootAtScale(int scale, const std::string& out_dir, int& argc, char** argv) {
-    char scratch_template[] = "/tmp/dialog-shot-XXXXXX";
+    // Short, so the file dialogs' directory line shows it whole.
+    char scratch_template[] = "/tmp/ds-XXXXXX";
     const char* scratch = mkdtemp(scratch_template);
     const std::string config_home = scratch != nullptr ? std::string(scratch) + "/config" : "";
-    const std::string home = scratch != nullptr ? std::string(scratch) + "/home/user" : "";
+    const std::string home = scratch != nullptr ? std::string(scratch) + "/user" : "";
     std::error_code error;
     if (scratch == nullptr ||
         !std::filesystem::create_directories(config_home + "/mirtea", error) ||
