@@ -100,7 +100,17 @@ void DialogWidget::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), palette().window());
         return;
     }
-    frame.setDevicePixelRatio(devicePixelRatioF());
+    const qreal ratio = devicePixelRatioF();
+    // At a fractional size the widget is a device pixel wider or higher than
+    // the frame; that strip takes the frame's edge, not stale memory.
+    const QColor edge = frame.pixelColor(frame.width() - 1, frame.height() - 1);
+    const qreal right = frame.width() / ratio;
+    const qreal bottom = frame.height() / ratio;
+    if (right < width())
+        painter.fillRect(QRectF(right, 0, width() - right, height()), edge);
+    if (bottom < height())
+        painter.fillRect(QRectF(0, bottom, width(), height() - bottom), edge);
+    frame.setDevicePixelRatio(ratio);
     painter.drawImage(QPoint(0, 0), frame);
 }
 
