@@ -11,6 +11,10 @@
 #include "fif/plane_syntax.h"
 #include "fif/render.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace fif {
 namespace {
 
@@ -37,6 +41,39 @@ void Double(const float* ext, std::size_t n, std::vector<float>& out) {
     const float last = 2 * n - 1 < width ? o[2 * n - 1] : 0.0f;
     for (std::size_t x = 2 * n; x < width; ++x) {
         o[x] = last;
+    }
+}
+
+// Each pixel's bytes packed in one word: R, G, B from the low byte up.
+// Four at a time where SSE2 is there, with the same arithmetic, rounding and
+// clamping as the plain loop, so the bytes are the same either way.
+void PackRgb(const float* l, const float* u, const float* v, std::uint32_t* packed,
+             std::uint32_t width) {
+    std::uint32_t x = 0;
+#ifdef __SSE2__
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 top = _mm_set1_ps(255.0f);
+    const __m128 half = _mm_set1_ps(0.5f);
+    auto channel = [&](__m128 c) {
+        return _mm_cvttps_epi32(_mm_add_ps(_mm_min_ps(_mm_max_ps(c, zero), top), half));
+    };
+    for (; x + 4 <= width; x += 4) {
+        const __m128 lx = _mm_loadu_ps(l + x);
+        const __m128 ux = _mm_loadu_ps(u + x);
+        const __m128 vx = _mm_loadu_ps(v + x);
+        const __m128i r = channel(_mm_add_ps(lx, _mm_mul_ps(_mm_set1_ps(1.402f), vx)));
+        const __m128i g = channel(_mm_sub_ps(_mm_sub_ps(lx, _mm_mul_ps(_mm_set1_ps(0.344136f), ux)),
+                                             _mm_mul_ps(_mm_set1_ps(0.714136f), vx)));
+        const __m128i b = channel(_mm_add_ps(lx, _mm_mul_ps(_mm_set1_ps(1.772f), ux)));
+        const __m128i word =
+            _mm_or_si128(_mm_or_si128(r, _mm_slli_epi32(g, 8)), _mm_slli_epi32(b, 16));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(packed + x), word);
+    }
+#endif
+    for (; x < width; ++x) {
+        packed[x] = Channel(l[x] + 1.402f * v[x]) |
+                    Channel(l[x] - 0.344136f * u[x] - 0.714136f * v[x]) << 8 |
+                    Channel(l[x] + 1.772f * u[x]) << 16;
     }
 }
 
@@ -73,14 +110,8 @@ void ToRgbRows(const std::array<Raster, 3>& rasters, std::uint32_t width, std::u
             cr_row.back() = cr_mid[cr.width - 1];
             Double(cb_row.data(), cb.width, u);
             Double(cr_row.data(), cr.width, v);
-            // Kept free of branches, each pixel's bytes packed in one word, so
-            // that the compiler can do several pixels at once.
             const float* l = &luma.pixels[std::size_t{y} * luma.width];
-            for (std::uint32_t x = 0; x < width; ++x) {
-                packed[x] = Channel(l[x] + 1.402f * v[x]) |
-                            Channel(l[x] - 0.344136f * u[x] - 0.714136f * v[x]) << 8 |
-                            Channel(l[x] + 1.772f * u[x]) << 16;
-            }
+            PackRgb(l, u.data(), v.data(), packed.data(), width);
             // Each word is stored whole, its fourth byte overwritten by the next
             // pixel; the row's last pixel gets its three bytes alone.
             std::uint8_t* out = &rgb[std::size_t{y} * width * 3];

@@ -48,8 +48,7 @@ void FreeSamples(void* p, std::size_t bytes) {
 namespace {
 
 // A range block placed at one scale, with where each of its columns and rows
-// reads the box-filtered previous picture: sample (i, j) reads
-// box[rows[j] + cols[i]].
+// reads the source: sample (i, j) reads source[rows[j] + cols[i]].
 struct PlacedRange {
     std::uint32_t x0, y0, w, h;
     std::uint32_t table;  // Start of cols (w entries) then rows (h entries).
@@ -67,37 +66,67 @@ std::uint32_t Spread(std::uint32_t i, std::uint32_t n, std::uint32_t m) {
     return static_cast<std::uint32_t>(std::min<std::int64_t>(pos, m - 1));
 }
 
+// Where sample i of n lands in a span of m samples read as they are, centres
+// aligned: one to one when m is n.
+std::uint32_t Pick(std::uint32_t i, std::uint32_t n, std::uint32_t m) {
+    if (m <= 1 || n == 0) {
+        return 0;
+    }
+    const std::uint64_t pos = (2 * std::uint64_t{i} + 1) * m / (2 * std::uint64_t{n});
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(pos, m - 1));
+}
+
+// What a placement's ranges read: a source raster of width x height, whose
+// domains lie at the plane's coordinates mapped by `scale`.
+struct Source {
+    Scale scale;
+    std::uint32_t width;
+    std::uint32_t height;
+    // True: the box filter of the range's own raster, a domain twice the
+    // range's side drawn at the same scale. False: a raster at half the
+    // range's scale, where a domain is drawn about as large as its range and
+    // so is read sample by sample, its 2 x 2 averaging done by the drawing.
+    bool box;
+};
+
+// The ranges that cover samples at one scale (a range that shrinks to no
+// sample is left out) and their tables.
 class Placement {
 public:
     Placement(const PlaneLayout& layout, const std::vector<RangeCode>& codes, const Scale& s,
-              int threads)
+              const Source& source, int threads)
         : width_(s.MapX(layout.padded_width)), height_(s.MapY(layout.padded_height)) {
-        ranges_.reserve(codes.size());
+        std::vector<std::uint32_t> drawn;
         std::uint32_t entries = 0;
-        for (const RangeCode& c : codes) {
+        for (std::size_t k = 0; k < codes.size(); ++k) {
+            const RangeCode& c = codes[k];
             const std::uint32_t n = 1u << c.log;
             PlacedRange r;
             r.x0 = s.MapX(c.x);
             r.y0 = s.MapY(c.y);
             r.w = s.MapX(c.x + n) - r.x0;
             r.h = s.MapY(c.y + n) - r.y0;
+            if (r.w == 0 || r.h == 0) {
+                continue;
+            }
             r.scale = static_cast<float>(c.scale) / kScaleSteps;
             r.mean = c.mean;
             r.table = entries;
-            if (c.scale != 0 && r.w > 0 && r.h > 0) {
+            if (c.scale != 0) {
                 entries += r.w + r.h;
             }
             ranges_.push_back(r);
+            drawn.push_back(static_cast<std::uint32_t>(k));
         }
         tables_.resize(entries);
-        ParallelFor(codes.size(), threads, kRangesPerTask, [&](std::size_t begin, std::size_t end) {
-            for (std::size_t k = begin; k < end; ++k) {
-                const PlacedRange& r = ranges_[k];
-                if (codes[k].scale != 0 && r.w > 0 && r.h > 0) {
-                    Tables(codes[k], s, r);
-                }
-            }
-        });
+        ParallelFor(ranges_.size(), threads, kRangesPerTask,
+                    [&](std::size_t begin, std::size_t end) {
+                        for (std::size_t k = begin; k < end; ++k) {
+                            if (ranges_[k].scale != 0) {
+                                Tables(codes[drawn[k]], source, ranges_[k]);
+                            }
+                        }
+                    });
     }
 
     std::uint32_t width() const { return width_; }
@@ -106,7 +135,8 @@ public:
     const std::uint32_t* tables() const { return tables_.data(); }
 
 private:
-    void Tables(const RangeCode& c, const Scale& s, const PlacedRange& r) {
+    void Tables(const RangeCode& c, const Source& source, const PlacedRange& r) {
+        const Scale& s = source.scale;
         const std::uint32_t n2 = 2u << c.log;
         const std::uint32_t dx0 = s.MapX(c.domain_x);
         const std::uint32_t dy0 = s.MapY(c.domain_y);
@@ -115,21 +145,26 @@ private:
         const bool flip_x = c.iso & 1;
         const bool flip_y = c.iso & 2;
         const bool transpose = c.iso & 4;
+        const std::uint32_t width = source.width;
+        const std::uint32_t height = source.height;
+        auto place = [&source](std::uint32_t i, std::uint32_t n, std::uint32_t m) {
+            return source.box ? Spread(i, n, m) : Pick(i, n, m);
+        };
         auto column = [&](std::uint32_t k, std::uint32_t n, bool flip) {
             const std::uint32_t i = flip ? n - 1 - k : k;
-            return std::min(dx0 + Spread(i, n, dw), width_ - 1);
+            return std::min(dx0 + place(i, n, dw), width - 1);
         };
         auto row = [&](std::uint32_t k, std::uint32_t n, bool flip) {
             const std::uint32_t j = flip ? n - 1 - k : k;
-            return std::min(dy0 + Spread(j, n, dh), height_ - 1);
+            return std::min(dy0 + place(j, n, dh), height - 1);
         };
         std::uint32_t* cols = tables_.data() + r.table;
         std::uint32_t* rows = cols + r.w;
         for (std::uint32_t i = 0; i < r.w; ++i) {
-            cols[i] = transpose ? row(i, r.w, flip_y) * width_ : column(i, r.w, flip_x);
+            cols[i] = transpose ? row(i, r.w, flip_y) * width : column(i, r.w, flip_x);
         }
         for (std::uint32_t j = 0; j < r.h; ++j) {
-            rows[j] = transpose ? column(j, r.h, flip_x) : row(j, r.h, flip_y) * width_;
+            rows[j] = transpose ? column(j, r.h, flip_x) : row(j, r.h, flip_y) * width;
         }
     }
 
@@ -174,8 +209,6 @@ void PaintMeans(const Placement& place, Raster& raster, bool flat_only, int thre
     });
 }
 
-constexpr float kUnmeasured = -1.0f;
-
 // The sum of b[cols[i]] for i below n, in four running sums, which keeps
 // the additions from waiting on each other.
 float GatherSum(const float* b, const std::uint32_t* cols, std::uint32_t n) {
@@ -214,98 +247,43 @@ void MapRow(const float* b, const std::uint32_t* cols, float* o, std::uint32_t n
     }
 }
 
-// One application of the maps. A domain's mean hardly depends on the scale
-// it is drawn at, so the last pass can take the means the coarser scale
-// measured (measure false) and spare a read of every domain.
-// Ranges cover disjoint rectangles and read only the box filter, so they can
-// be drawn in any order and on any thread.
-void Iterate(const Placement& place, Raster& raster, RenderScratch& scratch, bool measure,
-             bool box_ready, int threads) {
-    if (!box_ready) {
-        BoxFilter(raster, scratch.box, threads);
-    }
+// One application of the maps, reading `source` (laid out as the placement's
+// source says) and writing every mapped range of `raster`.
+// Ranges cover disjoint rectangles and read only the source, so they can be
+// drawn in any order and on any thread.
+void Apply(const Placement& place, const float* source, Raster& raster, int threads) {
     const std::uint32_t* tables = place.tables();
-    const float* box = scratch.box.data();
     const std::uint32_t width = raster.width;
     const auto& ranges = place.ranges();
-    // A range too small to show at the coarser scale was not measured there.
-    std::vector<float>& domain_means = scratch.domain_means;
-    domain_means.resize(ranges.size(), kUnmeasured);
     ParallelFor(ranges.size(), threads, kRangesPerTask, [&](std::size_t begin, std::size_t end) {
         for (std::size_t k = begin; k < end; ++k) {
             const PlacedRange& r = ranges[k];
-            if (r.scale == 0 || r.w == 0 || r.h == 0) {
+            if (r.scale == 0) {
                 continue;
             }
             const std::uint32_t* cols = tables + r.table;
             const std::uint32_t* rows = cols + r.w;
-            if (measure || domain_means[k] == kUnmeasured) {
-                float sum = 0;
-                for (std::uint32_t j = 0; j < r.h; ++j) {
-                    sum += GatherSum(box + rows[j], cols, r.w);
-                }
-                domain_means[k] = sum / static_cast<float>(std::size_t{r.w} * r.h);
-            }
-            float* out = raster.pixels.data() + std::size_t{r.y0} * width + r.x0;
-            const float offset = r.mean - r.scale * domain_means[k];
+            float sum = 0;
             for (std::uint32_t j = 0; j < r.h; ++j) {
-                MapRow(box + rows[j], cols, out + std::size_t{j} * width, r.w, r.scale, offset);
+                sum += GatherSum(source + rows[j], cols, r.w);
+            }
+            const float domain_mean = sum / static_cast<float>(std::size_t{r.w} * r.h);
+            float* out = raster.pixels.data() + std::size_t{r.y0} * width + r.x0;
+            const float offset = r.mean - r.scale * domain_mean;
+            for (std::uint32_t j = 0; j < r.h; ++j) {
+                MapRow(source + rows[j], cols, out + std::size_t{j} * width, r.w, r.scale, offset);
             }
         }
     });
 }
 
-// The box filter of the coarser picture with its samples repeated up to
-// the finer size, made in one pass without the repeated picture: the first
-// iteration at the finer scale reads only this, and writes every sample.
-// Repeating makes the box filter give back the coarser samples, so that
-// iteration reads domains just as the coarser attractor has them.
-void BoxFromCoarse(const Raster& from, std::uint32_t width, std::uint32_t height, Samples& box,
-                   int threads) {
-    std::vector<std::uint32_t> columns(width);
-    for (std::uint32_t x = 0; x < width; ++x) {
-        columns[x] = std::min(
-            static_cast<std::uint32_t>((2 * std::uint64_t{x} + 1) * from.width / (2 * width)),
-            from.width - 1);
-    }
-    auto source = [&](std::uint32_t y) {
-        return std::min(
-            static_cast<std::uint32_t>((2 * std::uint64_t{y} + 1) * from.height / (2 * height)),
-            from.height - 1);
-    };
-    box.clear();
-    box.resize(std::size_t{width} * height);
-    ParallelFor(height, threads, kRowsPerTask, [&](std::size_t begin, std::size_t end) {
-        // Pairs of repeated samples summed across, per coarse row: each serves
-        // about two finer rows, so keep the last two.
-        std::vector<float> sums[2] = {std::vector<float>(width), std::vector<float>(width)};
-        std::uint32_t held[2] = {UINT32_MAX, UINT32_MAX};
-        auto across = [&](std::uint32_t fy) -> const float* {
-            for (int k = 0; k < 2; ++k) {
-                if (held[k] == fy) {
-                    return sums[k].data();
-                }
-            }
-            const int k =
-                held[0] == UINT32_MAX || (held[1] != UINT32_MAX && held[0] < held[1]) ? 0 : 1;
-            held[k] = fy;
-            const float* a = &from.pixels[std::size_t{fy} * from.width];
-            float* o = sums[k].data();
-            for (std::uint32_t x = 0; x + 1 < width; ++x) {
-                o[x] = a[columns[x]] + a[columns[x + 1]];
-            }
-            o[width - 1] = 2 * a[columns[width - 1]];
-            return o;
-        };
-        for (auto y = static_cast<std::uint32_t>(begin); y < end; ++y) {
-            const float* a = across(source(y));
-            const float* b = across(source(std::min(y + 1, height - 1)));
-            float* o = &box[std::size_t{y} * width];
-            for (std::uint32_t x = 0; x < width; ++x) {
-                o[x] = 0.25f * (a[x] + b[x]);
-            }
-        }
-    });
+Raster TakeRaster(const Placement& place, Samples& spare) {
+    Raster raster;
+    raster.width = place.width();
+    raster.height = place.height();
+    raster.pixels = std::move(spare);
+    raster.pixels.resize(std::size_t{raster.width} * raster.height);
+    return raster;
 }
 
 }  // namespace
@@ -373,37 +351,55 @@ void DeblockPlane(Raster& raster, const std::vector<RangeCode>& codes, const Sca
 Raster RenderPlane(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
                    const Scale& scale, RenderScratch& scratch, const RenderControl& control) {
     const int threads = control.threads;
-    scratch.domain_means.clear();
-    Raster previous;
-    for (int level = 2; level >= 0; --level) {
+    auto halved = [&scale](int times) {
         Scale s = scale;
-        s.den_x <<= level;
-        s.den_y <<= level;
-        const Placement place(layout, codes, s, threads);
+        s.den_x <<= times;
+        s.den_y <<= times;
+        return s;
+    };
+    // The coarsest level with a sample to draw starts from the means and is
+    // iterated there, where an iteration costs a 4^level-th of one at the
+    // asked scale.
+    int level = kCoarsestLevel;
+    while (level > 0 && (halved(level).MapX(layout.padded_width) == 0 ||
+                         halved(level).MapY(layout.padded_height) == 0)) {
+        --level;
+    }
+    Raster previous;
+    {
+        const Scale s = halved(level);
+        const Placement place(
+            layout, codes, s,
+            Source{s, s.MapX(layout.padded_width), s.MapY(layout.padded_height), true}, threads);
         if (place.width() == 0 || place.height() == 0) {
-            continue;
+            return {};
         }
-        Raster raster;
-        raster.width = place.width();
-        raster.height = place.height();
-        // The coarser levels draw into what an earlier one left behind.
-        raster.pixels = std::move(scratch.spare);
-        raster.pixels.resize(std::size_t{raster.width} * raster.height);
-        // Every sample belongs to one range: flat ones are painted once, the
-        // others written by every iteration.
-        const bool first = previous.pixels.empty();
-        PaintMeans(place, raster, !first, threads);
-        if (!first) {
-            BoxFromCoarse(previous, raster.width, raster.height, scratch.box, threads);
-        }
-        const int iterations = level == 2 || first ? kIterations[2] : kIterations[level];
-        for (int i = 0; i < iterations; ++i) {
+        previous = TakeRaster(place, scratch.spare);
+        PaintMeans(place, previous, false, threads);
+        for (int i = 0; i < kCoarseIterations; ++i) {
             if (control.Cancelled()) {
                 return {};
             }
-            const bool measure = level > 0 || first || i > 0;
-            Iterate(place, raster, scratch, measure, !first && i == 0, threads);
+            BoxFilter(previous, scratch.box, threads);
+            Apply(place, scratch.box.data(), previous, threads);
         }
+    }
+    // Each finer level is the maps applied once to the level below: a domain
+    // there is the domain here shrunk by 2 x 2 averaging, which is what this
+    // level's drawing of it would give. The error left below shrinks by the
+    // maps' contraction at each step up, and the detail each level adds is
+    // drawn exactly.
+    for (--level; level >= 0; --level) {
+        if (control.Cancelled()) {
+            return {};
+        }
+        const Scale s = halved(level);
+        const Placement place(layout, codes, s,
+                              Source{halved(level + 1), previous.width, previous.height, false},
+                              threads);
+        Raster raster = TakeRaster(place, scratch.spare);
+        PaintMeans(place, raster, true, threads);
+        Apply(place, previous.pixels.data(), raster, threads);
         scratch.spare = std::move(previous.pixels);
         scratch.spare.clear();
         previous = std::move(raster);

@@ -82,17 +82,17 @@ struct LinearTaps {
 };
 LinearTaps MakeTaps(std::uint32_t from, std::uint32_t to);
 
-// Iterations at each scale: the picture is first drawn at a quarter and at
-// half of the asked scale, where an iteration costs a sixteenth and a
-// quarter, and each result starts the next. Indexed by the halvings.
-inline constexpr int kIterations[3] = {1, 2, 4};
+// The picture is iterated from its means at an eighth of the asked scale,
+// where an iteration costs a 64th of one at that scale, and drawn once at
+// each scale up from there.
+inline constexpr int kCoarsestLevel = 3;
+inline constexpr int kCoarseIterations = 8;
 
 // Buffers a drawing needs besides its result, kept from one plane to the
 // next so that each is allocated and first touched once.
 struct RenderScratch {
     Samples box;
     Samples spare;
-    std::vector<float> domain_means;
 };
 
 // How a drawing may run. Every step splits its work the same way whatever
