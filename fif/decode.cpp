@@ -44,20 +44,29 @@ void Double(const float* ext, std::size_t n, std::vector<float>& out) {
     }
 }
 
-// Each pixel's bytes packed in one word: R, G, B from the low byte up.
-// Four at a time where SSE2 is there, with the same arithmetic, rounding and
-// clamping as the plain loop, so the bytes are the same either way.
-void PackRgb(const float* l, const float* u, const float* v, std::uint32_t* packed,
-             std::uint32_t width) {
+inline std::uint32_t Pack(float l, float u, float v) {
+    return Channel(l + 1.402f * v) | Channel(l - 0.344136f * u - 0.714136f * v) << 8 |
+           Channel(l + 1.772f * u) << 16;
+}
+
+// A row of RGB bytes from luma and chroma less 128. Four pixels at a time
+// where SSE2 is there, with the same arithmetic, rounding and clamping as the
+// plain loop, so the bytes are the same either way.
+void WriteRgbRow(const float* l, const float* u, const float* v, std::uint8_t* out,
+                 std::uint32_t width) {
     std::uint32_t x = 0;
 #ifdef __SSE2__
     const __m128 zero = _mm_setzero_ps();
     const __m128 top = _mm_set1_ps(255.0f);
     const __m128 half = _mm_set1_ps(0.5f);
+    const __m128i low3 = _mm_set1_epi64x(0xFFFFFF);
+    const __m128i high3 = _mm_set1_epi64x(0xFFFFFF000000);
     auto channel = [&](__m128 c) {
         return _mm_cvttps_epi32(_mm_add_ps(_mm_min_ps(_mm_max_ps(c, zero), top), half));
     };
-    for (; x + 4 <= width; x += 4) {
+    // Each group writes two bytes past its twelve, which the next pixel's
+    // bytes then overwrite: the row's last pixel is left to the plain loop.
+    for (; x + 5 <= width; x += 4) {
         const __m128 lx = _mm_loadu_ps(l + x);
         const __m128 ux = _mm_loadu_ps(u + x);
         const __m128 vx = _mm_loadu_ps(v + x);
@@ -65,15 +74,21 @@ void PackRgb(const float* l, const float* u, const float* v, std::uint32_t* pack
         const __m128i g = channel(_mm_sub_ps(_mm_sub_ps(lx, _mm_mul_ps(_mm_set1_ps(0.344136f), ux)),
                                              _mm_mul_ps(_mm_set1_ps(0.714136f), vx)));
         const __m128i b = channel(_mm_add_ps(lx, _mm_mul_ps(_mm_set1_ps(1.772f), ux)));
-        const __m128i word =
+        const __m128i words =
             _mm_or_si128(_mm_or_si128(r, _mm_slli_epi32(g, 8)), _mm_slli_epi32(b, 16));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(packed + x), word);
+        // Two pixels' six bytes in each 64-bit half.
+        const __m128i pairs = _mm_or_si128(_mm_and_si128(words, low3),
+                                           _mm_and_si128(_mm_srli_epi64(words, 8), high3));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 3 * x), pairs);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 3 * x + 6),
+                         _mm_unpackhi_epi64(pairs, pairs));
     }
 #endif
     for (; x < width; ++x) {
-        packed[x] = Channel(l[x] + 1.402f * v[x]) |
-                    Channel(l[x] - 0.344136f * u[x] - 0.714136f * v[x]) << 8 |
-                    Channel(l[x] + 1.772f * u[x]) << 16;
+        const std::uint32_t word = Pack(l[x], u[x], v[x]);
+        out[3 * x] = static_cast<std::uint8_t>(word);
+        out[3 * x + 1] = static_cast<std::uint8_t>(word >> 8);
+        out[3 * x + 2] = static_cast<std::uint8_t>(word >> 16);
     }
 }
 
@@ -90,7 +105,6 @@ void ToRgbRows(const std::array<Raster, 3>& rasters, std::uint32_t width, std::u
         std::vector<float> cr_row(cr.width + 2);
         std::vector<float> u(width);
         std::vector<float> v(width);
-        std::vector<std::uint32_t> packed(width);
         for (auto y = static_cast<std::uint32_t>(begin); y < end; ++y) {
             const std::uint32_t ry = std::min(y, 2 * cb.height - 1);
             const float wy = rows.weight[ry];
@@ -111,21 +125,7 @@ void ToRgbRows(const std::array<Raster, 3>& rasters, std::uint32_t width, std::u
             Double(cb_row.data(), cb.width, u);
             Double(cr_row.data(), cr.width, v);
             const float* l = &luma.pixels[std::size_t{y} * luma.width];
-            PackRgb(l, u.data(), v.data(), packed.data(), width);
-            // Each word is stored whole, its fourth byte overwritten by the next
-            // pixel; the row's last pixel gets its three bytes alone.
-            std::uint8_t* out = &rgb[std::size_t{y} * width * 3];
-            std::uint32_t x = 0;
-            if constexpr (std::endian::native == std::endian::little) {
-                for (; x + 1 < width; ++x) {
-                    std::memcpy(out + 3 * x, &packed[x], 4);
-                }
-            }
-            for (; x < width; ++x) {
-                out[3 * x] = static_cast<std::uint8_t>(packed[x]);
-                out[3 * x + 1] = static_cast<std::uint8_t>(packed[x] >> 8);
-                out[3 * x + 2] = static_cast<std::uint8_t>(packed[x] >> 16);
-            }
+            WriteRgbRow(l, u.data(), v.data(), &rgb[std::size_t{y} * width * 3], width);
         }
     });
 }
