@@ -54,6 +54,9 @@ struct PlacedRange {
     std::uint32_t table;  // Start of cols (w entries) then rows (h entries).
     float scale;
     float mean;
+    // 1 or -1 when the columns read are side by side, left to right or right
+    // to left, as they mostly are: the loops then load them four at a time.
+    int run;
 };
 
 // Where sample i of n lands in a span of m samples read through a 2 x 2 box.
@@ -74,6 +77,30 @@ std::uint32_t Pick(std::uint32_t i, std::uint32_t n, std::uint32_t m) {
     }
     const std::uint64_t pos = (2 * std::uint64_t{i} + 1) * m / (2 * std::uint64_t{n});
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(pos, m - 1));
+}
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+std::uint32_t Clamp(std::int64_t v, std::uint32_t size) {
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(v, 0, std::int64_t{size} - 1));
+}
+
+// For a range side of n from plane coordinate v, drawn from sample v0 at
+// num/den, and its domain side from d, drawn at half that scale: the domain
+// sample under the centre of the range's first sample, carried along (from
+// the domain's far end when mirrored).
+std::int64_t RunStart(std::uint64_t v, std::uint32_t v0, std::uint64_t d, std::uint32_t n,
+                      std::uint64_t num, std::uint64_t den, bool mirrored) {
+    const auto range = static_cast<std::int64_t>(2 * v * num);
+    const auto start = static_cast<std::int64_t>(2 * den * v0);
+    const auto domain = static_cast<std::int64_t>(d * num);
+    const auto side = static_cast<std::int64_t>(2 * std::uint64_t{n} * num);
+    const auto half = static_cast<std::int64_t>(den);
+    const auto step = static_cast<std::int64_t>(2 * den);
+    return mirrored ? FloorDiv(domain + side + range - start - half, step)
+                    : FloorDiv(domain - range + start + half, step);
 }
 
 // What a placement's ranges read: a source raster of width x height, whose
@@ -101,7 +128,7 @@ public:
         for (std::size_t k = 0; k < codes.size(); ++k) {
             const RangeCode& c = codes[k];
             const std::uint32_t n = 1u << c.log;
-            PlacedRange r;
+            PlacedRange r{};
             r.x0 = s.MapX(c.x);
             r.y0 = s.MapY(c.y);
             r.w = s.MapX(c.x + n) - r.x0;
@@ -123,7 +150,7 @@ public:
                     [&](std::size_t begin, std::size_t end) {
                         for (std::size_t k = begin; k < end; ++k) {
                             if (ranges_[k].scale != 0) {
-                                Tables(codes[drawn[k]], source, ranges_[k]);
+                                Tables(codes[drawn[k]], s, source, ranges_[k]);
                             }
                         }
                     });
@@ -135,7 +162,8 @@ public:
     const std::uint32_t* tables() const { return tables_.data(); }
 
 private:
-    void Tables(const RangeCode& c, const Source& source, const PlacedRange& r) {
+    void Tables(const RangeCode& c, const Scale& range_scale, const Source& source,
+                PlacedRange& r) {
         const Scale& s = source.scale;
         const std::uint32_t n2 = 2u << c.log;
         const std::uint32_t dx0 = s.MapX(c.domain_x);
@@ -160,11 +188,40 @@ private:
         };
         std::uint32_t* cols = tables_.data() + r.table;
         std::uint32_t* rows = cols + r.w;
-        for (std::uint32_t i = 0; i < r.w; ++i) {
-            cols[i] = transpose ? row(i, r.w, flip_y) * width : column(i, r.w, flip_x);
+        if (!source.box && !transpose) {
+            // Range and domain samples are the same size here, so a range
+            // reads its domain one sample per sample, from where the centre
+            // of its first sample falls; spreading the range over the
+            // domain's own rounded width would skip or repeat one instead.
+            const Scale& f = range_scale;
+            const std::uint32_t n = 1u << c.log;
+            const std::int64_t x = RunStart(c.x, r.x0, c.domain_x, n, f.num_x, f.den_x, flip_x);
+            const std::int64_t y = RunStart(c.y, r.y0, c.domain_y, n, f.num_y, f.den_y, flip_y);
+            for (std::uint32_t i = 0; i < r.w; ++i) {
+                cols[i] = Clamp(flip_x ? x - i : x + i, width);
+            }
+            for (std::uint32_t j = 0; j < r.h; ++j) {
+                rows[j] = Clamp(flip_y ? y - j : y + j, height) * width;
+            }
+        } else {
+            for (std::uint32_t i = 0; i < r.w; ++i) {
+                cols[i] = transpose ? row(i, r.w, flip_y) * width : column(i, r.w, flip_x);
+            }
+            for (std::uint32_t j = 0; j < r.h; ++j) {
+                rows[j] = transpose ? column(j, r.h, flip_x) : row(j, r.h, flip_y) * width;
+            }
         }
-        for (std::uint32_t j = 0; j < r.h; ++j) {
-            rows[j] = transpose ? column(j, r.h, flip_x) : row(j, r.h, flip_y) * width;
+        r.run = 0;
+        for (const int run : {1, -1}) {
+            std::uint32_t i = 1;
+            while (i < r.w &&
+                   cols[i] == cols[0] + static_cast<std::uint32_t>(run * static_cast<int>(i))) {
+                ++i;
+            }
+            if (i == r.w) {
+                r.run = run;
+                break;
+            }
         }
     }
 
@@ -209,25 +266,50 @@ void PaintMeans(const Placement& place, Raster& raster, bool flat_only, int thre
     });
 }
 
+// Four samples of a row read by a range, from column i on.
+#ifdef __SSE2__
+template <int Run>
+__m128 Load4(const float* b, const std::uint32_t* cols, std::uint32_t i) {
+    if constexpr (Run == 1) {
+        return _mm_loadu_ps(b + cols[0] + i);
+    } else if constexpr (Run == -1) {
+        const __m128 v = _mm_loadu_ps(b + cols[0] - i - 3);
+        return _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 1, 2, 3));
+    } else {
+        return _mm_setr_ps(b[cols[i]], b[cols[i + 1]], b[cols[i + 2]], b[cols[i + 3]]);
+    }
+}
+#endif
+
 // The sum of b[cols[i]] for i below n, in four running sums, which keeps
-// the additions from waiting on each other.
+// the additions from waiting on each other; the lanes hold the same sums
+// whichever way the samples are loaded.
+template <int Run>
 float GatherSum(const float* b, const std::uint32_t* cols, std::uint32_t n) {
-    float s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    float s[4] = {0, 0, 0, 0};
     std::uint32_t i = 0;
+#ifdef __SSE2__
+    __m128 acc = _mm_setzero_ps();
     for (; i + 4 <= n; i += 4) {
-        s0 += b[cols[i]];
-        s1 += b[cols[i + 1]];
-        s2 += b[cols[i + 2]];
-        s3 += b[cols[i + 3]];
+        acc = _mm_add_ps(acc, Load4<Run>(b, cols, i));
     }
+    _mm_storeu_ps(s, acc);
+#else
+    for (; i + 4 <= n; i += 4) {
+        for (int k = 0; k < 4; ++k) {
+            s[k] += b[cols[i + k]];
+        }
+    }
+#endif
     for (; i < n; ++i) {
-        s0 += b[cols[i]];
+        s[0] += b[cols[i]];
     }
-    return (s0 + s1) + (s2 + s3);
+    return (s[0] + s[1]) + (s[2] + s[3]);
 }
 
 // Writes n samples of a range row: o[i] = clamp(scale b[cols[i]] + offset).
 // Four at a time where SSE2 is there; the same arithmetic either way.
+template <int Run>
 void MapRow(const float* b, const std::uint32_t* cols, float* o, std::uint32_t n, float scale,
             float offset) {
     std::uint32_t i = 0;
@@ -237,13 +319,28 @@ void MapRow(const float* b, const std::uint32_t* cols, float* o, std::uint32_t n
     const __m128 lo = _mm_setzero_ps();
     const __m128 hi = _mm_set1_ps(255.0f);
     for (; i + 4 <= n; i += 4) {
-        const __m128 v = _mm_setr_ps(b[cols[i]], b[cols[i + 1]], b[cols[i + 2]], b[cols[i + 3]]);
+        const __m128 v = Load4<Run>(b, cols, i);
         _mm_storeu_ps(o + i, _mm_min_ps(_mm_max_ps(_mm_add_ps(_mm_mul_ps(v, vs), vo), lo), hi));
     }
 #endif
     for (; i < n; ++i) {
         const float v = scale * b[cols[i]] + offset;
         o[i] = v < 0.0f ? 0.0f : v > 255.0f ? 255.0f : v;
+    }
+}
+
+template <int Run>
+void MapRange(const PlacedRange& r, const std::uint32_t* cols, const float* source, float* out,
+              std::uint32_t width) {
+    const std::uint32_t* rows = cols + r.w;
+    float sum = 0;
+    for (std::uint32_t j = 0; j < r.h; ++j) {
+        sum += GatherSum<Run>(source + rows[j], cols, r.w);
+    }
+    const float domain_mean = sum / static_cast<float>(std::size_t{r.w} * r.h);
+    const float offset = r.mean - r.scale * domain_mean;
+    for (std::uint32_t j = 0; j < r.h; ++j) {
+        MapRow<Run>(source + rows[j], cols, out + std::size_t{j} * width, r.w, r.scale, offset);
     }
 }
 
@@ -262,16 +359,13 @@ void Apply(const Placement& place, const float* source, Raster& raster, int thre
                 continue;
             }
             const std::uint32_t* cols = tables + r.table;
-            const std::uint32_t* rows = cols + r.w;
-            float sum = 0;
-            for (std::uint32_t j = 0; j < r.h; ++j) {
-                sum += GatherSum(source + rows[j], cols, r.w);
-            }
-            const float domain_mean = sum / static_cast<float>(std::size_t{r.w} * r.h);
             float* out = raster.pixels.data() + std::size_t{r.y0} * width + r.x0;
-            const float offset = r.mean - r.scale * domain_mean;
-            for (std::uint32_t j = 0; j < r.h; ++j) {
-                MapRow(source + rows[j], cols, out + std::size_t{j} * width, r.w, r.scale, offset);
+            if (r.run == 1) {
+                MapRange<1>(r, cols, source, out, width);
+            } else if (r.run == -1) {
+                MapRange<-1>(r, cols, source, out, width);
+            } else {
+                MapRange<0>(r, cols, source, out, width);
             }
         }
     });
