@@ -2,6 +2,7 @@
 #include <bit>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "fif/colour.h"
 #include "fif/container.h"
@@ -94,40 +95,53 @@ void WriteRgbRow(const float* l, const float* u, const float* v, std::uint8_t* o
 
 // Chroma rasters are drawn at half the output's density; each output row
 // blends two raster rows, then two columns.
-void ToRgbRows(const std::array<Raster, 3>& rasters, std::uint32_t width, std::uint32_t height,
-               std::vector<std::uint8_t>& rgb, int threads) {
-    const Raster& luma = rasters[0];
-    const Raster& cb = rasters[1];
-    const Raster& cr = rasters[2];
-    const LinearTaps rows = MakeTaps(cb.height, 2 * cb.height);
-    ParallelFor(height, threads, 64, [&](std::size_t begin, std::size_t end) {
-        std::vector<float> cb_row(cb.width + 2);
-        std::vector<float> cr_row(cr.width + 2);
-        std::vector<float> u(width);
-        std::vector<float> v(width);
-        for (auto y = static_cast<std::uint32_t>(begin); y < end; ++y) {
-            const std::uint32_t ry = std::min(y, 2 * cb.height - 1);
-            const float wy = rows.weight[ry];
-            const float* cb0 = &cb.pixels[std::size_t{rows.first[ry]} * cb.width];
-            const float* cb1 = &cb.pixels[std::size_t{rows.second[ry]} * cb.width];
-            const float* cr0 = &cr.pixels[std::size_t{rows.first[ry]} * cr.width];
-            const float* cr1 = &cr.pixels[std::size_t{rows.second[ry]} * cr.width];
-            float* cb_mid = cb_row.data() + 1;
-            float* cr_mid = cr_row.data() + 1;
-            for (std::uint32_t x = 0; x < cb.width; ++x) {
-                cb_mid[x] = cb0[x] + wy * (cb1[x] - cb0[x]);
-                cr_mid[x] = cr0[x] + wy * (cr1[x] - cr0[x]);
-            }
-            cb_row.front() = cb_mid[0];
-            cb_row.back() = cb_mid[cb.width - 1];
-            cr_row.front() = cr_mid[0];
-            cr_row.back() = cr_mid[cr.width - 1];
-            Double(cb_row.data(), cb.width, u);
-            Double(cr_row.data(), cr.width, v);
-            const float* l = &luma.pixels[std::size_t{y} * luma.width];
-            WriteRgbRow(l, u.data(), v.data(), &rgb[std::size_t{y} * width * 3], width);
+class RgbRows {
+public:
+    RgbRows(const Raster& cb, const Raster& cr, std::uint32_t width)
+        : cb_(cb), cr_(cr), width_(width), taps_(MakeTaps(cb.height, 2 * cb.height)) {}
+
+    // Per thread: the rows a conversion works in.
+    struct Scratch {
+        std::vector<float> cb_row, cr_row, u, v;
+    };
+    Scratch MakeScratch() const {
+        return {std::vector<float>(cb_.width + 2), std::vector<float>(cr_.width + 2),
+                std::vector<float>(width_), std::vector<float>(width_)};
+    }
+
+    void Row(std::uint32_t y, const float* luma, std::uint8_t* out, Scratch& b) const {
+        const std::uint32_t ry = std::min(y, 2 * cb_.height - 1);
+        const float wy = taps_.weight[ry];
+        const float* cb0 = &cb_.pixels[std::size_t{taps_.first[ry]} * cb_.width];
+        const float* cb1 = &cb_.pixels[std::size_t{taps_.second[ry]} * cb_.width];
+        const float* cr0 = &cr_.pixels[std::size_t{taps_.first[ry]} * cr_.width];
+        const float* cr1 = &cr_.pixels[std::size_t{taps_.second[ry]} * cr_.width];
+        float* cb_mid = b.cb_row.data() + 1;
+        float* cr_mid = b.cr_row.data() + 1;
+        for (std::uint32_t x = 0; x < cb_.width; ++x) {
+            cb_mid[x] = cb0[x] + wy * (cb1[x] - cb0[x]);
+            cr_mid[x] = cr0[x] + wy * (cr1[x] - cr0[x]);
         }
-    });
+        b.cb_row.front() = cb_mid[0];
+        b.cb_row.back() = cb_mid[cb_.width - 1];
+        b.cr_row.front() = cr_mid[0];
+        b.cr_row.back() = cr_mid[cr_.width - 1];
+        Double(b.cb_row.data(), cb_.width, b.u);
+        Double(b.cr_row.data(), cr_.width, b.v);
+        WriteRgbRow(luma, b.u.data(), b.v.data(), out, width_);
+    }
+
+private:
+    const Raster& cb_;
+    const Raster& cr_;
+    std::uint32_t width_;
+    LinearTaps taps_;
+};
+
+void GreyRow(const float* luma, std::uint8_t* out, std::uint32_t width) {
+    for (std::uint32_t x = 0; x < width; ++x, out += 3) {
+        out[0] = out[1] = out[2] = ToByte(luma[x]);
+    }
 }
 
 }  // namespace
@@ -243,35 +257,89 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes, std::uint32_t out_width
         }
         std::array<Raster, 3> rasters;
         RenderScratch scratch;
-        for (int p = 0; p < header.planes; ++p) {
+        // Chroma first: on one thread the luma then goes straight from its
+        // drawing to the output a few rows at a time, and never exists whole.
+        for (int p = header.planes - 1; p >= 1; --p) {
             rasters[p] = RenderPlane(layouts[p], codes[p], scale, scratch, control);
             if (control.Cancelled()) {
                 result.error = Error::kCancelled;
                 return result;
             }
             DeblockPlane(rasters[p], codes[p], scale, header.plane[p].deblock);
-            if (rasters[p].width == 0 || rasters[p].height == 0) {
+            codes[p] = {};
+        }
+        if (header.planes == 3) {
+            if (rasters[1].width == 0 || rasters[1].height == 0) {
                 result.error = Error::kBadOutputSize;
                 return result;
             }
-            codes[p] = {};
+            if (rasters[1].width != rasters[2].width || rasters[1].height != rasters[2].height) {
+                result.error = Error::kBadHeader;
+                return result;
+            }
         }
         // Each raster covers at least the output: the padding only adds.
         result.rgb.resize(std::size_t{out_width} * out_height * 3);
-        if (header.planes == 1) {
-            const Raster& luma = rasters[0];
-            for (std::uint32_t y = 0; y < out_height; ++y) {
-                const float* row = &luma.pixels[std::size_t{y} * luma.width];
-                std::uint8_t* out = &result.rgb[std::size_t{y} * out_width * 3];
-                for (std::uint32_t x = 0; x < out_width; ++x, out += 3) {
-                    out[0] = out[1] = out[2] = ToByte(row[x]);
-                }
+        const bool colour = header.planes == 3;
+        const std::optional<RgbRows> rgb =
+            colour ? std::optional<RgbRows>(std::in_place, rasters[1], rasters[2], out_width)
+                   : std::nullopt;
+        auto out_row = [&](std::uint32_t y) { return &result.rgb[std::size_t{y} * out_width * 3]; };
+        bool drawn = false;
+        std::uint32_t luma_height = 0;
+        if (control.threads == 1) {
+            std::optional<RgbRows::Scratch> rows;
+            if (colour) {
+                rows = rgb->MakeScratch();
             }
-        } else if (rasters[1].width == rasters[2].width && rasters[1].height == rasters[2].height) {
-            ToRgbRows(rasters, out_width, out_height, result.rgb, control.threads);
+            drawn = RenderPlaneRows(
+                layouts[0], codes[0], scale, header.plane[0].deblock, scratch, control,
+                [&](std::uint32_t y, std::uint32_t count, const float* luma, std::uint32_t width) {
+                    if (width < out_width) {
+                        return;
+                    }
+                    luma_height = y + count;
+                    for (std::uint32_t k = 0; k < count && y + k < out_height; ++k) {
+                        const float* row = luma + std::size_t{k} * width;
+                        if (colour) {
+                            rgb->Row(y + k, row, out_row(y + k), *rows);
+                        } else {
+                            GreyRow(row, out_row(y + k), out_width);
+                        }
+                    }
+                });
         } else {
+            rasters[0] = RenderPlane(layouts[0], codes[0], scale, scratch, control);
+            drawn = !rasters[0].pixels.empty();
+            if (drawn) {
+                DeblockPlane(rasters[0], codes[0], scale, header.plane[0].deblock);
+                const Raster& luma = rasters[0];
+                luma_height = luma.width >= out_width ? luma.height : 0;
+                ParallelFor(std::min(out_height, luma_height), control.threads, 64,
+                            [&](std::size_t begin, std::size_t end) {
+                                std::optional<RgbRows::Scratch> rows;
+                                if (colour) {
+                                    rows = rgb->MakeScratch();
+                                }
+                                for (auto y = static_cast<std::uint32_t>(begin); y < end; ++y) {
+                                    const float* row = &luma.pixels[std::size_t{y} * luma.width];
+                                    if (colour) {
+                                        rgb->Row(y, row, out_row(y), *rows);
+                                    } else {
+                                        GreyRow(row, out_row(y), out_width);
+                                    }
+                                }
+                            });
+            }
+        }
+        if (control.Cancelled()) {
             result.rgb.clear();
-            result.error = Error::kBadHeader;
+            result.error = Error::kCancelled;
+            return result;
+        }
+        if (!drawn || luma_height < out_height) {
+            result.rgb.clear();
+            result.error = Error::kBadOutputSize;
             return result;
         }
     } catch (const std::bad_alloc&) {

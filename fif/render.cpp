@@ -123,7 +123,6 @@ public:
     Placement(const PlaneLayout& layout, const std::vector<RangeCode>& codes, const Scale& s,
               const Source& source, int threads)
         : width_(s.MapX(layout.padded_width)), height_(s.MapY(layout.padded_height)) {
-        std::vector<std::uint32_t> drawn;
         std::uint32_t entries = 0;
         for (std::size_t k = 0; k < codes.size(); ++k) {
             const RangeCode& c = codes[k];
@@ -143,14 +142,14 @@ public:
                 entries += r.w + r.h;
             }
             ranges_.push_back(r);
-            drawn.push_back(static_cast<std::uint32_t>(k));
+            drawn_.push_back(static_cast<std::uint32_t>(k));
         }
         tables_.resize(entries);
         ParallelFor(ranges_.size(), threads, kRangesPerTask,
                     [&](std::size_t begin, std::size_t end) {
                         for (std::size_t k = begin; k < end; ++k) {
                             if (ranges_[k].scale != 0) {
-                                Tables(codes[drawn[k]], s, source, ranges_[k]);
+                                Tables(codes[drawn_[k]], s, source, ranges_[k]);
                             }
                         }
                     });
@@ -160,6 +159,8 @@ public:
     std::uint32_t height() const { return height_; }
     const std::vector<PlacedRange>& ranges() const { return ranges_; }
     const std::uint32_t* tables() const { return tables_.data(); }
+    // The code each placed range was drawn from.
+    std::uint32_t code(std::size_t k) const { return drawn_[k]; }
 
 private:
     void Tables(const RangeCode& c, const Scale& range_scale, const Source& source,
@@ -228,6 +229,7 @@ private:
     std::uint32_t width_;
     std::uint32_t height_;
     std::vector<PlacedRange> ranges_;
+    std::vector<std::uint32_t> drawn_;
     std::vector<std::uint32_t, Uninitialised<std::uint32_t>> tables_;
 };
 
@@ -250,20 +252,48 @@ void BoxFilter(const Raster& in, Samples& box, int threads) {
     });
 }
 
-void PaintMeans(const Placement& place, Raster& raster, bool flat_only, int threads) {
+// Where a drawing writes: the rows of a raster from `origin` on, which may
+// be all of it or a band.
+struct Target {
+    float* pixels;  // Row `origin`.
+    std::uint32_t width;
+    std::uint32_t origin;
+
+    float* At(std::uint32_t x, std::uint32_t y) const {
+        return pixels + std::size_t{y - origin} * width + x;
+    }
+};
+
+Target Whole(Raster& raster) {
+    return {raster.pixels.data(), raster.width, 0};
+}
+
+// Placed ranges begin to end.
+struct Span {
+    std::size_t begin;
+    std::size_t end;
+};
+
+Span All(const Placement& place) {
+    return {0, place.ranges().size()};
+}
+
+void PaintMeans(const Placement& place, Span span, const Target& target, bool flat_only,
+                int threads) {
     const auto& ranges = place.ranges();
-    ParallelFor(ranges.size(), threads, kRangesPerTask, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t k = begin; k < end; ++k) {
-            const PlacedRange& r = ranges[k];
-            if (flat_only && r.scale != 0) {
-                continue;
-            }
-            for (std::uint32_t j = 0; j < r.h; ++j) {
-                float* o = &raster.pixels[std::size_t{r.y0 + j} * raster.width + r.x0];
-                std::fill(o, o + r.w, r.mean);
-            }
-        }
-    });
+    ParallelFor(span.end - span.begin, threads, kRangesPerTask,
+                [&](std::size_t begin, std::size_t end) {
+                    for (std::size_t k = span.begin + begin; k < span.begin + end; ++k) {
+                        const PlacedRange& r = ranges[k];
+                        if (flat_only && r.scale != 0) {
+                            continue;
+                        }
+                        for (std::uint32_t j = 0; j < r.h; ++j) {
+                            float* o = target.At(r.x0, r.y0 + j);
+                            std::fill(o, o + r.w, r.mean);
+                        }
+                    }
+                });
 }
 
 // Four samples of a row read by a range, from column i on.
@@ -348,27 +378,28 @@ void MapRange(const PlacedRange& r, const std::uint32_t* cols, const float* sour
 // source says) and writing every mapped range of `raster`.
 // Ranges cover disjoint rectangles and read only the source, so they can be
 // drawn in any order and on any thread.
-void Apply(const Placement& place, const float* source, Raster& raster, int threads) {
+void Apply(const Placement& place, Span span, const float* source, const Target& target,
+           int threads) {
     const std::uint32_t* tables = place.tables();
-    const std::uint32_t width = raster.width;
     const auto& ranges = place.ranges();
-    ParallelFor(ranges.size(), threads, kRangesPerTask, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t k = begin; k < end; ++k) {
-            const PlacedRange& r = ranges[k];
-            if (r.scale == 0) {
-                continue;
-            }
-            const std::uint32_t* cols = tables + r.table;
-            float* out = raster.pixels.data() + std::size_t{r.y0} * width + r.x0;
-            if (r.run == 1) {
-                MapRange<1>(r, cols, source, out, width);
-            } else if (r.run == -1) {
-                MapRange<-1>(r, cols, source, out, width);
-            } else {
-                MapRange<0>(r, cols, source, out, width);
-            }
-        }
-    });
+    ParallelFor(span.end - span.begin, threads, kRangesPerTask,
+                [&](std::size_t begin, std::size_t end) {
+                    for (std::size_t k = span.begin + begin; k < span.begin + end; ++k) {
+                        const PlacedRange& r = ranges[k];
+                        if (r.scale == 0) {
+                            continue;
+                        }
+                        const std::uint32_t* cols = tables + r.table;
+                        float* out = target.At(r.x0, r.y0);
+                        if (r.run == 1) {
+                            MapRange<1>(r, cols, source, out, target.width);
+                        } else if (r.run == -1) {
+                            MapRange<-1>(r, cols, source, out, target.width);
+                        } else {
+                            MapRange<0>(r, cols, source, out, target.width);
+                        }
+                    }
+                });
 }
 
 Raster TakeRaster(const Placement& place, Samples& spare) {
@@ -397,16 +428,19 @@ LinearTaps MakeTaps(std::uint32_t from, std::uint32_t to) {
     return taps;
 }
 
-// A step large enough is an edge of the picture itself and stays.
-void DeblockPlane(Raster& raster, const std::vector<RangeCode>& codes, const Scale& s,
-                  int strength) {
-    if (strength <= 0 || raster.width == 0) {
+namespace {
+
+// A step large enough is an edge of the picture itself and stays. The
+// target holds at least the rows the codes' blocks and the two above them
+// cover; height is the whole raster's.
+void Deblock(const Target& target, std::uint32_t height, const RangeCode* codes, std::size_t count,
+             const Scale& s, int strength) {
+    if (strength <= 0 || target.width == 0) {
         return;
     }
     const float limit = 3.0f * strength;
-    const std::uint32_t w = raster.width;
-    const std::uint32_t h = raster.height;
-    float* p = raster.pixels.data();
+    const std::uint32_t w = target.width;
+    const std::uint32_t h = height;
     auto soften = [limit](float& p1, float& p0, float& q0, float& q1) {
         const float d = q0 - p0;
         if (std::fabs(d) < limit) {
@@ -416,7 +450,8 @@ void DeblockPlane(Raster& raster, const std::vector<RangeCode>& codes, const Sca
             q1 -= d * 0.125f;
         }
     };
-    for (const RangeCode& c : codes) {
+    for (std::size_t k = 0; k < count; ++k) {
+        const RangeCode& c = codes[k];
         const std::uint32_t n = 1u << c.log;
         const std::uint32_t x0 = s.MapX(c.x);
         const std::uint32_t y0 = s.MapY(c.y);
@@ -428,40 +463,50 @@ void DeblockPlane(Raster& raster, const std::vector<RangeCode>& codes, const Sca
         }
         if (x0 >= 2 && x0 + 1 < w) {
             for (std::uint32_t y = y0; y < y1; ++y) {
-                float* row = p + std::size_t{y} * w + x0;
+                float* row = target.At(x0, y);
                 soften(row[-2], row[-1], row[0], row[1]);
             }
         }
         if (y0 >= 2 && y0 + 1 < h) {
             const std::ptrdiff_t stride = w;
             for (std::uint32_t x = x0; x < x1; ++x) {
-                float* col = p + std::size_t{y0} * w + x;
+                float* col = target.At(x, y0);
                 soften(col[-2 * stride], col[-stride], col[0], col[stride]);
             }
         }
     }
 }
 
-Raster RenderPlane(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
-                   const Scale& scale, RenderScratch& scratch, const RenderControl& control) {
+Scale Halved(const Scale& scale, int times) {
+    Scale s = scale;
+    s.den_x <<= times;
+    s.den_y <<= times;
+    return s;
+}
+
+struct Drawn {
+    Raster raster;
+    int level = 0;
+};
+
+// The levels from the coarsest down to `last` (or the coarsest, when it is
+// finer); an empty raster when cancelled.
+Drawn DrawLevels(const PlaneLayout& layout, const std::vector<RangeCode>& codes, const Scale& scale,
+                 RenderScratch& scratch, const RenderControl& control, int last) {
     const int threads = control.threads;
-    auto halved = [&scale](int times) {
-        Scale s = scale;
-        s.den_x <<= times;
-        s.den_y <<= times;
-        return s;
-    };
     // The coarsest level with a sample to draw starts from the means and is
     // iterated there, where an iteration costs a 4^level-th of one at the
     // asked scale.
     int level = kCoarsestLevel;
-    while (level > 0 && (halved(level).MapX(layout.padded_width) == 0 ||
-                         halved(level).MapY(layout.padded_height) == 0)) {
+    while (level > 0 && (Halved(scale, level).MapX(layout.padded_width) == 0 ||
+                         Halved(scale, level).MapY(layout.padded_height) == 0)) {
         --level;
     }
-    Raster previous;
+    Drawn drawn;
+    drawn.level = level;
+    Raster& previous = drawn.raster;
     {
-        const Scale s = halved(level);
+        const Scale s = Halved(scale, level);
         const Placement place(
             layout, codes, s,
             Source{s, s.MapX(layout.padded_width), s.MapY(layout.padded_height), true}, threads);
@@ -469,13 +514,13 @@ Raster RenderPlane(const PlaneLayout& layout, const std::vector<RangeCode>& code
             return {};
         }
         previous = TakeRaster(place, scratch.spare);
-        PaintMeans(place, previous, false, threads);
+        PaintMeans(place, All(place), Whole(previous), false, threads);
         for (int i = 0; i < kCoarseIterations; ++i) {
             if (control.Cancelled()) {
                 return {};
             }
             BoxFilter(previous, scratch.box, threads);
-            Apply(place, scratch.box.data(), previous, threads);
+            Apply(place, All(place), scratch.box.data(), Whole(previous), threads);
         }
     }
     // Each finer level is the maps applied once to the level below: a domain
@@ -483,22 +528,104 @@ Raster RenderPlane(const PlaneLayout& layout, const std::vector<RangeCode>& code
     // level's drawing of it would give. The error left below shrinks by the
     // maps' contraction at each step up, and the detail each level adds is
     // drawn exactly.
-    for (--level; level >= 0; --level) {
+    for (--level; level >= last; --level) {
         if (control.Cancelled()) {
             return {};
         }
-        const Scale s = halved(level);
-        const Placement place(layout, codes, s,
-                              Source{halved(level + 1), previous.width, previous.height, false},
-                              threads);
+        const Scale s = Halved(scale, level);
+        const Placement place(
+            layout, codes, s,
+            Source{Halved(scale, level + 1), previous.width, previous.height, false}, threads);
         Raster raster = TakeRaster(place, scratch.spare);
-        PaintMeans(place, raster, true, threads);
-        Apply(place, previous.pixels.data(), raster, threads);
+        PaintMeans(place, All(place), Whole(raster), true, threads);
+        Apply(place, All(place), previous.pixels.data(), Whole(raster), threads);
         scratch.spare = std::move(previous.pixels);
         scratch.spare.clear();
         previous = std::move(raster);
+        drawn.level = level;
     }
-    return previous;
+    return drawn;
+}
+
+}  // namespace
+
+void DeblockPlane(Raster& raster, const std::vector<RangeCode>& codes, const Scale& s,
+                  int strength) {
+    Deblock(Whole(raster), raster.height, codes.data(), codes.size(), s, strength);
+}
+
+Raster RenderPlane(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
+                   const Scale& scale, RenderScratch& scratch, const RenderControl& control) {
+    return DrawLevels(layout, codes, scale, scratch, control, 0).raster;
+}
+
+bool RenderPlaneRows(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
+                     const Scale& scale, int deblock, RenderScratch& scratch,
+                     const RenderControl& control, const RowSink& sink) {
+    Drawn drawn = DrawLevels(layout, codes, scale, scratch, control, 1);
+    if (drawn.raster.pixels.empty()) {
+        return false;
+    }
+    if (drawn.level == 0) {
+        DeblockPlane(drawn.raster, codes, scale, deblock);
+        sink(0, drawn.raster.height, drawn.raster.pixels.data(), drawn.raster.width);
+        return true;
+    }
+    const Raster& previous = drawn.raster;
+    const Placement place(layout, codes, scale,
+                          Source{Halved(scale, 1), previous.width, previous.height, false},
+                          control.threads);
+    const std::uint32_t width = place.width();
+    const std::uint32_t height = place.height();
+    // Codes come a row of top blocks after another, and a row's ranges, with
+    // the two rows above its blocks that their deblocking reaches, are all
+    // its drawing touches: once the next row of top blocks is drawn, all but
+    // its last two rows are done.
+    const std::uint32_t top = 1u << layout.max_log;
+    const std::uint32_t bands = (layout.padded_height + top - 1) / top;
+    auto band_start = [&](std::uint32_t t) {
+        return std::min(scale.MapY(std::uint64_t{t} * top), height);
+    };
+    std::uint32_t tallest = 0;
+    for (std::uint32_t t = 0; t < bands; ++t) {
+        tallest = std::max(tallest, band_start(t + 1) - band_start(t));
+    }
+    constexpr std::uint32_t kKept = 2;
+    Samples& rows = scratch.box;
+    rows.clear();
+    rows.resize(std::size_t{tallest + kKept} * width);
+    std::uint32_t done = 0;  // Rows handed on.
+    std::size_t range = 0;   // Next placed range.
+    std::size_t code = 0;    // Next code.
+    for (std::uint32_t t = 0; t < bands; ++t) {
+        if (control.Cancelled()) {
+            return false;
+        }
+        const std::uint32_t y1 = band_start(t + 1);
+        // The buffer starts with the rows above not yet handed on.
+        const Target target{rows.data(), width, done};
+        const std::size_t first_range = range;
+        while (range < place.ranges().size() && codes[place.code(range)].y / top == t) {
+            ++range;
+        }
+        const std::size_t first_code = code;
+        while (code < codes.size() && codes[code].y / top == t) {
+            ++code;
+        }
+        const Span span{first_range, range};
+        PaintMeans(place, span, target, true, control.threads);
+        Apply(place, span, previous.pixels.data(), target, control.threads);
+        Deblock(target, height, codes.data() + first_code, code - first_code, scale, deblock);
+        const std::uint32_t ready =
+            t + 1 == bands ? y1 : std::max(done, y1 > kKept ? y1 - kKept : 0);
+        if (ready > done) {
+            sink(done, ready - done, rows.data(), width);
+            std::copy(rows.begin() + std::size_t{ready - done} * width,
+                      rows.begin() + std::size_t{y1 - done} * width, rows.begin());
+            done = ready;
+        }
+    }
+    return true;
 }
 
 Raster RenderPlane(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
