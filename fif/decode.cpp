@@ -32,7 +32,23 @@ void Double(const float* ext, std::size_t n, std::vector<float>& out) {
     const std::size_t width = out.size();
     const std::size_t full = std::min(n, width / 2);
     float* o = out.data();
-    for (std::size_t c = 0; c < full; ++c) {
+    std::size_t c = 0;
+#ifdef __SSE2__
+    // The same sums in the same order, four samples to eight at a time.
+    const __m128 quarter = _mm_set1_ps(0.25f);
+    const __m128 three = _mm_set1_ps(0.75f);
+    const __m128 centre = _mm_set1_ps(128.0f);
+    for (; c + 4 <= full; c += 4) {
+        const __m128 a = _mm_loadu_ps(ext + c);
+        const __m128 b = _mm_mul_ps(three, _mm_loadu_ps(ext + c + 1));
+        const __m128 d = _mm_loadu_ps(ext + c + 2);
+        const __m128 even = _mm_sub_ps(_mm_add_ps(_mm_mul_ps(quarter, a), b), centre);
+        const __m128 odd = _mm_sub_ps(_mm_add_ps(b, _mm_mul_ps(quarter, d)), centre);
+        _mm_storeu_ps(o + 2 * c, _mm_unpacklo_ps(even, odd));
+        _mm_storeu_ps(o + 2 * c + 4, _mm_unpackhi_ps(even, odd));
+    }
+#endif
+    for (; c < full; ++c) {
         o[2 * c] = 0.25f * ext[c] + 0.75f * ext[c + 1] - 128.0f;
         o[2 * c + 1] = 0.75f * ext[c + 1] + 0.25f * ext[c + 2] - 128.0f;
     }
