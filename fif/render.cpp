@@ -430,11 +430,17 @@ LinearTaps MakeTaps(std::uint32_t from, std::uint32_t to) {
 
 namespace {
 
-// A step large enough is an edge of the picture itself and stays. The
-// target holds at least the rows the codes' blocks and the two above them
-// cover; height is the whole raster's.
-void Deblock(const Target& target, std::uint32_t height, const RangeCode* codes, std::size_t count,
-             const Scale& s, int strength) {
+struct Rect {
+    std::uint32_t x0, y0, x1, y1;
+};
+
+// A step large enough is an edge of the picture itself and stays. Softens
+// the blocks rect(0) to rect(count - 1), in that order; the target holds at
+// least the rows they and the two above them cover, height is the whole
+// raster's.
+template <class Rects>
+void Deblock(const Target& target, std::uint32_t height, std::size_t count, Rects rect,
+             int strength) {
     if (strength <= 0 || target.width == 0) {
         return;
     }
@@ -451,12 +457,7 @@ void Deblock(const Target& target, std::uint32_t height, const RangeCode* codes,
         }
     };
     for (std::size_t k = 0; k < count; ++k) {
-        const RangeCode& c = codes[k];
-        const std::uint32_t n = 1u << c.log;
-        const std::uint32_t x0 = s.MapX(c.x);
-        const std::uint32_t y0 = s.MapY(c.y);
-        const std::uint32_t x1 = std::min(s.MapX(c.x + n), w);
-        const std::uint32_t y1 = std::min(s.MapY(c.y + n), h);
+        const auto [x0, y0, x1, y1] = rect(k);
         // Blocks drawn narrower than the filter are detail, not blocking.
         if (x1 < x0 + 4 || y1 < y0 + 4) {
             continue;
@@ -551,7 +552,15 @@ Drawn DrawLevels(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
 
 void DeblockPlane(Raster& raster, const std::vector<RangeCode>& codes, const Scale& s,
                   int strength) {
-    Deblock(Whole(raster), raster.height, codes.data(), codes.size(), s, strength);
+    Deblock(
+        Whole(raster), raster.height, codes.size(),
+        [&](std::size_t k) {
+            const RangeCode& c = codes[k];
+            const std::uint32_t n = 1u << c.log;
+            return Rect{s.MapX(c.x), s.MapY(c.y), std::min(s.MapX(c.x + n), raster.width),
+                        std::min(s.MapY(c.y + n), raster.height)};
+        },
+        strength);
 }
 
 Raster RenderPlane(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
@@ -596,7 +605,6 @@ bool RenderPlaneRows(const PlaneLayout& layout, const std::vector<RangeCode>& co
     rows.resize(std::size_t{tallest + kKept} * width);
     std::uint32_t done = 0;  // Rows handed on.
     std::size_t range = 0;   // Next placed range.
-    std::size_t code = 0;    // Next code.
     for (std::uint32_t t = 0; t < bands; ++t) {
         if (control.Cancelled()) {
             return false;
@@ -608,14 +616,17 @@ bool RenderPlaneRows(const PlaneLayout& layout, const std::vector<RangeCode>& co
         while (range < place.ranges().size() && codes[place.code(range)].y / top == t) {
             ++range;
         }
-        const std::size_t first_code = code;
-        while (code < codes.size() && codes[code].y / top == t) {
-            ++code;
-        }
         const Span span{first_range, range};
         PaintMeans(place, span, target, true, control.threads);
         Apply(place, span, previous.pixels.data(), target, control.threads);
-        Deblock(target, height, codes.data() + first_code, code - first_code, scale, deblock);
+        // The ranges left out cover nothing, so they would soften nothing.
+        Deblock(
+            target, height, range - first_range,
+            [&](std::size_t k) {
+                const PlacedRange& r = place.ranges()[first_range + k];
+                return Rect{r.x0, r.y0, r.x0 + r.w, r.y0 + r.h};
+            },
+            deblock);
         const std::uint32_t ready =
             t + 1 == bands ? y1 : std::max(done, y1 > kKept ? y1 - kKept : 0);
         if (ready > done) {
