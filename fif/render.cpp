@@ -198,11 +198,19 @@ private:
             const std::uint32_t n = 1u << c.log;
             const std::int64_t x = RunStart(c.x, r.x0, c.domain_x, n, f.num_x, f.den_x, flip_x);
             const std::int64_t y = RunStart(c.y, r.y0, c.domain_y, n, f.num_y, f.den_y, flip_y);
-            for (std::uint32_t i = 0; i < r.w; ++i) {
-                cols[i] = Clamp(flip_x ? x - i : x + i, width);
-            }
             for (std::uint32_t j = 0; j < r.h; ++j) {
                 rows[j] = Clamp(flip_y ? y - j : y + j, height) * width;
+            }
+            // Away from the source's edges the columns need no table: the
+            // loops read them from the first.
+            const std::int64_t last = flip_x ? x - (r.w - 1) : x + (r.w - 1);
+            if (std::min(x, last) >= 0 && std::max(x, last) < std::int64_t{width}) {
+                cols[0] = static_cast<std::uint32_t>(x);
+                r.run = flip_x ? -1 : 1;
+                return;
+            }
+            for (std::uint32_t i = 0; i < r.w; ++i) {
+                cols[i] = Clamp(flip_x ? x - i : x + i, width);
             }
         } else {
             for (std::uint32_t i = 0; i < r.w; ++i) {
@@ -296,6 +304,18 @@ void PaintMeans(const Placement& place, Span span, const Target& target, bool fl
                 });
 }
 
+// The column a range's sample i reads; a run's table holds only the first.
+template <int Run>
+std::uint32_t Column(const std::uint32_t* cols, std::uint32_t i) {
+    if constexpr (Run == 1) {
+        return cols[0] + i;
+    } else if constexpr (Run == -1) {
+        return cols[0] - i;
+    } else {
+        return cols[i];
+    }
+}
+
 // Four samples of a row read by a range, from column i on.
 #ifdef __SSE2__
 template <int Run>
@@ -326,13 +346,13 @@ float GatherSum(const float* b, const std::uint32_t* cols, std::uint32_t n) {
     _mm_storeu_ps(s, acc);
 #else
     for (; i + 4 <= n; i += 4) {
-        for (int k = 0; k < 4; ++k) {
-            s[k] += b[cols[i + k]];
+        for (std::uint32_t k = 0; k < 4; ++k) {
+            s[k] += b[Column<Run>(cols, i + k)];
         }
     }
 #endif
     for (; i < n; ++i) {
-        s[0] += b[cols[i]];
+        s[0] += b[Column<Run>(cols, i)];
     }
     return (s[0] + s[1]) + (s[2] + s[3]);
 }
@@ -354,7 +374,7 @@ void MapRow(const float* b, const std::uint32_t* cols, float* o, std::uint32_t n
     }
 #endif
     for (; i < n; ++i) {
-        const float v = scale * b[cols[i]] + offset;
+        const float v = scale * b[Column<Run>(cols, i)] + offset;
         o[i] = v < 0.0f ? 0.0f : v > 255.0f ? 255.0f : v;
     }
 }
