@@ -177,6 +177,8 @@ DecodedPicture DecodePictureFile(const std::string& fs_path, QSize screen,
         return picture.image.isNull() ? Skip(why) : FitToShow(std::move(picture), screen, false);
     }
 
+    // Made before the reader, so that it outlasts it.
+    JpegMemorySource memory(file);
     QImageReader reader(&file);
     const ExtensionFormat by_name = FormatByExtension(fs_path, file);
     if (by_name.format.isEmpty())
@@ -240,7 +242,6 @@ DecodedPicture DecodePictureFile(const std::string& fs_path, QSize screen,
             picture.image = target(reduced);
     }
     // The reader keeps what it was told to do across a change of device.
-    JpegMemorySource memory(file);
     if (format == "jpeg" && file.size() <= kMaxJpegInMemory && memory.Open()) {
         reader.setDecideFormatFromContent(false);
         reader.setFormat(format);
