@@ -28,8 +28,8 @@ void ForEachColumn(std::int16_t unit, Draw draw) {
 
 // Calls draw(top, bottom) for bands of rows from the top. The columns are
 // narrow: drawn whole one after another, each would walk the full height of
-// both surfaces a sliver at a time, fetching every row anew; across a band
-// the rows just fetched are used again by the next column.
+// both surfaces in slivers a screen row apart; band by band, each column
+// goes on along rows the one before it has just touched.
 template <typename Draw>
 void ForEachBand(Draw draw) {
     constexpr int kBandRows = 64;

@@ -19,8 +19,8 @@ HBITMAP CreateBitmapFromPixels(int width, int height, const std::uint32_t* rows,
 // rows of stride words from pixels, as 0x??RRGGBB. Its pixels are unset
 // until then: the decoder must write every one, and FinishBitmapImport must
 // follow the writing before any other call takes the bitmap; a bitmap not
-// finished is deleted unseen. 0, with
-// pixels nullptr, when the size is not allowed or memory runs out.
+// finished is deleted unseen. 0, with pixels nullptr, when the size is not
+// allowed or memory runs out.
 HBITMAP CreateBitmapForImport(int width, int height, std::uint32_t*& pixels, std::size_t& stride);
 // Clears the top byte that a decoder may have written into every pixel.
 void FinishBitmapImport(HBITMAP bitmap);
