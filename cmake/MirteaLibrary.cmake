@@ -34,6 +34,10 @@ function(mirtea_library name folder)
     endif()
 endfunction()
 
+# What every test file reads, precompiled.
+set(mirtea_test_common_headers <gtest/gtest.h> <algorithm> <filesystem> <functional> <string>
+    <vector>)
+
 # The precompiled header the test programs share: an object library of one
 # empty file, compiled as the programs' own files are.
 function(mirtea_test_headers)
@@ -42,8 +46,7 @@ function(mirtea_test_headers)
     add_library(mirtea_test_headers OBJECT ${source})
     target_link_libraries(mirtea_test_headers PRIVATE GTest::gtest)
     target_compile_options(mirtea_test_headers PRIVATE -fPIC)
-    target_precompile_headers(mirtea_test_headers PRIVATE <gtest/gtest.h> <algorithm> <filesystem>
-                              <functional> <string> <vector>)
+    target_precompile_headers(mirtea_test_headers PRIVATE ${mirtea_test_common_headers})
 endfunction()
 
 # One test executable per source folder, built from tests/<folder>/*.cpp.
@@ -62,9 +65,8 @@ function(mirtea_tests name folder)
     # read once, into a header the programs without Qt of their own share.
     # All are compiled -fPIC, as Qt wants, so that one header fits all.
     target_compile_options(${name} PRIVATE -fPIC)
-    set(common_headers <gtest/gtest.h> <algorithm> <filesystem> <functional> <string> <vector>)
     if(ARG_PRECOMPILE)
-        target_precompile_headers(${name} PRIVATE ${common_headers} ${ARG_PRECOMPILE})
+        target_precompile_headers(${name} PRIVATE ${mirtea_test_common_headers} ${ARG_PRECOMPILE})
     elseif(TARGET mirtea_test_headers)
         target_precompile_headers(${name} REUSE_FROM mirtea_test_headers)
     endif()
