@@ -213,11 +213,12 @@ DecodedPicture DecodePictureFile(const std::string& fs_path, QSize screen,
         std::int64_t(declared.width()) * declared.height() * 4 > kMaxDecodeBytes)
         return Skip("a picture of " + Sides(declared) + " needs more than the " +
                     MiB(kMaxDecodeBytes) + " allowed to decode");
-    // Qt's reader takes an EXIF orientation only when it is written as a
-    // SHORT; some cameras write a LONG, and that turn is ours to make.
+    // Qt's JPEG reader takes an EXIF orientation only when it is written as
+    // a SHORT, some cameras write a LONG, and its PNG and WebP readers take
+    // none: those turns are ours to make.
     QImageIOHandler::Transformations own_turn = QImageIOHandler::TransformationNone;
-    if (format == "jpeg" && reader.transformation() == QImageIOHandler::TransformationNone)
-        own_turn = JpegExifTurn(file);
+    if (reader.transformation() == QImageIOHandler::TransformationNone)
+        own_turn = FileExifTurn(file, format);
     // The JPEG reader scales by M/8 inside its transform. Asking for an M/8
     // size itself costs no pass of its own, and the smallest one that still
     // covers the fitted size keeps the decoded picture small: a 24-megapixel
