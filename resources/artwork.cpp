@@ -248,12 +248,12 @@ Colour TitleAt(Point p, float w, float h, unsigned layers) {
     // Hills along the bottom, in two ranges, that the pictures stand in front
     // of.
     const float x = p.x / w;
-    const float far = h * (0.745f + 0.025f * std::sin(x * 9.0f + 0.6f) +
-                           0.012f * std::sin(x * 23.0f + 2.0f));
+    const float far =
+        h * (0.69f + 0.022f * std::sin(x * 9.0f + 0.6f) + 0.010f * std::sin(x * 23.0f + 2.0f));
     if (p.y > far)
         Over(c, {0.44f, 0.27f, 0.42f}, 0.8f);
-    const float near = h * (0.82f + 0.03f * std::sin(x * 6.0f + 2.4f) +
-                            0.01f * std::sin(x * 31.0f));
+    const float near =
+        h * (0.765f + 0.025f * std::sin(x * 6.0f + 2.4f) + 0.008f * std::sin(x * 31.0f));
     if (p.y > near)
         Over(c, {0.26f, 0.17f, 0.31f}, 0.92f);
 
