@@ -205,7 +205,7 @@ float TitleDistance(Point p, Point origin, float em, float advance) {
     return best;
 }
 
-// --- The title and the icon ----------------------------------------------------------
+// --- The title and the icon ------------------------------------------------
 
 constexpr std::pair<float, Colour> kDusk[] = {
     {0.0f, {0.15f, 0.16f, 0.36f}},
@@ -272,9 +272,10 @@ Colour TitleAt(Point p, float w, float h, unsigned layers) {
 
     if (layers & kTitleName) {
         // The name, with a soft shadow.
-        const float em = 26 * s, advance = 29.5f * s, weight = 2.8f * s;
-        const auto [left, right] = TitleSpan(advance / em);
-        const Point origin{cx - (left + right) / 2 * em, h * 0.222f};
+        constexpr float kEm = 26, kAdvance = 29.5f;
+        static const std::pair<float, float> span = TitleSpan(kAdvance / kEm);
+        const float em = kEm * s, advance = kAdvance * s, weight = 2.8f * s;
+        const Point origin{cx - (span.first + span.second) / 2 * em, h * 0.222f};
         const float shadow = TitleDistance({p.x - 1.6f * s, p.y - 2.0f * s}, origin, em, advance);
         Over(c, {0.10f, 0.05f, 0.16f},
              0.40f * std::clamp(1.0f - (shadow - weight) / (2.5f * s), 0.0f, 1.0f));
