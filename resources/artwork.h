@@ -1,7 +1,7 @@
 #pragma once
 
 // The program's own artwork, drawn from code: the title picture and the icon
-// share one design, a fan of framed pictures under a dusk sky.
+// share one design, framed pictures under a dusk sky.
 
 #include <cstdint>
 #include <vector>
