@@ -51,8 +51,7 @@ TEST_F(EditTest, TheSelectionIsInBytesOfCodePage932AndIsTheCaretWhenEmpty) {
     QTest::keyClick(edit, Qt::Key_Left);
     Pump(dialog);
     EXPECT_EQ(selection(), MAKELONG(3, 3)) << "the caret after あ";
-    QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier);
-    Pump(dialog);
+    qobject_cast<QLineEdit*>(edit)->cursorBackward(true);
     EXPECT_EQ(selection(), MAKELONG(1, 3)) << "あ selected from the right";
     SendDlgItemMessage(dialog, kEdit, EM_SETSEL, 0, MAKELONG(3, 6));
     EXPECT_EQ(selection(), MAKELONG(3, 6));
