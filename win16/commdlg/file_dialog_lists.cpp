@@ -88,7 +88,8 @@ void InitFileDialog(HWND dialog, FileDialogState& state) {
         ShowWindow(GetDlgItem(dialog, pshHelp), SW_HIDE);
     // A long directory keeps its end in view; the text stays the whole path.
     if (const HWND directory = GetDlgItem(dialog, stc1))
-        SetWindowLong(directory, GWL_STYLE, GetWindowLong(directory, GWL_STYLE) | static_cast<LONG>(SS_ELIDELEFT));
+        SetWindowLong(directory, GWL_STYLE,
+                      GetWindowLong(directory, GWL_STYLE) | static_cast<LONG>(SS_ELIDELEFT));
 
     state.filters = ParseFilter(request.lpstrFilter);
     for (const FilterPair& pair : state.filters)
