@@ -7,6 +7,7 @@
 #include "win16/commdlg/file_dialog_state.h"
 #include "win16/kernel/cp932.h"
 #include "win16/kernel/directories.h"
+#include "win16/user/control_styles.h"
 #include "win16/user/dialog.h"
 #include "win16/user/far_pointer.h"
 #include "win16/user/messages.h"
@@ -85,6 +86,10 @@ void InitFileDialog(HWND dialog, FileDialogState& state) {
         CheckDlgButton(dialog, chx1, (request.Flags & OFN_READONLY) ? 1 : 0);
     if (!(request.Flags & OFN_SHOWHELP))
         ShowWindow(GetDlgItem(dialog, pshHelp), SW_HIDE);
+    // A long directory keeps its end in view; the text stays the whole path.
+    if (const HWND directory = GetDlgItem(dialog, stc1))
+        SetWindowLong(directory, GWL_STYLE,
+                      GetWindowLong(directory, GWL_STYLE) | static_cast<LONG>(SS_ELIDELEFT));
 
     state.filters = ParseFilter(request.lpstrFilter);
     for (const FilterPair& pair : state.filters)

@@ -58,6 +58,9 @@ inline constexpr DWORD SS_SIMPLE = 0x0B;
 inline constexpr DWORD SS_LEFTNOWORDWRAP = 0x0C;
 inline constexpr DWORD SS_TYPEMASK = 0x0F;
 inline constexpr DWORD SS_NOPREFIX = 0x80;
+// Ours: a single line that, when too long, keeps its end and shows "…" in
+// place of its beginning, as a path's last directories say the most.
+inline constexpr DWORD SS_ELIDELEFT = 0x4000;
 
 // List boxes.
 inline constexpr DWORD LBS_NOTIFY = 0x0001;

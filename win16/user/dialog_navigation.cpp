@@ -120,10 +120,15 @@ int Mnemonic(const std::string& text) {
 bool HasPrefix(HWND control) {
     char name[16];
     GetClassName(control, name, sizeof name);
-    return lstrcmpi(name, "STATIC") != 0 || (StyleOf(control) & SS_NOPREFIX) == 0;
+    if (lstrcmpi(name, "STATIC") != 0)
+        return true;
+    const DWORD style = StyleOf(control);
+    return (style & SS_NOPREFIX) == 0 && (style & SS_TYPEMASK) != SS_ICON;
 }
 
 // The control whose mnemonic is key, searching after focus and wrapping.
+// Only labels and buttons have mnemonics: an edit's or a list's text is
+// the user's, not a key.
 HWND MnemonicControl(HWND dialog, HWND focus, int key) {
     const std::vector<HWND> controls = Controls(dialog);
     std::size_t start = 0;
@@ -132,7 +137,8 @@ HWND MnemonicControl(HWND dialog, HWND focus, int key) {
             start = i + 1;
     for (std::size_t n = 0; n < controls.size(); ++n) {
         const HWND control = controls[(start + n) % controls.size()];
-        if (!IsWindowVisible(control) || !HasPrefix(control))
+        if (!Takes(control) || !HasPrefix(control) ||
+            (DialogCode(control, nullptr) & (DLGC_BUTTON | DLGC_STATIC)) == 0)
             continue;
         const WindowRecord* record = LookupWindow(control);
         if (Mnemonic(record->text) == key)
@@ -141,20 +147,14 @@ HWND MnemonicControl(HWND dialog, HWND focus, int key) {
     return 0;
 }
 
-// A label or a frame hands its mnemonic to the next control that can take it.
+// A label or a frame hands its mnemonic on to the next tab stop, as Tab
+// from it would.
 void ActOnMnemonic(HWND dialog, HWND control) {
     const LRESULT code = DialogCode(control, nullptr);
-    const bool group_box = (code & DLGC_BUTTON) == 0 && (code & DLGC_STATIC) != 0;
-    if ((code & DLGC_STATIC) != 0 || group_box || !IsWindowEnabled(control)) {
-        const std::vector<HWND> controls = Controls(dialog);
-        bool after = false;
-        for (const HWND next : controls) {
-            if (after && Takes(next) && (DialogCode(next, nullptr) & DLGC_STATIC) == 0) {
-                FocusDialogItem(dialog, next);
-                return;
-            }
-            after = after || next == control;
-        }
+    if (code & DLGC_STATIC) {
+        const HWND next = GetNextDlgTabItem(dialog, control, FALSE);
+        if (next != control)
+            FocusDialogItem(dialog, next);
         return;
     }
     if (IsPushButton(code)) {
@@ -162,8 +162,7 @@ void ActOnMnemonic(HWND dialog, HWND control) {
         return;
     }
     FocusDialogItem(dialog, control);
-    if (code & DLGC_BUTTON)
-        SendMessage(control, kButtonClick, 0, 0);
+    SendMessage(control, kButtonClick, 0, 0);
 }
 
 bool Navigate(HWND dialog, MSG* message) {

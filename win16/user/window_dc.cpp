@@ -1,5 +1,7 @@
 #include "win16/user/window_dc.h"
 
+#include <algorithm>
+
 #include "win16/gdi/window_backing.h"
 #include "win16/user/event_source.h"
 #include "win16/user/window_record.h"
@@ -26,6 +28,7 @@ BOOL GetClientRect(HWND window, RECT* rect) {
     const win16::user::WindowRecord* record = win16::user::LookupWindow(window);
     if (record == nullptr || rect == nullptr)
         return FALSE;
-    *rect = RECT{0, 0, record->width, record->height};
+    *rect = RECT{0, 0, std::max(record->width - record->client_shrink.x, 0),
+                 std::max(record->height - record->client_shrink.y, 0)};
     return TRUE;
 }

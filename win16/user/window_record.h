@@ -29,6 +29,9 @@ struct WindowRecord {
     // Where the client area begins inside the window: a control's border
     // lies around it.
     POINT client_offset{0, 0};
+    // How much narrower and lower the client area is than the window: the
+    // border on both sides.
+    POINT client_shrink{0, 0};
     HWND parent = 0;
     HWND owner = 0;
     HINSTANCE instance = 0;

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -148,6 +149,35 @@ TEST_F(FileDialogTest, ListsMatchingFilesAndDirectoriesAndEntersOneByDoubleClick
     EXPECT_EQ(std::string(file_), (root_ / "b.fif").string());
     EXPECT_EQ(fs::current_path(), root_) << "the current directory follows the one shown";
     EXPECT_EQ(CommDlgExtendedError(), 0u);
+}
+
+TEST_F(FileDialogTest, ALongDirectoryShowsItsEndOnOneLineAndKeepsTheWholePath) {
+    const fs::path deep = root_ / "a-directory-with-a-long-name" / "another-long-one" / "last";
+    fs::create_directories(deep);
+    initial_ = deep.string();
+    std::string stored;
+    QString shown;
+    bool fits = false;
+    OPENFILENAME request = Request();
+    Then({
+        [&](HWND dialog) {
+            char text[256];
+            GetDlgItemText(dialog, stc1, text, sizeof text);
+            stored = text;
+            const auto* label =
+                qobject_cast<QLabel*>(win16::user::qt::ControlWidget(GetDlgItem(dialog, stc1)));
+            ASSERT_NE(label, nullptr);
+            shown = label->text();
+            fits = label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width() &&
+                   !label->wordWrap();
+        },
+        [&](HWND dialog) { Press(dialog, IDCANCEL); },
+    });
+    EXPECT_FALSE(GetOpenFileName(&request));
+    EXPECT_EQ(stored, deep.string());
+    EXPECT_TRUE(shown.startsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("/last"))) << shown.toStdString();
+    EXPECT_TRUE(fits) << shown.toStdString();
 }
 
 TEST_F(FileDialogTest, CancelAndATooSmallBufferReturnFalseTellingWhy) {

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionGroupBox>
 
 #include "win16/user/control_styles.h"
 #include "win16/user/controls/control_classes.h"
@@ -72,6 +73,27 @@ private:
     HWND window_;
 };
 
+// A frame whose title shows its mnemonic underlined without holding Qt's
+// shortcut for it: that shortcut would take the key before the dialog
+// manager sees it, so the title Qt keeps has its "&" escaped and only the
+// drawing gets the mnemonic.
+class GroupBox : public QGroupBox {
+public:
+    void SetLabel(const char* text) {
+        label_ = LabelText(text, false);
+        setTitle(LabelText(text, true));
+    }
+
+protected:
+    void initStyleOption(QStyleOptionGroupBox* option) const override {
+        QGroupBox::initStyleOption(option);
+        option->text = label_;
+    }
+
+private:
+    QString label_;
+};
+
 void SetLabel(QAbstractButton* button, const char* text) {
     button->setText(LabelText(text, false));
     // Mnemonics are the dialog manager's; Qt's own shortcut would press the
@@ -83,7 +105,8 @@ QWidget* MakeWidget(HWND window, const CREATESTRUCT& create) {
     const DWORD kind = static_cast<DWORD>(create.style) & BS_TYPEMASK;
     QAbstractButton* button = nullptr;
     if (kind == BS_GROUPBOX) {
-        auto* box = new QGroupBox(LabelText(create.lpszName, false));
+        auto* box = new GroupBox();
+        box->SetLabel(create.lpszName);
         // A frame lets the pointer through to what lies in it.
         box->setAttribute(Qt::WA_TransparentForMouseEvents);
         UseGrayText(*box);
@@ -157,8 +180,8 @@ LRESULT ButtonWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             const char* text = FarObject<const char>(lParam);
             if (auto* button = WidgetAs<QAbstractButton>(window))
                 SetLabel(button, text);
-            else if (auto* box = WidgetAs<QGroupBox>(window))
-                box->setTitle(LabelText(text, false));
+            else if (auto* box = dynamic_cast<GroupBox*>(WidgetOf(window)))
+                box->SetLabel(text);
             return kept;
         }
         case WM_LBUTTONDOWN:

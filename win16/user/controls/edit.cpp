@@ -55,6 +55,39 @@ std::string TextOf(HWND window) {
     return text;
 }
 
+// Positions are counted in bytes of code page 932, as the program counts
+// its text; Qt counts UTF-16 units.
+int ByteOffset(const QString& text, qsizetype index) {
+    std::string bytes;
+    (void)FromQt(text.left(index), bytes);
+    return static_cast<int>(bytes.size());
+}
+
+qsizetype IndexAtByte(const QString& text, int offset) {
+    int bytes = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (bytes >= offset)
+            return i;
+        std::string one;
+        (void)FromQt(QString(text[i]), one);
+        bytes += static_cast<int>(one.size());
+    }
+    return text.size();
+}
+
+LRESULT Selection(const QLineEdit& edit) {
+    const QString text = edit.text();
+    // With nothing selected, the selection is the caret.
+    qsizetype start = edit.cursorPosition();
+    qsizetype end = start;
+    if (edit.hasSelectedText()) {
+        start = edit.selectionStart();
+        end = start + edit.selectedText().size();
+    }
+    return MAKELONG(static_cast<WORD>(ByteOffset(text, start)),
+                    static_cast<WORD>(ByteOffset(text, end)));
+}
+
 }  // namespace
 
 LRESULT EditWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -107,19 +140,15 @@ LRESULT EditWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case EM_SETSEL:
             if (QLineEdit* edit = EditOf(window)) {
-                const int length = static_cast<int>(edit->text().size());
-                const int start = std::min<int>(LOWORD(static_cast<DWORD>(lParam)), length);
-                const int end = std::min<int>(HIWORD(static_cast<DWORD>(lParam)), length);
-                edit->setSelection(start, end - start);
+                const QString text = edit->text();
+                const qsizetype start = IndexAtByte(text, LOWORD(static_cast<DWORD>(lParam)));
+                const qsizetype end = IndexAtByte(text, HIWORD(static_cast<DWORD>(lParam)));
+                edit->setSelection(static_cast<int>(start), static_cast<int>(end - start));
             }
             return 0;
         case EM_GETSEL: {
             const QLineEdit* edit = EditOf(window);
-            if (edit == nullptr || !edit->hasSelectedText())
-                return 0;
-            const int start = static_cast<int>(edit->selectionStart());
-            return MAKELONG(static_cast<WORD>(start),
-                            static_cast<WORD>(start + edit->selectedText().size()));
+            return edit != nullptr ? Selection(*edit) : 0;
         }
         case WM_LBUTTONDOWN:
             if (GetFocus() != window)

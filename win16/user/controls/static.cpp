@@ -44,6 +44,39 @@ QString RichLabel(const char* cp932, bool no_prefix) {
     return rich;
 }
 
+// A label that shows as much of its text's end as fits (SS_ELIDELEFT) and
+// shortens it again whenever its width changes.
+class Label : public QLabel {
+public:
+    void ShowElided(const QString& text) {
+        full_ = text;
+        eliding_ = true;
+        setTextFormat(Qt::PlainText);
+        setWordWrap(false);
+        Elide();
+    }
+    void ShowRich(const QString& rich) {
+        eliding_ = false;
+        setTextFormat(Qt::RichText);
+        setText(rich);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        if (eliding_)
+            Elide();
+    }
+
+private:
+    void Elide() {
+        setText(fontMetrics().elidedText(full_, Qt::ElideLeft, contentsRect().width()));
+    }
+
+    QString full_;
+    bool eliding_ = false;
+};
+
 void ShowSystemIcon(QLabel& label, HICON icon);
 
 // The size of the icon closest to an icon's size on this screen, or one of
@@ -73,9 +106,15 @@ void ShowIcon(HWND window, QLabel& label, HICON icon) {
     label.setPixmap(pixmap);
 }
 
-void ShowText(HWND window, QLabel& label, const char* text) {
+void ShowText(HWND window, QLabel& widget, const char* text) {
     const DWORD style = static_cast<DWORD>(GetWindowLong(window, GWL_STYLE));
-    label.setText(RichLabel(text, (style & SS_NOPREFIX) != 0));
+    auto* label = dynamic_cast<Label*>(&widget);
+    if (label == nullptr)
+        return;
+    if (style & SS_ELIDELEFT)
+        label->ShowElided(ToQt(text));
+    else
+        label->ShowRich(RichLabel(text, (style & SS_NOPREFIX) != 0));
 }
 
 void ShowSystemIcon(QLabel& label, HICON icon) {
@@ -102,7 +141,7 @@ LRESULT StaticWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             const auto* create = FarObject<const CREATESTRUCT>(lParam);
             if (create == nullptr)
                 return -1;
-            auto* label = new QLabel();
+            auto* label = new Label();
             label->setTextFormat(Qt::RichText);
             const DWORD kind = static_cast<DWORD>(create->style) & SS_TYPEMASK;
             label->setAlignment(kind == SS_CENTER  ? Qt::AlignHCenter | Qt::AlignTop

@@ -159,6 +159,11 @@ QPointF ClientInset(const QWidget& control) {
     return area != nullptr ? QPointF(area->contentsRect().topLeft()) : QPointF();
 }
 
+QSize ClientSize(const QWidget& control) {
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(&control);
+    return area != nullptr ? area->contentsRect().size() : control.size();
+}
+
 bool InputEnabled(HWND window) {
     for (const WindowRecord* record = LookupWindow(window); record != nullptr;
          record = LookupWindow(record->parent)) {
@@ -490,9 +495,12 @@ void WidgetWindows::PlaceControl(HWND window, QWidget& widget) {
     // the frame, and where whole logical pixels put the widget when the
     // record's device pixels fall between them.
     const QPointF client = (QPointF(widget.pos()) + ClientInset(widget)) * ratio;
-    LookupWindow(window)->client_offset =
-        POINT{static_cast<int>(std::lround(client.x())) - origin.x,
-              static_cast<int>(std::lround(client.y())) - origin.y};
+    WindowRecord* placed = LookupWindow(window);
+    placed->client_offset = POINT{static_cast<int>(std::lround(client.x())) - origin.x,
+                                  static_cast<int>(std::lround(client.y())) - origin.y};
+    const QSizeF border = QSizeF(widget.size()) - QSizeF(ClientSize(widget));
+    placed->client_shrink = POINT{static_cast<int>(std::lround(border.width() * ratio)),
+                                  static_cast<int>(std::lround(border.height() * ratio))};
 }
 
 void WidgetWindows::PostDoubleClick(HWND window, QPointF at, WPARAM keys, qreal ratio) {

@@ -36,6 +36,28 @@ TEST_F(EditTest, TheLimitCountsBytesOfCodePage932) {
     EXPECT_EQ(CodesOf(kEdit), (std::vector<WORD>{EN_CHANGE, EN_CHANGE, EN_CHANGE}));
 }
 
+TEST_F(EditTest, TheSelectionIsInBytesOfCodePage932AndIsTheCaretWhenEmpty) {
+    const HWND dialog = Open(FormTemplates(), kFormDialog);
+    SendMessage(dialog, WM_NEXTDLGCTL, GetDlgItem(dialog, kEdit), TRUE);
+    Pump(dialog);
+    QWidget* edit = Widget(dialog, kEdit);
+    Type(edit, QStringLiteral("aあいb"));
+    Pump(dialog);
+    const auto selection = [&] {
+        return static_cast<DWORD>(SendDlgItemMessage(dialog, kEdit, EM_GETSEL, 0, 0));
+    };
+    EXPECT_EQ(selection(), MAKELONG(6, 6)) << "the caret after the last byte";
+    QTest::keyClick(edit, Qt::Key_Left);
+    QTest::keyClick(edit, Qt::Key_Left);
+    Pump(dialog);
+    EXPECT_EQ(selection(), MAKELONG(3, 3)) << "the caret after あ";
+    qobject_cast<QLineEdit*>(edit)->cursorBackward(true);
+    EXPECT_EQ(selection(), MAKELONG(1, 3)) << "あ selected from the right";
+    SendDlgItemMessage(dialog, kEdit, EM_SETSEL, 0, MAKELONG(3, 6));
+    EXPECT_EQ(selection(), MAKELONG(3, 6));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(edit)->selectedText(), QStringLiteral("いb"));
+}
+
 TEST_F(EditTest, FocusComesAndGoesWithNotifications) {
     const HWND dialog = Open(FormTemplates(), kFormDialog);
     SendMessage(dialog, WM_NEXTDLGCTL, GetDlgItem(dialog, kBlack), TRUE);

@@ -174,6 +174,19 @@ TEST_F(ListBoxTest, RowsAreAsHighAsTheFontAndTheirRectanglesSaySo) {
     EXPECT_EQ(Send(LB_GETHORIZONTALEXTENT, 0, 0, kOwnerList), 300);
 }
 
+TEST_F(ListBoxTest, TheClientAreaLiesInsideTheBorderOnEverySide) {
+    RECT window{};
+    RECT client{};
+    ASSERT_TRUE(GetWindowRect(list_, &window));
+    ASSERT_TRUE(GetClientRect(list_, &client));
+    POINT origin{0, 0};
+    ClientToScreen(list_, &origin);
+    const POINT near{origin.x - window.left, origin.y - window.top};
+    EXPECT_GT(near.x, 0) << "the border";
+    EXPECT_EQ(window.right - (origin.x + client.right), near.x);
+    EXPECT_EQ(window.bottom - (origin.y + client.bottom), near.y);
+}
+
 // Row i is filled with a colour of its own, selected rows with the
 // highlight, and a tabbed text drawn over it.
 BOOL DrawRows(HWND, UINT message, WPARAM, LPARAM lParam) {
