@@ -137,8 +137,8 @@ void CoverOtherScreensOnceShown() {
         SetCursor(0);
 }
 
-// A thread that is not the program's keeps Qt from ending the process while
-// the program's thread runs the end, which ends it.
+// Keeps one of Qt's threads from ending the process with Qt's code while the
+// program's thread runs the show's end, which ends the process itself.
 [[noreturn]] void HoldForever() {
     for (;;)
         pause();
@@ -176,8 +176,8 @@ void EndShowForLostDisplay(bool on_program_thread) {
 }
 
 void BeforeWait() {
-    // Qt's own wait would end the process on the lost display before our
-    // next look at it.
+    // One of Qt's threads that found the display gone may be waiting for
+    // this one to take the show's end.
     if (win16::user::DisplayConnectionLost())
         EndShowAtExit();
     ArmEndAtExit();
