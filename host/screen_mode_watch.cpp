@@ -4,7 +4,10 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "engine/saver_window.h"
 #include "host/screen_mode_watch.h"
@@ -34,15 +37,28 @@ struct GrabState {
 
 GrabState grab;
 
+// A lost display may be found on one of Qt's own threads, which must not
+// run the show's end beside the program's thread: it hands the end over and
+// holds until the program's thread takes it. A program's thread that does not
+// come within this time is stuck; Qt then ends the process as it would have.
+constexpr auto kLostDisplayHandOverLimit = std::chrono::seconds(10);
+
 struct ExitEnd {
     // A watch lives; only then may the end be armed.
     bool watching = false;
     // The show runs under a watch: a process ended now gets the show's end.
-    bool armed = false;
+    // Read on Qt's threads too.
+    std::atomic<bool> armed{false};
     bool sentinel_made = false;
 };
 
 ExitEnd exit_end;
+
+// Who runs the end of a show whose display is gone.
+enum class LostEnd { None, HandedOver, Ending, GivenUp };
+std::atomic<LostEnd> lost_end{LostEnd::None};
+
+static_assert(std::atomic<LostEnd>::is_always_lock_free);
 
 // Its destructor runs as exit() begins on this thread: before every exit
 // handler and static destructor, and before the destructors of the
@@ -121,7 +137,49 @@ void CoverOtherScreensOnceShown() {
         SetCursor(0);
 }
 
+// Keeps one of Qt's threads from ending the process with Qt's code while the
+// program's thread runs the show's end, which ends the process itself.
+[[noreturn]] void HoldForever() {
+    for (;;)
+        pause();
+}
+
+void EndShowForLostDisplay(bool on_program_thread) {
+    if (on_program_thread) {
+        EndShowAtExit();
+        return;
+    }
+    // The program's thread disarms only once it has taken the end.
+    if (!exit_end.armed.load()) {
+        if (lost_end.load() == LostEnd::Ending)
+            HoldForever();
+        return;
+    }
+    LostEnd state = LostEnd::None;
+    if (!lost_end.compare_exchange_strong(state, LostEnd::HandedOver)) {
+        if (state == LostEnd::Ending)
+            HoldForever();
+        if (state == LostEnd::GivenUp)
+            return;
+    }
+    WakeWatchedWait();
+    const auto limit = std::chrono::steady_clock::now() + kLostDisplayHandOverLimit;
+    // An end of the show that disarmed the exit without taking the hand-over
+    // was the show's own: it stored what it stores, and nothing waits for us.
+    while (lost_end.load() == LostEnd::HandedOver && exit_end.armed.load() &&
+           std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    state = LostEnd::HandedOver;
+    if (lost_end.compare_exchange_strong(state, LostEnd::GivenUp) || state == LostEnd::GivenUp)
+        return;
+    HoldForever();
+}
+
 void BeforeWait() {
+    // One of Qt's threads that found the display gone may be waiting for
+    // this one to take the show's end.
+    if (win16::user::DisplayConnectionLost())
+        EndShowAtExit();
     ArmEndAtExit();
     CoverOtherScreensOnceShown();
     KeepInputGrabbed();
@@ -130,9 +188,15 @@ void BeforeWait() {
 }  // namespace
 
 void EndShowAtExit() {
-    if (!exit_end.armed)
+    if (!exit_end.armed.load())
         return;
-    exit_end.armed = false;
+    // Taken before the disarm, so a thread that handed the end over holds on.
+    LostEnd state = lost_end.load();
+    do {
+        if (state == LostEnd::GivenUp)
+            return;
+    } while (!lost_end.compare_exchange_weak(state, LostEnd::Ending));
+    exit_end.armed.store(false);
     const bool display_lost = win16::user::DisplayConnectionLost();
     // Whatever ends the process, Qt's part is over: the window goes without it.
     win16::user::AbandonQtBackend();
@@ -160,14 +224,17 @@ ScreenModeWatch::ScreenModeWatch(bool saver_mode) {
     state_->watch.SetBeforeWait(BeforeWait);
     state_->watch.Install();
     grab = GrabState{};
+    lost_end.store(LostEnd::None);
     exit_end.watching = true;
+    win16::user::SetDisplayLostHook(EndShowForLostDisplay);
 }
 
 ScreenModeWatch::~ScreenModeWatch() {
     if (!state_)
         return;
+    win16::user::SetDisplayLostHook(nullptr);
     exit_end.watching = false;
-    exit_end.armed = false;
+    exit_end.armed.store(false);
     win16::user::UncoverOtherScreens();
 }
 

@@ -22,7 +22,9 @@ private:
 
 // The show's end for a process ended from under the message loop: Qt calls
 // exit(1) from inside its wait when the X connection breaks (a client killed
-// ours). Run as exit() begins while a watch's show runs, it destroys the saver
+// ours), and _exit(1) on any of its threads when the Wayland one does (the
+// compositor died), which then hand the end to the program's thread. Run on
+// the program's thread while a watch's show runs, it destroys the saver
 // window, which is the show's normal end (the position stored, the sound
 // stopped), and when the display's connection is what broke, ends the process
 // with 0. Otherwise, and once the window is gone, it does nothing.

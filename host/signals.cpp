@@ -31,6 +31,11 @@ int TerminationSignalsSeen() {
     return signals_seen.load();
 }
 
+void WakeWatchedWait() {
+    if (win16::user::EventSource* source = woken.load())
+        source->WakeUp();
+}
+
 void EndShowForSignal() {
     if (SaverWindow != 0 && IsWindow(SaverWindow))
         PostMessage(SaverWindow, WM_CLOSE, 0, 0);

@@ -63,6 +63,9 @@ private:
 // The number of termination signals caught so far.
 int TerminationSignalsSeen();
 
+// Ends the wait of the installed watch, if any, from any thread.
+void WakeWatchedWait();
+
 // What a termination signal does on the program's thread: WM_CLOSE to the
 // saver window while there is one, else the message loop simply ends.
 void EndShowForSignal();

@@ -8,6 +8,7 @@
 #include "win16/user/controls/control_common.h"
 #include "win16/user/event_source.h"
 #include "win16/user/qt/dialog_units_qt.h"
+#include "win16/user/qt/qt_backend_display_lost.h"
 #include "win16/user/qt/qt_event_source.h"
 #include "win16/user/qt/qt_window_of.h"
 #include "win16/user/qt/screen_window.h"
@@ -47,10 +48,12 @@ bool DisplayNamed() {
 bool StartQtBackend(int& argc, char** argv) {
     if (Backend() != nullptr || QCoreApplication::instance() != nullptr || !DisplayNamed())
         return false;
+    qt::WatchForLostDisplay();
     Backend() = new qt::QtEventSource(argc, argv);
     SetEventSource(Backend());
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     XcbConnection() = x11 != nullptr ? x11->connection() : nullptr;
+    qt::NoteDisplayPlatform(QGuiApplication::platformName().startsWith(QLatin1String("wayland")));
     qt::MeasureDialogFont();
     controls::RegisterControlClasses();
     return true;
@@ -74,6 +77,8 @@ void AbandonQtBackend() {
 }
 
 bool DisplayConnectionLost() {
+    if (qt::WaylandConnectionLost())
+        return true;
     return XcbConnection() != nullptr && xcb_connection_has_error(XcbConnection()) != 0;
 }
 

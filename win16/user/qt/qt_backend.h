@@ -23,9 +23,17 @@ void StopQtBackend();
 // back without ending Qt, so our windows can still be destroyed and no Qt code
 // runs for them. Qt is left to the process's end.
 void AbandonQtBackend();
-// true once the X server has closed the backend's connection (as it does
-// for a killed client); false on other platforms and without a backend.
+// true once the display's connection broke: the X server closed it (as it
+// does for a killed client) or the Wayland compositor went away; false
+// without a backend.
 bool DisplayConnectionLost();
+// On Wayland, Qt ends the process at once (with 1, no exit handler, no
+// destructor) when its connection breaks, on whichever of its threads finds
+// it, and more than one may. Each calls the hook first, with whether it is
+// the program's thread; a hook that returns lets Qt end the process. Runs
+// under no lock of the layer's; may be called before the backend starts.
+using DisplayLostHook = void (*)(bool on_program_thread);
+void SetDisplayLostHook(DisplayLostHook hook);
 
 // Grabs (or lets go of) the keyboard and the pointer for the window; false
 // when the window is not shown on the screen, another program holds a grab,
