@@ -74,6 +74,9 @@ void EffectTick(benchmark::State& state) {
     PlainCopy plain(std::size_t(width) * std::size_t(height) * 4);
     std::vector<double> ticks;
     std::vector<double> copies;
+    // Every picture runs through the same ticks; by_tick[k] holds the k-th
+    // tick of each.
+    std::vector<std::vector<double>> by_tick;
     int iteration = 0;
     for (auto _ : state) {
         Pending.handle = MakePicture(width, height, iteration++);
@@ -87,6 +90,9 @@ void EffectTick(benchmark::State& state) {
             show.Tick();
             ticks.push_back(Milliseconds(Clock::now() - start));
             copies.push_back(plain.Milliseconds());
+            if (by_tick.size() <= std::size_t(tick))
+                by_tick.resize(std::size_t(tick) + 1);
+            by_tick[std::size_t(tick)].push_back(ticks.back());
             // One hold tick stands for them all; the hold's end is the
             // timer's business, not the effect's.
             if (phase == PhaseHold)
@@ -95,7 +101,12 @@ void EffectTick(benchmark::State& state) {
     }
     const double copy = Median(copies);
     const double median = Median(ticks);
-    const double worst = ticks.empty() ? 0 : *std::max_element(ticks.begin(), ticks.end());
+    // The costliest tick, each taken at its median over the pictures, so
+    // that one tick held up by another process on a shared core does not
+    // stand for the effect.
+    double worst = 0;
+    for (const std::vector<double>& same_tick : by_tick)
+        worst = std::max(worst, Median(same_tick));
     state.counters["median_ms"] = median;
     state.counters["worst_ms"] = worst;
     state.counters["memcpy_ms"] = copy;
@@ -108,17 +119,13 @@ void Effects(benchmark::internal::Benchmark* b, int width, int height) {
         b->Args({effect, width, height});
 }
 
-void SmallerScreens(benchmark::internal::Benchmark* b) {
+void Screens(benchmark::internal::Benchmark* b) {
     Effects(b, 1920, 1080);
     Effects(b, 3840, 2160);
-}
-
-void LargestScreen(benchmark::internal::Benchmark* b) {
     Effects(b, 7680, 4320);
 }
 
-BENCHMARK(EffectTick)->Apply(SmallerScreens)->Iterations(3)->Unit(benchmark::kMillisecond);
-// Eight times the pixels of 4K: one picture per effect is enough ticks.
-BENCHMARK(EffectTick)->Apply(LargestScreen)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Three pictures, so each tick has a median.
+BENCHMARK(EffectTick)->Apply(Screens)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,26 +3,34 @@
 // 1920 x 1080 screen. Each case reports its median and, as peak_rss_MiB, how
 // far the process's peak resident size has risen above what it was when the
 // first case began; run one case per process (--benchmark_filter) for that
-// case's own figure, as the peak only rises.
+// case's own figure, as the peak only rises. BM_StagingAgainstLibjpeg puts the
+// show's staging of the photo beside libjpeg's own scaled decode of it, timed
+// in the same iterations, and reports their ratio.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <QByteArray>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "bench/libjpeg_reduced_decode.h"
 #include "engine/engine_state.h"
 #include "engine/offline_show.h"
 #include "engine/read_next_entry.h"
 #include "engine/show_position.h"
 #include "engine/stage_picture.h"
 #include "platform/companion.h"
+#include "platform/picture_reader.h"
+#include "platform/smooth_scale.h"
 #include "resources/string_ids.h"
 #include "resources/string_table.h"
 #include "settings/effect_table.h"
@@ -136,19 +144,69 @@ void StorePhotoList() {
 
 // What the show does with a picture between the hold before it and its first
 // frame: the read-ahead decodes it, staging fits it into the SourceSurface.
+void ReadAndStage(benchmark::State& s, const OfflineShow& show) {
+    PictureCount = 1;
+    NextIndex = 1;
+    if (ReadNextEntry() != 0)
+        s.SkipWithError("the photo was not read");
+    const HDC screen = GetDC(show.Window());
+    if (StagePicture(show.Window(), screen, Engine.CurrentEffect) != 0)
+        s.SkipWithError("the photo was not staged");
+    ReleaseDC(show.Window(), screen);
+}
+
 void BM_ReadNextEntryAndStagePicture(benchmark::State& state) {
     StorePhotoList();
     OfflineShow show(int(state.range(0)), int(state.range(1)));
+    Run(state, [&](benchmark::State& s) { ReadAndStage(s, show); });
+}
+
+// The yardstick for staging: the file read, reduced by libjpeg and smoothly
+// scaled to the fitted size.
+bool LibjpegStaging(QSize screen) {
+    QFile file(kPhoto);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    QImage reduced;
+    if (!LibjpegReducedDecode(bytes, screen, &reduced))
+        return false;
+    const QSize fitted = platform::FittedSize(reduced.width(), reduced.height(), screen);
+    const QImage fitted_image = platform::SmoothlyScaled(std::move(reduced), fitted);
+    benchmark::DoNotOptimize(fitted_image.constBits());
+    return !fitted_image.isNull();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Both in every iteration, so the ratio compares them under the same load.
+void BM_StagingAgainstLibjpeg(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const auto milliseconds = [](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count();
+    };
+    StorePhotoList();
+    const QSize screen(int(state.range(0)), int(state.range(1)));
+    OfflineShow show(screen.width(), screen.height());
+    std::vector<double> staging;
+    std::vector<double> anchor;
     Run(state, [&](benchmark::State& s) {
-        PictureCount = 1;
-        NextIndex = 1;
-        if (ReadNextEntry() != 0)
-            s.SkipWithError("the photo was not read");
-        const HDC screen = GetDC(show.Window());
-        if (StagePicture(show.Window(), screen, Engine.CurrentEffect) != 0)
-            s.SkipWithError("the photo was not staged");
-        ReleaseDC(show.Window(), screen);
+        const auto start = Clock::now();
+        ReadAndStage(s, show);
+        const auto staged = Clock::now();
+        if (!LibjpegStaging(screen))
+            s.SkipWithError("libjpeg did not decode the photo");
+        staging.push_back(milliseconds(staged - start));
+        anchor.push_back(milliseconds(Clock::now() - staged));
     });
+    const double ours = Median(staging);
+    const double theirs = Median(anchor);
+    state.counters["staging_ms"] = ours;
+    state.counters["libjpeg_ms"] = theirs;
+    state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
 }
 
 void Screens(benchmark::internal::Benchmark* b) {
@@ -165,5 +223,9 @@ BENCHMARK(BM_PictureDecodePlainQt)
 BENCHMARK(BM_PictureDecodeLoadBitmapFile)->Apply(Screens);
 BENCHMARK(BM_PictureDecodeDecodeFractal)->Apply(Screens);
 BENCHMARK(BM_ReadNextEntryAndStagePicture)->Apply(Screens);
+BENCHMARK(BM_StagingAgainstLibjpeg)
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
 
 }  // namespace

@@ -3,7 +3,30 @@
 include(GNUInstallDirs)
 
 install(TARGETS mirtea mirtea-list mirtea-fif RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/man/ DESTINATION ${CMAKE_INSTALL_MANDIR})
+
+# Manual pages go in compressed as Debian's own do (gzip -9n: no name or
+# time stamp inside, so the same page gives the same bytes).
+find_program(MIRTEA_GZIP gzip REQUIRED)
+file(GLOB_RECURSE mirtea_man_pages CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/man
+     ${PROJECT_SOURCE_DIR}/man/*.[1-9])
+set(mirtea_man_dir ${PROJECT_BINARY_DIR}/man)
+set(mirtea_man_files)
+foreach(page ${mirtea_man_pages})
+    set(packed ${mirtea_man_dir}/${page}.gz)
+    get_filename_component(packed_dir ${packed} DIRECTORY)
+    get_filename_component(page_dir ${page} DIRECTORY)
+    add_custom_command(
+        OUTPUT ${packed}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${packed_dir}
+        COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/man/${page} ${mirtea_man_dir}/${page}
+        COMMAND ${MIRTEA_GZIP} -9nf ${mirtea_man_dir}/${page}
+        DEPENDS ${PROJECT_SOURCE_DIR}/man/${page}
+        COMMENT "Compressing the manual page ${page}"
+        VERBATIM)
+    list(APPEND mirtea_man_files ${packed})
+    install(FILES ${packed} DESTINATION ${CMAKE_INSTALL_MANDIR}/${page_dir})
+endforeach()
+add_custom_target(mirtea_man_pages ALL DEPENDS ${mirtea_man_files})
 
 # The menu's entry opens the configuration; the screensavers entry is the one
 # desktops list among their savers.

@@ -34,9 +34,24 @@ function(mirtea_library name folder)
     endif()
 endfunction()
 
+# What every test file reads, precompiled.
+set(mirtea_test_common_headers <gtest/gtest.h> <algorithm> <filesystem> <functional> <string>
+    <vector>)
+
+# The precompiled header the test programs share: an object library of one
+# empty file, compiled as the programs' own files are.
+function(mirtea_test_headers)
+    set(source ${PROJECT_BINARY_DIR}/mirtea_test_headers.cpp)
+    file(WRITE ${source} "")
+    add_library(mirtea_test_headers OBJECT ${source})
+    target_link_libraries(mirtea_test_headers PRIVATE GTest::gtest)
+    target_compile_options(mirtea_test_headers PRIVATE -fPIC)
+    target_precompile_headers(mirtea_test_headers PRIVATE ${mirtea_test_common_headers})
+endfunction()
+
 # One test executable per source folder, built from tests/<folder>/*.cpp.
 function(mirtea_tests name folder)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DEPS;PRECOMPILE" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} mirtea_test_support GTest::gtest
@@ -45,6 +60,21 @@ function(mirtea_tests name folder)
     # "k" + std::to_string(i) that tests build names with) as an overlapping
     # memcpy, a known false positive; the program's own code keeps the check.
     target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
+    # Reading GoogleTest's headers (and Qt's, for the programs that name them
+    # in PRECOMPILE) costs more than compiling many a test file: they are
+    # read once, into a header the programs without Qt of their own share.
+    # All are compiled -fPIC, as Qt wants, so that one header fits all.
+    target_compile_options(${name} PRIVATE -fPIC)
+    if(ARG_PRECOMPILE)
+        target_precompile_headers(${name} PRIVATE ${mirtea_test_common_headers} ${ARG_PRECOMPILE})
+    elseif(TARGET mirtea_test_headers)
+        target_precompile_headers(${name} REUSE_FROM mirtea_test_headers)
+    endif()
+    # GCC 12 loses the diagnostic pragmas of a precompiled header, so the
+    # warnings libstdc++ turns off around its own string copies are turned
+    # off here as it does.
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds
+                           -Wno-stringop-overflow -Wno-stringop-overread>)
     # A test that hangs fails in minutes rather than holding the run.
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 240)
 endfunction()

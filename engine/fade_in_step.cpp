@@ -5,6 +5,30 @@
 #include "engine/engine_state.h"
 #include "engine/hold_step.h"
 
+namespace {
+
+// Fills the screen but the box, which the copy covers: filling it first
+// would write every pixel of the box twice, and at its largest the box is
+// the whole screen.
+void FillAround(int x, int y, int w, int h) {
+    const int width = Engine.ScreenWidth;
+    const int height = Engine.ScreenHeight;
+    const int left = std::clamp(x, 0, width);
+    const int top = std::clamp(y, 0, height);
+    const int right = std::clamp(x + std::max(w, 0), left, width);
+    const int bottom = std::clamp(y + std::max(h, 0), top, height);
+    if (left == right || top == bottom) {
+        FillBackground(0, 0, width, height);
+        return;
+    }
+    FillBackground(0, 0, width, top);
+    FillBackground(0, top, left, bottom);
+    FillBackground(right, top, width, bottom);
+    FillBackground(0, bottom, width, height);
+}
+
+}  // namespace
+
 // フェイドイン: a box of the picture, centred on the screen, grows by an eighth
 // of the screen per tick and shrinks again on the way out.
 int FadeInStep() {
@@ -48,9 +72,9 @@ int FadeInStep() {
             HoldStep();
             break;
     }
-    FillBackground(0, 0, width, height);
     const int x = (width - w) / 2;
     const int y = (height - h) / 2;
+    FillAround(x, y, w, h);
     CopyFromSource(x, y, w, h, x, y);
     return 0;
 }

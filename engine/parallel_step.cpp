@@ -26,6 +26,26 @@ void ForEachColumn(std::int16_t unit, Draw draw) {
     }
 }
 
+// Calls draw(top, bottom) for bands of rows from the top. The columns are
+// narrow: drawn whole one after another, each would walk the full height of
+// both surfaces in slivers a screen row apart; band by band, each column
+// goes on along rows the one before it has just touched.
+template <typename Draw>
+void ForEachBand(Draw draw) {
+    constexpr int kBandRows = 64;
+    const int height = Engine.ScreenHeight;
+    for (int top = 0; top < height; top += kBandRows)
+        draw(top, std::min(top + kBandRows, height));
+}
+
+// The rows [top, bottom) of a copy of w x h from (x, sy) to (x, dy).
+void CopyRows(int x, int dy, int w, int h, int sy, int top, int bottom) {
+    const int first = std::max(dy, top);
+    const int last = std::min(dy + h, bottom);
+    if (first < last)
+        CopyFromSource(x, first, w, last - first, x, sy + (first - dy));
+}
+
 void ParallelIn(std::int16_t unit) {
     const std::int16_t height = Engine.ScreenHeight;
     std::int16_t& depth = ParallelDepth;
@@ -34,11 +54,13 @@ void ParallelIn(std::int16_t unit) {
         depth = unit;
     }
     // Each tick covers what the one before drew, so nothing needs filling.
-    ForEachColumn(unit, [&](int x, int w, bool rising) {
-        if (rising)
-            CopyFromSource(x, height - depth, w, depth, x, 0);
-        else
-            CopyFromSource(x, 0, w, depth, x, height - depth);
+    ForEachBand([&](int top, int bottom) {
+        ForEachColumn(unit, [&](int x, int w, bool rising) {
+            if (rising)
+                CopyRows(x, height - depth, w, depth, 0, top, bottom);
+            else
+                CopyRows(x, 0, w, depth, height - depth, top, bottom);
+        });
     });
     if (depth >= height)
         Engine.Phase = PhaseHold;
@@ -54,14 +76,16 @@ void ParallelOut(std::int16_t unit) {
         Engine.StepCounter = 0;
         depth = height;
     }
-    ForEachColumn(unit, [&](int x, int w, bool rising) {
-        if (rising) {
-            CopyFromSource(x, 0, w, depth, x, height - depth);
-            FillBackground(x, depth, x + w, height);
-        } else {
-            CopyFromSource(x, height - depth, w, depth, x, 0);
-            FillBackground(x, 0, x + w, height - depth);
-        }
+    ForEachBand([&](int top, int bottom) {
+        ForEachColumn(unit, [&](int x, int w, bool rising) {
+            if (rising) {
+                CopyRows(x, 0, w, depth, height - depth, top, bottom);
+                FillBackground(x, std::max(int(depth), top), x + w, bottom);
+            } else {
+                CopyRows(x, height - depth, w, depth, 0, top, bottom);
+                FillBackground(x, top, x + w, std::min(height - depth, bottom));
+            }
+        });
     });
     if (depth <= 0)
         Engine.Phase = PhaseLoad;

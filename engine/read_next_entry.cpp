@@ -33,16 +33,18 @@ int ReadEntry() {
     wsprintf(key, "%s%u", base, unsigned(std::uint16_t(NextIndex)));
     char value[EntryValueSize];
     GetPrivateProfileString(SettingsSection, key, "", value, sizeof value, SettingsFile);
-    if (value[0] == '\0')
-        return BadEntry("it is missing or empty");
-
-    LPSTR context = nullptr;
-    LPSTR path = AnsiStrTok(value, ",", &context);
-    LPSTR effect_name = AnsiStrTok(nullptr, ",", &context);
-    if (path == nullptr)
-        return BadEntry("it names no picture");
-    if (effect_name == nullptr)
-        return BadEntry("it has no effect name after its path");
+    const ShowEntry entry = ReadShowEntry(value);
+    switch (entry.kind) {
+        case ShowEntryKind::Empty:
+            return BadEntry("it is missing or empty");
+        case ShowEntryKind::NoPath:
+            return BadEntry("it names no picture");
+        case ShowEntryKind::NoEffectName:
+            return BadEntry("it has no effect name after its path");
+        case ShowEntryKind::Picture:
+            break;
+    }
+    const LPCSTR path = entry.path;
 
     // A picture read ahead and never staged is not kept twice.
     ReleasePendingPicture();
@@ -57,8 +59,7 @@ int ReadEntry() {
         ReleasePendingPicture();
         return ResultNoPicture;
     }
-    const int effect = FindEffect(effect_name);
-    Pending.effect = effect < 0 ? EffectRandom : Effect(effect);
+    Pending.effect = entry.effect;
     return ResultOk;
 }
 

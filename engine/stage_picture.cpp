@@ -7,12 +7,12 @@
 #include "engine/pending_picture.h"
 #include "engine/result_codes.h"
 #include "platform/fit_size.h"
+#include "settings/random_effect_draw.h"
 #include "settings/settings.h"
 #include "win16/gdi/gdi.h"
 #include "win16/gdi/stretch.h"
 #include "win16/gdi/stretch_checked.h"
 #include "win16/kernel/global_memory.h"
-#include "win16/kernel/tick_count.h"
 
 namespace {
 
@@ -81,20 +81,8 @@ void SettleEffect(Effect& current_effect) {
     EarlierEffect = PreviousEffect;
     PreviousEffect = current_effect;
     current_effect = Pending.effect;
-    if (RandomEffects != 0 || current_effect == EffectRandom) {
-        // Each draw reads the clock anew. A clock that has not moved since
-        // the last draw (a virtual one, or a fast machine) counts as moved on
-        // by a millisecond, so the loop ends however the clock is driven.
-        DWORD read = GetTickCount();
-        DWORD tick = read;
-        current_effect = Effect(tick % EffectCount);
-        while (current_effect == PreviousEffect || current_effect == EarlierEffect) {
-            const DWORD now = GetTickCount();
-            tick = now != read ? now : tick + 1;
-            read = now;
-            current_effect = Effect(tick % EffectCount);
-        }
-    }
+    if (RandomEffects != 0 || current_effect == EffectRandom)
+        current_effect = RandomEffectDraw::Avoiding(PreviousEffect, EarlierEffect);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <bit>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "fif/colour.h"
 #include "fif/container.h"
@@ -10,6 +11,10 @@
 #include "fif/parallel.h"
 #include "fif/plane_syntax.h"
 #include "fif/render.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace fif {
 namespace {
@@ -27,7 +32,23 @@ void Double(const float* ext, std::size_t n, std::vector<float>& out) {
     const std::size_t width = out.size();
     const std::size_t full = std::min(n, width / 2);
     float* o = out.data();
-    for (std::size_t c = 0; c < full; ++c) {
+    std::size_t c = 0;
+#ifdef __SSE2__
+    // The same sums in the same order, four samples to eight at a time.
+    const __m128 quarter = _mm_set1_ps(0.25f);
+    const __m128 three = _mm_set1_ps(0.75f);
+    const __m128 centre = _mm_set1_ps(128.0f);
+    for (; c + 4 <= full; c += 4) {
+        const __m128 a = _mm_loadu_ps(ext + c);
+        const __m128 b = _mm_mul_ps(three, _mm_loadu_ps(ext + c + 1));
+        const __m128 d = _mm_loadu_ps(ext + c + 2);
+        const __m128 even = _mm_sub_ps(_mm_add_ps(_mm_mul_ps(quarter, a), b), centre);
+        const __m128 odd = _mm_sub_ps(_mm_add_ps(b, _mm_mul_ps(quarter, d)), centre);
+        _mm_storeu_ps(o + 2 * c, _mm_unpacklo_ps(even, odd));
+        _mm_storeu_ps(o + 2 * c + 4, _mm_unpackhi_ps(even, odd));
+    }
+#endif
+    for (; c < full; ++c) {
         o[2 * c] = 0.25f * ext[c] + 0.75f * ext[c + 1] - 128.0f;
         o[2 * c + 1] = 0.75f * ext[c + 1] + 0.25f * ext[c + 2] - 128.0f;
     }
@@ -40,63 +61,103 @@ void Double(const float* ext, std::size_t n, std::vector<float>& out) {
     }
 }
 
+inline std::uint32_t Pack(float l, float u, float v) {
+    return Channel(l + 1.402f * v) | Channel(l - 0.344136f * u - 0.714136f * v) << 8 |
+           Channel(l + 1.772f * u) << 16;
+}
+
+// A row of RGB bytes from luma and chroma less 128. Four pixels at a time
+// where SSE2 is there, with the same arithmetic, rounding and clamping as the
+// plain loop, so the bytes are the same either way.
+void WriteRgbRow(const float* l, const float* u, const float* v, std::uint8_t* out,
+                 std::uint32_t width) {
+    std::uint32_t x = 0;
+#ifdef __SSE2__
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 top = _mm_set1_ps(255.0f);
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128i low3 = _mm_set1_epi64x(0xFFFFFF);
+    const __m128i high3 = _mm_set1_epi64x(0xFFFFFF000000);
+    auto channel = [&](__m128 c) {
+        return _mm_cvttps_epi32(_mm_add_ps(_mm_min_ps(_mm_max_ps(c, zero), top), half));
+    };
+    // Each group writes two bytes past its twelve, which the next pixel's
+    // bytes then overwrite: the row's last pixel is left to the plain loop.
+    for (; x + 5 <= width; x += 4) {
+        const __m128 lx = _mm_loadu_ps(l + x);
+        const __m128 ux = _mm_loadu_ps(u + x);
+        const __m128 vx = _mm_loadu_ps(v + x);
+        const __m128i r = channel(_mm_add_ps(lx, _mm_mul_ps(_mm_set1_ps(1.402f), vx)));
+        const __m128i g = channel(_mm_sub_ps(_mm_sub_ps(lx, _mm_mul_ps(_mm_set1_ps(0.344136f), ux)),
+                                             _mm_mul_ps(_mm_set1_ps(0.714136f), vx)));
+        const __m128i b = channel(_mm_add_ps(lx, _mm_mul_ps(_mm_set1_ps(1.772f), ux)));
+        const __m128i words =
+            _mm_or_si128(_mm_or_si128(r, _mm_slli_epi32(g, 8)), _mm_slli_epi32(b, 16));
+        // Two pixels' six bytes in each 64-bit half.
+        const __m128i pairs = _mm_or_si128(_mm_and_si128(words, low3),
+                                           _mm_and_si128(_mm_srli_epi64(words, 8), high3));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 3 * x), pairs);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 3 * x + 6),
+                         _mm_unpackhi_epi64(pairs, pairs));
+    }
+#endif
+    for (; x < width; ++x) {
+        const std::uint32_t word = Pack(l[x], u[x], v[x]);
+        out[3 * x] = static_cast<std::uint8_t>(word);
+        out[3 * x + 1] = static_cast<std::uint8_t>(word >> 8);
+        out[3 * x + 2] = static_cast<std::uint8_t>(word >> 16);
+    }
+}
+
 // Chroma rasters are drawn at half the output's density; each output row
 // blends two raster rows, then two columns.
-void ToRgbRows(const std::array<Raster, 3>& rasters, std::uint32_t width, std::uint32_t height,
-               std::vector<std::uint8_t>& rgb, int threads) {
-    const Raster& luma = rasters[0];
-    const Raster& cb = rasters[1];
-    const Raster& cr = rasters[2];
-    const LinearTaps rows = MakeTaps(cb.height, 2 * cb.height);
-    ParallelFor(height, threads, 64, [&](std::size_t begin, std::size_t end) {
-        std::vector<float> cb_row(cb.width + 2);
-        std::vector<float> cr_row(cr.width + 2);
-        std::vector<float> u(width);
-        std::vector<float> v(width);
-        std::vector<std::uint32_t> packed(width);
-        for (auto y = static_cast<std::uint32_t>(begin); y < end; ++y) {
-            const std::uint32_t ry = std::min(y, 2 * cb.height - 1);
-            const float wy = rows.weight[ry];
-            const float* cb0 = &cb.pixels[std::size_t{rows.first[ry]} * cb.width];
-            const float* cb1 = &cb.pixels[std::size_t{rows.second[ry]} * cb.width];
-            const float* cr0 = &cr.pixels[std::size_t{rows.first[ry]} * cr.width];
-            const float* cr1 = &cr.pixels[std::size_t{rows.second[ry]} * cr.width];
-            float* cb_mid = cb_row.data() + 1;
-            float* cr_mid = cr_row.data() + 1;
-            for (std::uint32_t x = 0; x < cb.width; ++x) {
-                cb_mid[x] = cb0[x] + wy * (cb1[x] - cb0[x]);
-                cr_mid[x] = cr0[x] + wy * (cr1[x] - cr0[x]);
-            }
-            cb_row.front() = cb_mid[0];
-            cb_row.back() = cb_mid[cb.width - 1];
-            cr_row.front() = cr_mid[0];
-            cr_row.back() = cr_mid[cr.width - 1];
-            Double(cb_row.data(), cb.width, u);
-            Double(cr_row.data(), cr.width, v);
-            // Kept free of branches, each pixel's bytes packed in one word, so
-            // that the compiler can do several pixels at once.
-            const float* l = &luma.pixels[std::size_t{y} * luma.width];
-            for (std::uint32_t x = 0; x < width; ++x) {
-                packed[x] = Channel(l[x] + 1.402f * v[x]) |
-                            Channel(l[x] - 0.344136f * u[x] - 0.714136f * v[x]) << 8 |
-                            Channel(l[x] + 1.772f * u[x]) << 16;
-            }
-            // Each word is stored whole, its fourth byte overwritten by the next
-            // pixel; the row's last pixel gets its three bytes alone.
-            std::uint8_t* out = &rgb[std::size_t{y} * width * 3];
-            std::uint32_t x = 0;
-            if constexpr (std::endian::native == std::endian::little) {
-                for (; x + 1 < width; ++x) {
-                    std::memcpy(out + 3 * x, &packed[x], 4);
-                }
-            }
-            for (; x < width; ++x) {
-                out[3 * x] = static_cast<std::uint8_t>(packed[x]);
-                out[3 * x + 1] = static_cast<std::uint8_t>(packed[x] >> 8);
-                out[3 * x + 2] = static_cast<std::uint8_t>(packed[x] >> 16);
-            }
+class RgbRows {
+public:
+    RgbRows(const Raster& cb, const Raster& cr, std::uint32_t width)
+        : cb_(cb), cr_(cr), width_(width), taps_(MakeTaps(cb.height, 2 * cb.height)) {}
+
+    // Per thread: the rows a conversion works in.
+    struct Scratch {
+        std::vector<float> cb_row, cr_row, u, v;
+    };
+    Scratch MakeScratch() const {
+        return {std::vector<float>(cb_.width + 2), std::vector<float>(cr_.width + 2),
+                std::vector<float>(width_), std::vector<float>(width_)};
+    }
+
+    void Row(std::uint32_t y, const float* luma, std::uint8_t* out, Scratch& b) const {
+        const std::uint32_t ry = std::min(y, 2 * cb_.height - 1);
+        const float wy = taps_.weight[ry];
+        const float* cb0 = &cb_.pixels[std::size_t{taps_.first[ry]} * cb_.width];
+        const float* cb1 = &cb_.pixels[std::size_t{taps_.second[ry]} * cb_.width];
+        const float* cr0 = &cr_.pixels[std::size_t{taps_.first[ry]} * cr_.width];
+        const float* cr1 = &cr_.pixels[std::size_t{taps_.second[ry]} * cr_.width];
+        float* cb_mid = b.cb_row.data() + 1;
+        float* cr_mid = b.cr_row.data() + 1;
+        for (std::uint32_t x = 0; x < cb_.width; ++x) {
+            cb_mid[x] = cb0[x] + wy * (cb1[x] - cb0[x]);
+            cr_mid[x] = cr0[x] + wy * (cr1[x] - cr0[x]);
         }
-    });
+        b.cb_row.front() = cb_mid[0];
+        b.cb_row.back() = cb_mid[cb_.width - 1];
+        b.cr_row.front() = cr_mid[0];
+        b.cr_row.back() = cr_mid[cr_.width - 1];
+        Double(b.cb_row.data(), cb_.width, b.u);
+        Double(b.cr_row.data(), cr_.width, b.v);
+        WriteRgbRow(luma, b.u.data(), b.v.data(), out, width_);
+    }
+
+private:
+    const Raster& cb_;
+    const Raster& cr_;
+    std::uint32_t width_;
+    LinearTaps taps_;
+};
+
+void GreyRow(const float* luma, std::uint8_t* out, std::uint32_t width) {
+    for (std::uint32_t x = 0; x < width; ++x, out += 3) {
+        out[0] = out[1] = out[2] = ToByte(luma[x]);
+    }
 }
 
 }  // namespace
@@ -212,35 +273,89 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes, std::uint32_t out_width
         }
         std::array<Raster, 3> rasters;
         RenderScratch scratch;
-        for (int p = 0; p < header.planes; ++p) {
+        // Chroma first: on one thread the luma then goes straight from its
+        // drawing to the output a few rows at a time, and never exists whole.
+        for (int p = header.planes - 1; p >= 1; --p) {
             rasters[p] = RenderPlane(layouts[p], codes[p], scale, scratch, control);
             if (control.Cancelled()) {
                 result.error = Error::kCancelled;
                 return result;
             }
             DeblockPlane(rasters[p], codes[p], scale, header.plane[p].deblock);
-            if (rasters[p].width == 0 || rasters[p].height == 0) {
+            codes[p] = {};
+        }
+        if (header.planes == 3) {
+            if (rasters[1].width == 0 || rasters[1].height == 0) {
                 result.error = Error::kBadOutputSize;
                 return result;
             }
-            codes[p] = {};
+            if (rasters[1].width != rasters[2].width || rasters[1].height != rasters[2].height) {
+                result.error = Error::kBadHeader;
+                return result;
+            }
         }
         // Each raster covers at least the output: the padding only adds.
         result.rgb.resize(std::size_t{out_width} * out_height * 3);
-        if (header.planes == 1) {
-            const Raster& luma = rasters[0];
-            for (std::uint32_t y = 0; y < out_height; ++y) {
-                const float* row = &luma.pixels[std::size_t{y} * luma.width];
-                std::uint8_t* out = &result.rgb[std::size_t{y} * out_width * 3];
-                for (std::uint32_t x = 0; x < out_width; ++x, out += 3) {
-                    out[0] = out[1] = out[2] = ToByte(row[x]);
-                }
+        const bool colour = header.planes == 3;
+        const std::optional<RgbRows> rgb =
+            colour ? std::optional<RgbRows>(std::in_place, rasters[1], rasters[2], out_width)
+                   : std::nullopt;
+        auto out_row = [&](std::uint32_t y) { return &result.rgb[std::size_t{y} * out_width * 3]; };
+        bool drawn = false;
+        std::uint32_t luma_height = 0;
+        if (control.threads == 1) {
+            std::optional<RgbRows::Scratch> rows;
+            if (colour) {
+                rows = rgb->MakeScratch();
             }
-        } else if (rasters[1].width == rasters[2].width && rasters[1].height == rasters[2].height) {
-            ToRgbRows(rasters, out_width, out_height, result.rgb, control.threads);
+            drawn = RenderPlaneRows(
+                layouts[0], codes[0], scale, header.plane[0].deblock, scratch, control,
+                [&](std::uint32_t y, std::uint32_t count, const float* luma, std::uint32_t width) {
+                    if (width < out_width) {
+                        return;
+                    }
+                    luma_height = y + count;
+                    for (std::uint32_t k = 0; k < count && y + k < out_height; ++k) {
+                        const float* row = luma + std::size_t{k} * width;
+                        if (colour) {
+                            rgb->Row(y + k, row, out_row(y + k), *rows);
+                        } else {
+                            GreyRow(row, out_row(y + k), out_width);
+                        }
+                    }
+                });
         } else {
+            rasters[0] = RenderPlane(layouts[0], codes[0], scale, scratch, control);
+            drawn = !rasters[0].pixels.empty();
+            if (drawn) {
+                DeblockPlane(rasters[0], codes[0], scale, header.plane[0].deblock);
+                const Raster& luma = rasters[0];
+                luma_height = luma.width >= out_width ? luma.height : 0;
+                ParallelFor(std::min(out_height, luma_height), control.threads, 64,
+                            [&](std::size_t begin, std::size_t end) {
+                                std::optional<RgbRows::Scratch> rows;
+                                if (colour) {
+                                    rows = rgb->MakeScratch();
+                                }
+                                for (auto y = static_cast<std::uint32_t>(begin); y < end; ++y) {
+                                    const float* row = &luma.pixels[std::size_t{y} * luma.width];
+                                    if (colour) {
+                                        rgb->Row(y, row, out_row(y), *rows);
+                                    } else {
+                                        GreyRow(row, out_row(y), out_width);
+                                    }
+                                }
+                            });
+            }
+        }
+        if (control.Cancelled()) {
             result.rgb.clear();
-            result.error = Error::kBadHeader;
+            result.error = Error::kCancelled;
+            return result;
+        }
+        if (!drawn || luma_height < out_height) {
+            result.rgb.clear();
+            result.error = Error::kBadOutputSize;
             return result;
         }
     } catch (const std::bad_alloc&) {

@@ -232,11 +232,16 @@ private:
 
         const CellState state{static_cast<std::uint8_t>(log), code.mean,
                               static_cast<std::uint8_t>(has_domain ? 0 : 1)};
-        for (std::uint32_t j = 0; j < n; j += 2) {
-            for (std::uint32_t i = 0; i < n; i += 2) {
-                cells_[std::size_t{(y + j) / 2} * cells_wide_ + (x + i) / 2] = state;
-            }
+        // Later blocks look only left of, above and above-left of
+        // themselves, which always lands in a block's last row or column of
+        // cells: the inside is never read.
+        const std::uint32_t last = (n - 2) / 2;
+        CellState* block = &cells_[std::size_t{y / 2} * cells_wide_ + x / 2];
+        for (std::uint32_t j = 0; j < last; ++j) {
+            block[std::size_t{j} * cells_wide_ + last] = state;
         }
+        std::fill(block + std::size_t{last} * cells_wide_,
+                  block + std::size_t{last} * cells_wide_ + last + 1, state);
         if (decoding_) {
             codes_->push_back(code);
         } else {

@@ -48,13 +48,15 @@ void FreeSamples(void* p, std::size_t bytes) {
 namespace {
 
 // A range block placed at one scale, with where each of its columns and rows
-// reads the box-filtered previous picture: sample (i, j) reads
-// box[rows[j] + cols[i]].
+// reads the source: sample (i, j) reads source[rows[j] + cols[i]].
 struct PlacedRange {
     std::uint32_t x0, y0, w, h;
     std::uint32_t table;  // Start of cols (w entries) then rows (h entries).
     float scale;
     float mean;
+    // 1 or -1 when the columns read are side by side, left to right or right
+    // to left, as they mostly are: the loops then load them four at a time.
+    int run;
 };
 
 // Where sample i of n lands in a span of m samples read through a 2 x 2 box.
@@ -67,46 +69,103 @@ std::uint32_t Spread(std::uint32_t i, std::uint32_t n, std::uint32_t m) {
     return static_cast<std::uint32_t>(std::min<std::int64_t>(pos, m - 1));
 }
 
+// Where sample i of n lands in a span of m samples read as they are, centres
+// aligned: one to one when m is n.
+std::uint32_t Pick(std::uint32_t i, std::uint32_t n, std::uint32_t m) {
+    if (m <= 1 || n == 0) {
+        return 0;
+    }
+    const std::uint64_t pos = (2 * std::uint64_t{i} + 1) * m / (2 * std::uint64_t{n});
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(pos, m - 1));
+}
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+std::uint32_t Clamp(std::int64_t v, std::uint32_t size) {
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(v, 0, std::int64_t{size} - 1));
+}
+
+// For a range side of n from plane coordinate v, drawn from sample v0 at
+// num/den, and its domain side from d, drawn at half that scale: the domain
+// sample under the centre of the range's first sample, carried along (from
+// the domain's far end when mirrored).
+std::int64_t RunStart(std::uint64_t v, std::uint32_t v0, std::uint64_t d, std::uint32_t n,
+                      std::uint64_t num, std::uint64_t den, bool mirrored) {
+    const auto range = static_cast<std::int64_t>(2 * v * num);
+    const auto start = static_cast<std::int64_t>(2 * den * v0);
+    const auto domain = static_cast<std::int64_t>(d * num);
+    const auto side = static_cast<std::int64_t>(2 * std::uint64_t{n} * num);
+    const auto half = static_cast<std::int64_t>(den);
+    const auto step = static_cast<std::int64_t>(2 * den);
+    return mirrored ? FloorDiv(domain + side + range - start - half, step)
+                    : FloorDiv(domain - range + start + half, step);
+}
+
+// What a placement's ranges read: a source raster of width x height, whose
+// domains lie at the plane's coordinates mapped by `scale`.
+struct Source {
+    Scale scale;
+    std::uint32_t width;
+    std::uint32_t height;
+    // True: the box filter of the range's own raster, a domain twice the
+    // range's side drawn at the same scale. False: a raster at half the
+    // range's scale, where a domain is drawn about as large as its range and
+    // so is read sample by sample, its 2 x 2 averaging done by the drawing.
+    bool box;
+};
+
+// The ranges that cover samples at one scale (a range that shrinks to no
+// sample is left out) and their tables.
 class Placement {
 public:
     Placement(const PlaneLayout& layout, const std::vector<RangeCode>& codes, const Scale& s,
-              int threads)
+              const Source& source, int threads)
         : width_(s.MapX(layout.padded_width)), height_(s.MapY(layout.padded_height)) {
-        ranges_.reserve(codes.size());
         std::uint32_t entries = 0;
-        for (const RangeCode& c : codes) {
+        for (std::size_t k = 0; k < codes.size(); ++k) {
+            const RangeCode& c = codes[k];
             const std::uint32_t n = 1u << c.log;
-            PlacedRange r;
+            PlacedRange r{};
             r.x0 = s.MapX(c.x);
             r.y0 = s.MapY(c.y);
             r.w = s.MapX(c.x + n) - r.x0;
             r.h = s.MapY(c.y + n) - r.y0;
+            if (r.w == 0 || r.h == 0) {
+                continue;
+            }
             r.scale = static_cast<float>(c.scale) / kScaleSteps;
             r.mean = c.mean;
             r.table = entries;
-            if (c.scale != 0 && r.w > 0 && r.h > 0) {
+            if (c.scale != 0) {
                 entries += r.w + r.h;
             }
             ranges_.push_back(r);
+            drawn_.push_back(static_cast<std::uint32_t>(k));
         }
         tables_.resize(entries);
-        ParallelFor(codes.size(), threads, kRangesPerTask, [&](std::size_t begin, std::size_t end) {
-            for (std::size_t k = begin; k < end; ++k) {
-                const PlacedRange& r = ranges_[k];
-                if (codes[k].scale != 0 && r.w > 0 && r.h > 0) {
-                    Tables(codes[k], s, r);
-                }
-            }
-        });
+        ParallelFor(ranges_.size(), threads, kRangesPerTask,
+                    [&](std::size_t begin, std::size_t end) {
+                        for (std::size_t k = begin; k < end; ++k) {
+                            if (ranges_[k].scale != 0) {
+                                Tables(codes[drawn_[k]], s, source, ranges_[k]);
+                            }
+                        }
+                    });
     }
 
     std::uint32_t width() const { return width_; }
     std::uint32_t height() const { return height_; }
     const std::vector<PlacedRange>& ranges() const { return ranges_; }
     const std::uint32_t* tables() const { return tables_.data(); }
+    // The code each placed range was drawn from.
+    std::uint32_t code(std::size_t k) const { return drawn_[k]; }
 
 private:
-    void Tables(const RangeCode& c, const Scale& s, const PlacedRange& r) {
+    void Tables(const RangeCode& c, const Scale& range_scale, const Source& source,
+                PlacedRange& r) {
+        const Scale& s = source.scale;
         const std::uint32_t n2 = 2u << c.log;
         const std::uint32_t dx0 = s.MapX(c.domain_x);
         const std::uint32_t dy0 = s.MapY(c.domain_y);
@@ -115,27 +174,70 @@ private:
         const bool flip_x = c.iso & 1;
         const bool flip_y = c.iso & 2;
         const bool transpose = c.iso & 4;
+        const std::uint32_t width = source.width;
+        const std::uint32_t height = source.height;
+        auto place = [&source](std::uint32_t i, std::uint32_t n, std::uint32_t m) {
+            return source.box ? Spread(i, n, m) : Pick(i, n, m);
+        };
         auto column = [&](std::uint32_t k, std::uint32_t n, bool flip) {
             const std::uint32_t i = flip ? n - 1 - k : k;
-            return std::min(dx0 + Spread(i, n, dw), width_ - 1);
+            return std::min(dx0 + place(i, n, dw), width - 1);
         };
         auto row = [&](std::uint32_t k, std::uint32_t n, bool flip) {
             const std::uint32_t j = flip ? n - 1 - k : k;
-            return std::min(dy0 + Spread(j, n, dh), height_ - 1);
+            return std::min(dy0 + place(j, n, dh), height - 1);
         };
         std::uint32_t* cols = tables_.data() + r.table;
         std::uint32_t* rows = cols + r.w;
-        for (std::uint32_t i = 0; i < r.w; ++i) {
-            cols[i] = transpose ? row(i, r.w, flip_y) * width_ : column(i, r.w, flip_x);
+        if (!source.box && !transpose) {
+            // Range and domain samples are the same size here, so a range
+            // reads its domain one sample per sample, from where the centre
+            // of its first sample falls; spreading the range over the
+            // domain's own rounded width would skip or repeat one instead.
+            const Scale& f = range_scale;
+            const std::uint32_t n = 1u << c.log;
+            const std::int64_t x = RunStart(c.x, r.x0, c.domain_x, n, f.num_x, f.den_x, flip_x);
+            const std::int64_t y = RunStart(c.y, r.y0, c.domain_y, n, f.num_y, f.den_y, flip_y);
+            for (std::uint32_t j = 0; j < r.h; ++j) {
+                rows[j] = Clamp(flip_y ? y - j : y + j, height) * width;
+            }
+            // Away from the source's edges the columns need no table: the
+            // loops read them from the first.
+            const std::int64_t last = flip_x ? x - (r.w - 1) : x + (r.w - 1);
+            if (std::min(x, last) >= 0 && std::max(x, last) < std::int64_t{width}) {
+                cols[0] = static_cast<std::uint32_t>(x);
+                r.run = flip_x ? -1 : 1;
+                return;
+            }
+            for (std::uint32_t i = 0; i < r.w; ++i) {
+                cols[i] = Clamp(flip_x ? x - i : x + i, width);
+            }
+        } else {
+            for (std::uint32_t i = 0; i < r.w; ++i) {
+                cols[i] = transpose ? row(i, r.w, flip_y) * width : column(i, r.w, flip_x);
+            }
+            for (std::uint32_t j = 0; j < r.h; ++j) {
+                rows[j] = transpose ? column(j, r.h, flip_x) : row(j, r.h, flip_y) * width;
+            }
         }
-        for (std::uint32_t j = 0; j < r.h; ++j) {
-            rows[j] = transpose ? column(j, r.h, flip_x) : row(j, r.h, flip_y) * width_;
+        r.run = 0;
+        for (const int run : {1, -1}) {
+            std::uint32_t i = 1;
+            while (i < r.w &&
+                   cols[i] == cols[0] + static_cast<std::uint32_t>(run * static_cast<int>(i))) {
+                ++i;
+            }
+            if (i == r.w) {
+                r.run = run;
+                break;
+            }
         }
     }
 
     std::uint32_t width_;
     std::uint32_t height_;
     std::vector<PlacedRange> ranges_;
+    std::vector<std::uint32_t> drawn_;
     std::vector<std::uint32_t, Uninitialised<std::uint32_t>> tables_;
 };
 
@@ -158,43 +260,106 @@ void BoxFilter(const Raster& in, Samples& box, int threads) {
     });
 }
 
-void PaintMeans(const Placement& place, Raster& raster, bool flat_only, int threads) {
-    const auto& ranges = place.ranges();
-    ParallelFor(ranges.size(), threads, kRangesPerTask, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t k = begin; k < end; ++k) {
-            const PlacedRange& r = ranges[k];
-            if (flat_only && r.scale != 0) {
-                continue;
-            }
-            for (std::uint32_t j = 0; j < r.h; ++j) {
-                float* o = &raster.pixels[std::size_t{r.y0 + j} * raster.width + r.x0];
-                std::fill(o, o + r.w, r.mean);
-            }
-        }
-    });
+// Where a drawing writes: the rows of a raster from `origin` on, which may
+// be all of it or a band.
+struct Target {
+    float* pixels;  // Row `origin`.
+    std::uint32_t width;
+    std::uint32_t origin;
+
+    float* At(std::uint32_t x, std::uint32_t y) const {
+        return pixels + std::size_t{y - origin} * width + x;
+    }
+};
+
+Target Whole(Raster& raster) {
+    return {raster.pixels.data(), raster.width, 0};
 }
 
-constexpr float kUnmeasured = -1.0f;
+// Placed ranges begin to end.
+struct Span {
+    std::size_t begin;
+    std::size_t end;
+};
+
+Span All(const Placement& place) {
+    return {0, place.ranges().size()};
+}
+
+void PaintMeans(const Placement& place, Span span, const Target& target, bool flat_only,
+                int threads) {
+    const auto& ranges = place.ranges();
+    ParallelFor(span.end - span.begin, threads, kRangesPerTask,
+                [&](std::size_t begin, std::size_t end) {
+                    for (std::size_t k = span.begin + begin; k < span.begin + end; ++k) {
+                        const PlacedRange& r = ranges[k];
+                        if (flat_only && r.scale != 0) {
+                            continue;
+                        }
+                        for (std::uint32_t j = 0; j < r.h; ++j) {
+                            float* o = target.At(r.x0, r.y0 + j);
+                            std::fill(o, o + r.w, r.mean);
+                        }
+                    }
+                });
+}
+
+// The column a range's sample i reads; a run's table holds only the first.
+template <int Run>
+std::uint32_t Column(const std::uint32_t* cols, std::uint32_t i) {
+    if constexpr (Run == 1) {
+        return cols[0] + i;
+    } else if constexpr (Run == -1) {
+        return cols[0] - i;
+    } else {
+        return cols[i];
+    }
+}
+
+// Four samples of a row read by a range, from column i on.
+#ifdef __SSE2__
+template <int Run>
+__m128 Load4(const float* b, const std::uint32_t* cols, std::uint32_t i) {
+    if constexpr (Run == 1) {
+        return _mm_loadu_ps(b + cols[0] + i);
+    } else if constexpr (Run == -1) {
+        const __m128 v = _mm_loadu_ps(b + cols[0] - i - 3);
+        return _mm_shuffle_ps(v, v, _MM_SHUFFLE(0, 1, 2, 3));
+    } else {
+        return _mm_setr_ps(b[cols[i]], b[cols[i + 1]], b[cols[i + 2]], b[cols[i + 3]]);
+    }
+}
+#endif
 
 // The sum of b[cols[i]] for i below n, in four running sums, which keeps
-// the additions from waiting on each other.
+// the additions from waiting on each other; the lanes hold the same sums
+// whichever way the samples are loaded.
+template <int Run>
 float GatherSum(const float* b, const std::uint32_t* cols, std::uint32_t n) {
-    float s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    float s[4] = {0, 0, 0, 0};
     std::uint32_t i = 0;
+#ifdef __SSE2__
+    __m128 acc = _mm_setzero_ps();
     for (; i + 4 <= n; i += 4) {
-        s0 += b[cols[i]];
-        s1 += b[cols[i + 1]];
-        s2 += b[cols[i + 2]];
-        s3 += b[cols[i + 3]];
+        acc = _mm_add_ps(acc, Load4<Run>(b, cols, i));
     }
+    _mm_storeu_ps(s, acc);
+#else
+    for (; i + 4 <= n; i += 4) {
+        for (std::uint32_t k = 0; k < 4; ++k) {
+            s[k] += b[Column<Run>(cols, i + k)];
+        }
+    }
+#endif
     for (; i < n; ++i) {
-        s0 += b[cols[i]];
+        s[0] += b[Column<Run>(cols, i)];
     }
-    return (s0 + s1) + (s2 + s3);
+    return (s[0] + s[1]) + (s[2] + s[3]);
 }
 
 // Writes n samples of a range row: o[i] = clamp(scale b[cols[i]] + offset).
 // Four at a time where SSE2 is there; the same arithmetic either way.
+template <int Run>
 void MapRow(const float* b, const std::uint32_t* cols, float* o, std::uint32_t n, float scale,
             float offset) {
     std::uint32_t i = 0;
@@ -204,108 +369,66 @@ void MapRow(const float* b, const std::uint32_t* cols, float* o, std::uint32_t n
     const __m128 lo = _mm_setzero_ps();
     const __m128 hi = _mm_set1_ps(255.0f);
     for (; i + 4 <= n; i += 4) {
-        const __m128 v = _mm_setr_ps(b[cols[i]], b[cols[i + 1]], b[cols[i + 2]], b[cols[i + 3]]);
+        const __m128 v = Load4<Run>(b, cols, i);
         _mm_storeu_ps(o + i, _mm_min_ps(_mm_max_ps(_mm_add_ps(_mm_mul_ps(v, vs), vo), lo), hi));
     }
 #endif
     for (; i < n; ++i) {
-        const float v = scale * b[cols[i]] + offset;
+        const float v = scale * b[Column<Run>(cols, i)] + offset;
         o[i] = v < 0.0f ? 0.0f : v > 255.0f ? 255.0f : v;
     }
 }
 
-// One application of the maps. A domain's mean hardly depends on the scale
-// it is drawn at, so the last pass can take the means the coarser scale
-// measured (measure false) and spare a read of every domain.
-// Ranges cover disjoint rectangles and read only the box filter, so they can
-// be drawn in any order and on any thread.
-void Iterate(const Placement& place, Raster& raster, RenderScratch& scratch, bool measure,
-             bool box_ready, int threads) {
-    if (!box_ready) {
-        BoxFilter(raster, scratch.box, threads);
+template <int Run>
+void MapRange(const PlacedRange& r, const std::uint32_t* cols, const float* source, float* out,
+              std::uint32_t width) {
+    const std::uint32_t* rows = cols + r.w;
+    float sum = 0;
+    for (std::uint32_t j = 0; j < r.h; ++j) {
+        sum += GatherSum<Run>(source + rows[j], cols, r.w);
     }
-    const std::uint32_t* tables = place.tables();
-    const float* box = scratch.box.data();
-    const std::uint32_t width = raster.width;
-    const auto& ranges = place.ranges();
-    // A range too small to show at the coarser scale was not measured there.
-    std::vector<float>& domain_means = scratch.domain_means;
-    domain_means.resize(ranges.size(), kUnmeasured);
-    ParallelFor(ranges.size(), threads, kRangesPerTask, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t k = begin; k < end; ++k) {
-            const PlacedRange& r = ranges[k];
-            if (r.scale == 0 || r.w == 0 || r.h == 0) {
-                continue;
-            }
-            const std::uint32_t* cols = tables + r.table;
-            const std::uint32_t* rows = cols + r.w;
-            if (measure || domain_means[k] == kUnmeasured) {
-                float sum = 0;
-                for (std::uint32_t j = 0; j < r.h; ++j) {
-                    sum += GatherSum(box + rows[j], cols, r.w);
-                }
-                domain_means[k] = sum / static_cast<float>(std::size_t{r.w} * r.h);
-            }
-            float* out = raster.pixels.data() + std::size_t{r.y0} * width + r.x0;
-            const float offset = r.mean - r.scale * domain_means[k];
-            for (std::uint32_t j = 0; j < r.h; ++j) {
-                MapRow(box + rows[j], cols, out + std::size_t{j} * width, r.w, r.scale, offset);
-            }
-        }
-    });
+    const float domain_mean = sum / static_cast<float>(std::size_t{r.w} * r.h);
+    const float offset = r.mean - r.scale * domain_mean;
+    for (std::uint32_t j = 0; j < r.h; ++j) {
+        MapRow<Run>(source + rows[j], cols, out + std::size_t{j} * width, r.w, r.scale, offset);
+    }
 }
 
-// The box filter of the coarser picture with its samples repeated up to
-// the finer size, made in one pass without the repeated picture: the first
-// iteration at the finer scale reads only this, and writes every sample.
-// Repeating makes the box filter give back the coarser samples, so that
-// iteration reads domains just as the coarser attractor has them.
-void BoxFromCoarse(const Raster& from, std::uint32_t width, std::uint32_t height, Samples& box,
-                   int threads) {
-    std::vector<std::uint32_t> columns(width);
-    for (std::uint32_t x = 0; x < width; ++x) {
-        columns[x] = std::min(
-            static_cast<std::uint32_t>((2 * std::uint64_t{x} + 1) * from.width / (2 * width)),
-            from.width - 1);
-    }
-    auto source = [&](std::uint32_t y) {
-        return std::min(
-            static_cast<std::uint32_t>((2 * std::uint64_t{y} + 1) * from.height / (2 * height)),
-            from.height - 1);
-    };
-    box.clear();
-    box.resize(std::size_t{width} * height);
-    ParallelFor(height, threads, kRowsPerTask, [&](std::size_t begin, std::size_t end) {
-        // Pairs of repeated samples summed across, per coarse row: each serves
-        // about two finer rows, so keep the last two.
-        std::vector<float> sums[2] = {std::vector<float>(width), std::vector<float>(width)};
-        std::uint32_t held[2] = {UINT32_MAX, UINT32_MAX};
-        auto across = [&](std::uint32_t fy) -> const float* {
-            for (int k = 0; k < 2; ++k) {
-                if (held[k] == fy) {
-                    return sums[k].data();
-                }
-            }
-            const int k =
-                held[0] == UINT32_MAX || (held[1] != UINT32_MAX && held[0] < held[1]) ? 0 : 1;
-            held[k] = fy;
-            const float* a = &from.pixels[std::size_t{fy} * from.width];
-            float* o = sums[k].data();
-            for (std::uint32_t x = 0; x + 1 < width; ++x) {
-                o[x] = a[columns[x]] + a[columns[x + 1]];
-            }
-            o[width - 1] = 2 * a[columns[width - 1]];
-            return o;
-        };
-        for (auto y = static_cast<std::uint32_t>(begin); y < end; ++y) {
-            const float* a = across(source(y));
-            const float* b = across(source(std::min(y + 1, height - 1)));
-            float* o = &box[std::size_t{y} * width];
-            for (std::uint32_t x = 0; x < width; ++x) {
-                o[x] = 0.25f * (a[x] + b[x]);
-            }
-        }
-    });
+// One application of the maps, reading `source` (laid out as the placement's
+// source says) and writing every mapped range of `raster`.
+// Ranges cover disjoint rectangles and read only the source, so they can be
+// drawn in any order and on any thread.
+void Apply(const Placement& place, Span span, const float* source, const Target& target,
+           int threads) {
+    const std::uint32_t* tables = place.tables();
+    const auto& ranges = place.ranges();
+    ParallelFor(span.end - span.begin, threads, kRangesPerTask,
+                [&](std::size_t begin, std::size_t end) {
+                    for (std::size_t k = span.begin + begin; k < span.begin + end; ++k) {
+                        const PlacedRange& r = ranges[k];
+                        if (r.scale == 0) {
+                            continue;
+                        }
+                        const std::uint32_t* cols = tables + r.table;
+                        float* out = target.At(r.x0, r.y0);
+                        if (r.run == 1) {
+                            MapRange<1>(r, cols, source, out, target.width);
+                        } else if (r.run == -1) {
+                            MapRange<-1>(r, cols, source, out, target.width);
+                        } else {
+                            MapRange<0>(r, cols, source, out, target.width);
+                        }
+                    }
+                });
+}
+
+Raster TakeRaster(const Placement& place, Samples& spare) {
+    Raster raster;
+    raster.width = place.width();
+    raster.height = place.height();
+    raster.pixels = std::move(spare);
+    raster.pixels.resize(std::size_t{raster.width} * raster.height);
+    return raster;
 }
 
 }  // namespace
@@ -325,16 +448,25 @@ LinearTaps MakeTaps(std::uint32_t from, std::uint32_t to) {
     return taps;
 }
 
-// A step large enough is an edge of the picture itself and stays.
-void DeblockPlane(Raster& raster, const std::vector<RangeCode>& codes, const Scale& s,
-                  int strength) {
-    if (strength <= 0 || raster.width == 0) {
+namespace {
+
+struct Rect {
+    std::uint32_t x0, y0, x1, y1;
+};
+
+// A step large enough is an edge of the picture itself and stays. Softens
+// the blocks rect(0) to rect(count - 1), in that order; the target holds at
+// least the rows they and the two above them cover, height is the whole
+// raster's.
+template <class Rects>
+void Deblock(const Target& target, std::uint32_t height, std::size_t count, Rects rect,
+             int strength) {
+    if (strength <= 0 || target.width == 0) {
         return;
     }
     const float limit = 3.0f * strength;
-    const std::uint32_t w = raster.width;
-    const std::uint32_t h = raster.height;
-    float* p = raster.pixels.data();
+    const std::uint32_t w = target.width;
+    const std::uint32_t h = height;
     auto soften = [limit](float& p1, float& p0, float& q0, float& q1) {
         const float d = q0 - p0;
         if (std::fabs(d) < limit) {
@@ -344,71 +476,187 @@ void DeblockPlane(Raster& raster, const std::vector<RangeCode>& codes, const Sca
             q1 -= d * 0.125f;
         }
     };
-    for (const RangeCode& c : codes) {
-        const std::uint32_t n = 1u << c.log;
-        const std::uint32_t x0 = s.MapX(c.x);
-        const std::uint32_t y0 = s.MapY(c.y);
-        const std::uint32_t x1 = std::min(s.MapX(c.x + n), w);
-        const std::uint32_t y1 = std::min(s.MapY(c.y + n), h);
+    for (std::size_t k = 0; k < count; ++k) {
+        const auto [x0, y0, x1, y1] = rect(k);
         // Blocks drawn narrower than the filter are detail, not blocking.
         if (x1 < x0 + 4 || y1 < y0 + 4) {
             continue;
         }
         if (x0 >= 2 && x0 + 1 < w) {
             for (std::uint32_t y = y0; y < y1; ++y) {
-                float* row = p + std::size_t{y} * w + x0;
+                float* row = target.At(x0, y);
                 soften(row[-2], row[-1], row[0], row[1]);
             }
         }
         if (y0 >= 2 && y0 + 1 < h) {
             const std::ptrdiff_t stride = w;
             for (std::uint32_t x = x0; x < x1; ++x) {
-                float* col = p + std::size_t{y0} * w + x;
+                float* col = target.At(x, y0);
                 soften(col[-2 * stride], col[-stride], col[0], col[stride]);
             }
         }
     }
 }
 
-Raster RenderPlane(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
-                   const Scale& scale, RenderScratch& scratch, const RenderControl& control) {
+Scale Halved(const Scale& scale, int times) {
+    Scale s = scale;
+    s.den_x <<= times;
+    s.den_y <<= times;
+    return s;
+}
+
+struct Drawn {
+    Raster raster;
+    int level = 0;
+};
+
+// The levels from the coarsest down to `last` (or the coarsest, when it is
+// finer); an empty raster when cancelled.
+Drawn DrawLevels(const PlaneLayout& layout, const std::vector<RangeCode>& codes, const Scale& scale,
+                 RenderScratch& scratch, const RenderControl& control, int last) {
     const int threads = control.threads;
-    scratch.domain_means.clear();
-    Raster previous;
-    for (int level = 2; level >= 0; --level) {
-        Scale s = scale;
-        s.den_x <<= level;
-        s.den_y <<= level;
-        const Placement place(layout, codes, s, threads);
+    // The coarsest level with a sample to draw starts from the means and is
+    // iterated there, where an iteration costs a 4^level-th of one at the
+    // asked scale.
+    int level = kCoarsestLevel;
+    while (level > 0 && (Halved(scale, level).MapX(layout.padded_width) == 0 ||
+                         Halved(scale, level).MapY(layout.padded_height) == 0)) {
+        --level;
+    }
+    Drawn drawn;
+    drawn.level = level;
+    Raster& previous = drawn.raster;
+    {
+        const Scale s = Halved(scale, level);
+        const Placement place(
+            layout, codes, s,
+            Source{s, s.MapX(layout.padded_width), s.MapY(layout.padded_height), true}, threads);
         if (place.width() == 0 || place.height() == 0) {
-            continue;
+            return {};
         }
-        Raster raster;
-        raster.width = place.width();
-        raster.height = place.height();
-        // The coarser levels draw into what an earlier one left behind.
-        raster.pixels = std::move(scratch.spare);
-        raster.pixels.resize(std::size_t{raster.width} * raster.height);
-        // Every sample belongs to one range: flat ones are painted once, the
-        // others written by every iteration.
-        const bool first = previous.pixels.empty();
-        PaintMeans(place, raster, !first, threads);
-        if (!first) {
-            BoxFromCoarse(previous, raster.width, raster.height, scratch.box, threads);
-        }
-        const int iterations = level == 2 || first ? kIterations[2] : kIterations[level];
-        for (int i = 0; i < iterations; ++i) {
+        previous = TakeRaster(place, scratch.spare);
+        PaintMeans(place, All(place), Whole(previous), false, threads);
+        for (int i = 0; i < kCoarseIterations; ++i) {
             if (control.Cancelled()) {
                 return {};
             }
-            const bool measure = level > 0 || first || i > 0;
-            Iterate(place, raster, scratch, measure, !first && i == 0, threads);
+            BoxFilter(previous, scratch.box, threads);
+            Apply(place, All(place), scratch.box.data(), Whole(previous), threads);
         }
+    }
+    // Each finer level is the maps applied once to the level below: a domain
+    // there is the domain here shrunk by 2 x 2 averaging, which is what this
+    // level's drawing of it would give. The error left below shrinks by the
+    // maps' contraction at each step up, and the detail each level adds is
+    // drawn exactly.
+    for (--level; level >= last; --level) {
+        if (control.Cancelled()) {
+            return {};
+        }
+        const Scale s = Halved(scale, level);
+        const Placement place(
+            layout, codes, s,
+            Source{Halved(scale, level + 1), previous.width, previous.height, false}, threads);
+        Raster raster = TakeRaster(place, scratch.spare);
+        PaintMeans(place, All(place), Whole(raster), true, threads);
+        Apply(place, All(place), previous.pixels.data(), Whole(raster), threads);
         scratch.spare = std::move(previous.pixels);
         scratch.spare.clear();
         previous = std::move(raster);
+        drawn.level = level;
     }
-    return previous;
+    return drawn;
+}
+
+}  // namespace
+
+void DeblockPlane(Raster& raster, const std::vector<RangeCode>& codes, const Scale& s,
+                  int strength) {
+    Deblock(
+        Whole(raster), raster.height, codes.size(),
+        [&](std::size_t k) {
+            const RangeCode& c = codes[k];
+            const std::uint32_t n = 1u << c.log;
+            return Rect{s.MapX(c.x), s.MapY(c.y), std::min(s.MapX(c.x + n), raster.width),
+                        std::min(s.MapY(c.y + n), raster.height)};
+        },
+        strength);
+}
+
+Raster RenderPlane(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
+                   const Scale& scale, RenderScratch& scratch, const RenderControl& control) {
+    return DrawLevels(layout, codes, scale, scratch, control, 0).raster;
+}
+
+bool RenderPlaneRows(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
+                     const Scale& scale, int deblock, RenderScratch& scratch,
+                     const RenderControl& control, const RowSink& sink) {
+    Drawn drawn = DrawLevels(layout, codes, scale, scratch, control, 1);
+    if (drawn.raster.pixels.empty()) {
+        return false;
+    }
+    if (drawn.level == 0) {
+        DeblockPlane(drawn.raster, codes, scale, deblock);
+        sink(0, drawn.raster.height, drawn.raster.pixels.data(), drawn.raster.width);
+        return true;
+    }
+    const Raster& previous = drawn.raster;
+    const Placement place(layout, codes, scale,
+                          Source{Halved(scale, 1), previous.width, previous.height, false},
+                          control.threads);
+    const std::uint32_t width = place.width();
+    const std::uint32_t height = place.height();
+    // Codes come a row of top blocks after another, and a row's ranges, with
+    // the two rows above its blocks that their deblocking reaches, are all
+    // its drawing touches: once the next row of top blocks is drawn, all but
+    // its last two rows are done.
+    const std::uint32_t top = 1u << layout.max_log;
+    const std::uint32_t bands = (layout.padded_height + top - 1) / top;
+    auto band_start = [&](std::uint32_t t) {
+        return std::min(scale.MapY(std::uint64_t{t} * top), height);
+    };
+    std::uint32_t tallest = 0;
+    for (std::uint32_t t = 0; t < bands; ++t) {
+        tallest = std::max(tallest, band_start(t + 1) - band_start(t));
+    }
+    constexpr std::uint32_t kKept = 2;
+    Samples& rows = scratch.box;
+    rows.clear();
+    rows.resize(std::size_t{tallest + kKept} * width);
+    std::uint32_t done = 0;  // Rows handed on.
+    std::size_t range = 0;   // Next placed range.
+    for (std::uint32_t t = 0; t < bands; ++t) {
+        if (control.Cancelled()) {
+            return false;
+        }
+        const std::uint32_t y1 = band_start(t + 1);
+        // The buffer starts with the rows above not yet handed on.
+        const Target target{rows.data(), width, done};
+        const std::size_t first_range = range;
+        while (range < place.ranges().size() && codes[place.code(range)].y / top == t) {
+            ++range;
+        }
+        const Span span{first_range, range};
+        PaintMeans(place, span, target, true, control.threads);
+        Apply(place, span, previous.pixels.data(), target, control.threads);
+        // The ranges left out cover nothing, so they would soften nothing.
+        Deblock(
+            target, height, range - first_range,
+            [&](std::size_t k) {
+                const PlacedRange& r = place.ranges()[first_range + k];
+                return Rect{r.x0, r.y0, r.x0 + r.w, r.y0 + r.h};
+            },
+            deblock);
+        const std::uint32_t ready =
+            t + 1 == bands ? y1 : std::max(done, y1 > kKept ? y1 - kKept : 0);
+        if (ready > done) {
+            sink(done, ready - done, rows.data(), width);
+            std::copy(rows.begin() + std::size_t{ready - done} * width,
+                      rows.begin() + std::size_t{y1 - done} * width, rows.begin());
+            done = ready;
+        }
+    }
+    return true;
 }
 
 Raster RenderPlane(const PlaneLayout& layout, const std::vector<RangeCode>& codes,

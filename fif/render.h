@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <new>
 #include <utility>
@@ -82,17 +83,17 @@ struct LinearTaps {
 };
 LinearTaps MakeTaps(std::uint32_t from, std::uint32_t to);
 
-// Iterations at each scale: the picture is first drawn at a quarter and at
-// half of the asked scale, where an iteration costs a sixteenth and a
-// quarter, and each result starts the next. Indexed by the halvings.
-inline constexpr int kIterations[3] = {1, 2, 4};
+// The picture is iterated from its means at an eighth of the asked scale,
+// where an iteration costs a 64th of one at that scale, and drawn once at
+// each scale up from there.
+inline constexpr int kCoarsestLevel = 3;
+inline constexpr int kCoarseIterations = 8;
 
 // Buffers a drawing needs besides its result, kept from one plane to the
 // next so that each is allocated and first touched once.
 struct RenderScratch {
     Samples box;
     Samples spare;
-    std::vector<float> domain_means;
 };
 
 // How a drawing may run. Every step splits its work the same way whatever
@@ -110,6 +111,19 @@ Raster RenderPlane(const PlaneLayout& layout, const std::vector<RangeCode>& code
                    const Scale& scale, RenderScratch& scratch, const RenderControl& control);
 Raster RenderPlane(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
                    const Scale& scale);
+
+// Rows count rows of a raster from row y on, each width samples, handed on
+// in order; they are valid only during the call.
+using RowSink = std::function<void(std::uint32_t y, std::uint32_t count, const float* rows,
+                                   std::uint32_t width)>;
+
+// The plane as RenderPlane draws it and then DeblockPlane softens it, handed
+// to sink band by band instead of kept whole: the rows of the asked scale
+// are drawn into a buffer a few rows high, and each leaves it done, while it
+// is still in the cache. False when cancelled.
+bool RenderPlaneRows(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
+                     const Scale& scale, int deblock, RenderScratch& scratch,
+                     const RenderControl& control, const RowSink& sink);
 
 // Softens the steps at range block edges of a raster drawn at scale; 0 does
 // nothing, kMaxDeblock the most.

@@ -15,6 +15,25 @@ namespace {
 
 // A JPEG's EXIF comes before its first scan, among its first few segments.
 constexpr int kMostSegments = 64;
+// PNG and WebP files are walked chunk by chunk, seeking over the pixels; a
+// file of more chunks than this is taken to have no EXIF rather than walked.
+constexpr int kMostChunks = 4096;
+// An EXIF block larger than this (a JPEG's holds 64 KiB) is not read.
+constexpr std::uint32_t kMostExifBytes = 1u << 20;
+
+std::uint32_t BigEndian32(const QByteArray& bytes, int at) {
+    const auto* b = reinterpret_cast<const std::uint8_t*>(bytes.constData() + at);
+    return std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 | std::uint32_t(b[2]) << 8 | b[3];
+}
+
+std::uint32_t LittleEndian32(const QByteArray& bytes, int at) {
+    const auto* b = reinterpret_cast<const std::uint8_t*>(bytes.constData() + at);
+    return std::uint32_t(b[3]) << 24 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[1]) << 8 | b[0];
+}
+
+bool SkipBytes(QIODevice& device, qint64 count) {
+    return device.seek(device.pos() + count);
+}
 
 // The payload of the first APP1 segment that holds EXIF, or empty.
 QByteArray ExifSegment(QIODevice& device) {
@@ -41,7 +60,48 @@ QByteArray ExifSegment(QIODevice& device) {
             return {};
         if (marker == 0xE1 && device.peek(6) == QByteArray("Exif\0\0", 6))
             return device.read(length - 2);
-        if (!device.seek(device.pos() + length - 2))
+        if (!SkipBytes(device, length - 2))
+            return {};
+    }
+    return {};
+}
+
+// The data of a PNG's eXIf chunk, or empty. Writers put it before the
+// pixels; one after them is found too.
+QByteArray PngExifChunk(QIODevice& device) {
+    if (!device.seek(0) || device.read(8) != QByteArray("\x89PNG\r\n\x1A\n", 8))
+        return {};
+    for (int chunk = 0; chunk < kMostChunks; ++chunk) {
+        const QByteArray head = device.read(8);
+        if (head.size() < 8)
+            return {};
+        const std::uint32_t length = BigEndian32(head, 0);
+        const QByteArray type = head.mid(4);
+        if (type == "eXIf")
+            return length <= kMostExifBytes ? device.read(length) : QByteArray();
+        if (type == "IEND" || length > 0x7FFFFFFFu || !SkipBytes(device, qint64(length) + 4))
+            return {};
+    }
+    return {};
+}
+
+// The data of a WebP's EXIF chunk, or empty.
+QByteArray WebpExifChunk(QIODevice& device) {
+    if (!device.seek(0))
+        return {};
+    const QByteArray riff = device.read(12);
+    if (riff.size() < 12 || !riff.startsWith("RIFF") || riff.mid(8) != "WEBP")
+        return {};
+    const qint64 end = 8 + qint64(LittleEndian32(riff, 4));
+    for (int chunk = 0; chunk < kMostChunks && device.pos() + 8 <= end; ++chunk) {
+        const QByteArray head = device.read(8);
+        if (head.size() < 8)
+            return {};
+        const std::uint32_t size = LittleEndian32(head, 4);
+        if (head.startsWith("EXIF"))
+            return size <= kMostExifBytes ? device.read(size) : QByteArray();
+        // Chunks are padded to an even size.
+        if (!SkipBytes(device, qint64(size) + (size & 1)))
             return {};
     }
     return {};
@@ -103,10 +163,16 @@ QImageIOHandler::Transformations TurnOf(int orientation) {
 
 }  // namespace
 
-QImageIOHandler::Transformations JpegExifTurn(QIODevice& device) {
+QImageIOHandler::Transformations FileExifTurn(QIODevice& device, const QByteArray& format) {
     const KeepPosition keep(device);
-    const QByteArray segment = ExifSegment(device);
-    return segment.isEmpty() ? QImageIOHandler::TransformationNone : ExifTurn(segment);
+    QByteArray exif;
+    if (format == "jpeg")
+        exif = ExifSegment(device);
+    else if (format == "png")
+        exif = PngExifChunk(device);
+    else if (format == "webp")
+        exif = WebpExifChunk(device);
+    return exif.isEmpty() ? QImageIOHandler::TransformationNone : ExifTurn(exif);
 }
 
 QImageIOHandler::Transformations ExifTurn(const QByteArray& exif) {

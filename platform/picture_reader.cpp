@@ -19,6 +19,7 @@
 #include "platform/fit_size.h"
 #include "platform/heif_picture.h"
 #include "platform/jpeg_frame.h"
+#include "platform/jpeg_memory_source.h"
 #include "platform/picture_background.h"
 #include "platform/picture_bmp_check.h"
 #include "platform/picture_fif.h"
@@ -90,6 +91,10 @@ std::string JpegOverBudget(QIODevice& file) {
            " needs " + MiB(frame->coefficient_bytes) + " to decode, more than the " +
            MiB(kMaxDecodeBytes) + " allowed";
 }
+
+// The largest JPEG decoded from memory; a larger one is read a little at a
+// time, so that it costs no memory of its own beyond what the decode takes.
+constexpr qint64 kMaxJpegInMemory = qint64{64} << 20;
 
 // Below 50 the JPEG reader takes its fast integer transform and plain colour
 // upsampling.
@@ -172,6 +177,8 @@ DecodedPicture DecodePictureFile(const std::string& fs_path, QSize screen,
         return picture.image.isNull() ? Skip(why) : FitToShow(std::move(picture), screen, false);
     }
 
+    // Made before the reader, so that it outlasts it.
+    JpegMemorySource memory(file);
     QImageReader reader(&file);
     const ExtensionFormat by_name = FormatByExtension(fs_path, file);
     if (by_name.format.isEmpty())
@@ -206,11 +213,12 @@ DecodedPicture DecodePictureFile(const std::string& fs_path, QSize screen,
         std::int64_t(declared.width()) * declared.height() * 4 > kMaxDecodeBytes)
         return Skip("a picture of " + Sides(declared) + " needs more than the " +
                     MiB(kMaxDecodeBytes) + " allowed to decode");
-    // Qt's reader takes an EXIF orientation only when it is written as a
-    // SHORT; some cameras write a LONG, and that turn is ours to make.
+    // Qt's JPEG reader takes an EXIF orientation only when it is written as
+    // a SHORT, some cameras write a LONG, and its PNG and WebP readers take
+    // none: those turns are ours to make.
     QImageIOHandler::Transformations own_turn = QImageIOHandler::TransformationNone;
-    if (format == "jpeg" && reader.transformation() == QImageIOHandler::TransformationNone)
-        own_turn = JpegExifTurn(file);
+    if (reader.transformation() == QImageIOHandler::TransformationNone)
+        own_turn = FileExifTurn(file, format);
     // The JPEG reader scales by M/8 inside its transform. Asking for an M/8
     // size itself costs no pass of its own, and the smallest one that still
     // covers the fitted size keeps the decoded picture small: a 24-megapixel
@@ -233,6 +241,12 @@ DecodedPicture DecodePictureFile(const std::string& fs_path, QSize screen,
         }
         if (target && transformation == QImageIOHandler::TransformationNone)
             picture.image = target(reduced);
+    }
+    // The reader keeps what it was told to do across a change of device.
+    if (format == "jpeg" && file.size() <= kMaxJpegInMemory && memory.Open()) {
+        reader.setDecideFormatFromContent(false);
+        reader.setFormat(format);
+        reader.setDevice(&memory);
     }
     if (!reader.read(&picture.image) || picture.image.isNull())
         return Skip(by_name.refusal.empty() ? "damaged: " + reader.errorString().toStdString()

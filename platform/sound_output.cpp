@@ -91,17 +91,6 @@ bool Convert(const SDL_AudioSpec& have, const Uint8* data, Uint32 length, const 
     return done;
 }
 
-// The whole wave file in memory, opened so that nothing can block; false,
-// with the reason in SDL's error, when it is no regular file of a sane size.
-bool ReadWaveFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    win16::OutsideFile file = win16::OpenOutsideFile(path, kMaxFileBytes);
-    if (!file.IsOpen() || !file.ReadAll(bytes)) {
-        SDL_SetError("%s", file.Reason().c_str());
-        return false;
-    }
-    return true;
-}
-
 bool Playable(const SDL_AudioSpec& spec) {
     const std::string refusal =
         win16::WaveFormatRefusal(spec.freq, spec.channels, SDL_AUDIO_BITSIZE(spec.format));
@@ -110,23 +99,49 @@ bool Playable(const SDL_AudioSpec& spec) {
     return refusal.empty();
 }
 
+// A wave as SDL reads it, freed with the holder.
+struct LoadedWave {
+    SDL_AudioSpec spec{};
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    LoadedWave() = default;
+    LoadedWave(const LoadedWave&) = delete;
+    LoadedWave& operator=(const LoadedWave&) = delete;
+    ~LoadedWave() {
+        if (data != nullptr)
+            SDL_FreeWAV(data);
+    }
+};
+
+enum class WaveLoad { Loaded, Unreadable, NotWave, Silent, Unplayable };
+
+// The whole wave file read as the show plays it, opened so that nothing can
+// block; anything but Loaded leaves the reason in SDL's error. No device is
+// needed.
+WaveLoad LoadWave(const std::string& path, LoadedWave& wave) {
+    std::vector<std::uint8_t> bytes;
+    win16::OutsideFile file = win16::OpenOutsideFile(path, kMaxFileBytes);
+    if (!file.IsOpen() || !file.ReadAll(bytes)) {
+        SDL_SetError("%s", file.Reason().c_str());
+        return WaveLoad::Unreadable;
+    }
+    if (SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, &wave.spec,
+                       &wave.data, &wave.length) == nullptr)
+        return WaveLoad::NotWave;
+    if (wave.length == 0) {
+        SDL_SetError("the wave holds no sound");
+        return WaveLoad::Silent;
+    }
+    return Playable(wave.spec) ? WaveLoad::Loaded : WaveLoad::Unplayable;
+}
+
 // Opens the device and starts the sound; false, with SDL's error set and
 // nothing left open, when it cannot.
 bool Start(Playback& playback, const std::string& path, bool repeat) {
-    std::vector<std::uint8_t> bytes;
-    if (!ReadWaveFile(path, bytes))
+    LoadedWave wave;
+    if (LoadWave(path, wave) != WaveLoad::Loaded)
         return false;
-    SDL_AudioSpec have{};
-    Uint8* data = nullptr;
-    Uint32 length = 0;
-    if (SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, &have, &data,
-                       &length) == nullptr)
-        return false;
-    bytes = {};
-    if (!Playable(have)) {
-        SDL_FreeWAV(data);
-        return false;
-    }
+    const SDL_AudioSpec& have = wave.spec;
     SDL_AudioSpec want{};
     want.freq = have.freq;
     want.format = AUDIO_F32SYS;
@@ -143,9 +158,8 @@ bool Start(Playback& playback, const std::string& path, bool repeat) {
     bool started = playback.device != 0 && Playable(obtained);
     if (started) {
         // The device is still paused: the callback reads nothing yet.
-        started = Convert(have, data, length, obtained, playback.samples);
+        started = Convert(have, wave.data, wave.length, obtained, playback.samples);
     }
-    SDL_FreeWAV(data);
     if (!started) {
         if (playback.device != 0)
             SDL_CloseAudioDevice(playback.device);
@@ -179,6 +193,18 @@ int OutputLevel() {
 
 bool SoundPlaying() {
     return ThePlayback().device != 0;
+}
+
+std::string WaveFileRefusal(const std::string& fs_path) {
+    LoadedWave wave;
+    switch (LoadWave(fs_path, wave)) {
+        case WaveLoad::Loaded:
+            return "";
+        case WaveLoad::NotWave:
+            return std::string("not a wave file the show plays: ") + SDL_GetError();
+        default:
+            return SDL_GetError();
+    }
 }
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #pragma once
 
-// What the volume calls and the tests ask of sound playback.
+// What the volume calls, the list tool and the tests ask of sound playback.
+
+#include <string>
 
 namespace platform {
 
@@ -11,5 +13,10 @@ int OutputLevel();
 
 // Whether a sound is playing: a device is open and fed.
 bool SoundPlaying();
+
+// Empty when the file at fs_path (a file-system path) reads as a wave the
+// show plays; otherwise why not. No sound device is needed: the file is only
+// read, with the checks and limits playing it has.
+std::string WaveFileRefusal(const std::string& fs_path);
 
 }  // namespace platform

@@ -205,7 +205,7 @@ float TitleDistance(Point p, Point origin, float em, float advance) {
     return best;
 }
 
-// --- The two scenes ----------------------------------------------------------
+// --- The title and the icon ------------------------------------------------
 
 constexpr std::pair<float, Colour> kDusk[] = {
     {0.0f, {0.15f, 0.16f, 0.36f}},
@@ -213,43 +213,74 @@ constexpr std::pair<float, Colour> kDusk[] = {
     {1.0f, {0.96f, 0.74f, 0.58f}},
 };
 
-Colour TitleAt(Point p, float w, float h) {
-    Colour c = Gradient(kDusk, p.y / h);
-    // A glow low behind the pictures.
-    const float glow = Length(p.x - w * 0.26f, p.y - h * 0.78f) / (h * 0.75f);
-    Over(c, {1.0f, 0.86f, 0.66f}, 0.55f * std::clamp(1.0f - glow, 0.0f, 1.0f));
-    // Far hills along the bottom.
-    const float ridge =
-        h * (0.86f + 0.04f * std::sin(p.x / w * 11.0f) + 0.02f * std::sin(p.x / w * 29.0f + 1.0f));
-    if (p.y > ridge)
-        Over(c, {0.30f, 0.19f, 0.34f}, 0.85f);
+// The name's extent across, in ems from the first glyph's origin, so it can
+// be set centred.
+std::pair<float, float> TitleSpan(float advance_em) {
+    const auto& glyphs = TitleGlyphs();
+    float left = 1e9f, right = -1e9f;
+    for (std::size_t i = 0; i < glyphs.size(); ++i)
+        for (const Stroke& stroke : glyphs[i])
+            for (const Point& q : stroke) {
+                left = std::min(left, advance_em * float(i) + q.x);
+                right = std::max(right, advance_em * float(i) + q.x);
+            }
+    return {left, right};
+}
 
+// The dialog shows the picture cut to its middle at the usual sizes, so the
+// name and the pictures keep to the central 230 x 86 and only sky, hills
+// and stars reach the edges, where any cut looks like a view of a larger
+// evening.
+Colour TitleAt(Point p, float w, float h, unsigned layers) {
     const float s = h / 140.0f;
-    const Frame frames[] = {
-        {{w * 0.20f, h * 0.50f}, 40 * s, 29 * s, 4 * s, -0.26f, &kSceneries[0]},
-        {{w * 0.27f, h * 0.48f}, 40 * s, 29 * s, 4 * s, 0.12f, &kSceneries[2]},
-        {{w * 0.235f, h * 0.55f}, 42 * s, 31 * s, 4.2f * s, -0.05f, &kSceneries[1]},
-    };
-    for (const Frame& f : frames)
-        PaintFrame(c, p, f);
+    const float cx = w / 2;
+    Colour c = Gradient(kDusk, p.y / h);
+    // A glow behind the pictures, low in the middle.
+    const float glow = Length((p.x - cx) * 0.55f, p.y - h * 0.66f) / (h * 0.62f);
+    Over(c, {1.0f, 0.86f, 0.66f}, 0.50f * std::clamp(1.0f - glow, 0.0f, 1.0f));
+    // A few stars high up, where only the larger dialog shows them.
+    constexpr Point kStars[] = {{0.05f, 0.08f}, {0.16f, 0.04f}, {0.31f, 0.10f}, {0.47f, 0.05f},
+                                {0.62f, 0.11f}, {0.76f, 0.06f}, {0.93f, 0.09f}, {0.86f, 0.03f}};
+    for (const Point& star : kStars) {
+        const float d = Length(p.x - star.x * w, p.y - star.y * h);
+        Over(c, {1.0f, 0.97f, 0.90f}, 0.8f * std::clamp(1.0f - d / (1.1f * s), 0.0f, 1.0f));
+    }
+    // Hills along the bottom, in two ranges, that the pictures stand in front
+    // of.
+    const float x = p.x / w;
+    const float far =
+        h * (0.69f + 0.022f * std::sin(x * 9.0f + 0.6f) + 0.010f * std::sin(x * 23.0f + 2.0f));
+    if (p.y > far)
+        Over(c, {0.44f, 0.27f, 0.42f}, 0.8f);
+    const float near =
+        h * (0.765f + 0.025f * std::sin(x * 6.0f + 2.4f) + 0.008f * std::sin(x * 31.0f));
+    if (p.y > near)
+        Over(c, {0.26f, 0.17f, 0.31f}, 0.92f);
 
-    // The name, with a soft shadow.
-    const Point origin{w * 0.515f, h * 0.20f};
-    const float em = 30 * s, advance = 35 * s, weight = 3.1f * s;
-    const float shadow = TitleDistance({p.x - 1.8f * s, p.y - 2.2f * s}, origin, em, advance);
-    Over(c, {0.10f, 0.05f, 0.16f},
-         0.35f * std::clamp(1.0f - (shadow - weight) / (3 * s), 0.0f, 1.0f));
-    if (TitleDistance(p, origin, em, advance) < weight)
-        Over(c, Mix({1.0f, 0.99f, 0.95f}, {1.0f, 0.90f, 0.78f}, (p.y - origin.y) / em), 1);
+    if (layers & kTitlePictures) {
+        // Three pictures side by side, the middle one in front: one after
+        // another.
+        const float y = h * 0.615f;
+        const Frame frames[] = {
+            {{cx - 46 * s, y + 1 * s}, 23 * s, 16.5f * s, 2.7f * s, -0.13f, &kSceneries[0]},
+            {{cx + 46 * s, y + 1 * s}, 23 * s, 16.5f * s, 2.7f * s, 0.11f, &kSceneries[2]},
+            {{cx, y - 1 * s}, 27 * s, 19.5f * s, 3.0f * s, -0.03f, &kSceneries[1]},
+        };
+        for (const Frame& f : frames)
+            PaintFrame(c, p, f);
+    }
 
-    // A rule and three dots: one picture after another.
-    const float rule_y = h * 0.69f;
-    if (std::abs(p.y - rule_y) < 0.6f * s && p.x > w * 0.52f && p.x < w * 0.955f)
-        Over(c, {1.0f, 0.95f, 0.88f}, 0.6f);
-    for (int i = 0; i < 3; ++i) {
-        const float d = Length(p.x - (w * 0.685f + float(i) * 12 * s), p.y - h * 0.79f);
-        if (d < 2.6f * s)
-            Over(c, {1.0f, 0.96f, 0.88f}, i == 1 ? 1.0f : 0.55f);
+    if (layers & kTitleName) {
+        // The name, with a soft shadow.
+        constexpr float kEm = 26, kAdvance = 29.5f;
+        static const std::pair<float, float> span = TitleSpan(kAdvance / kEm);
+        const float em = kEm * s, advance = kAdvance * s, weight = 2.8f * s;
+        const Point origin{cx - (span.first + span.second) / 2 * em, h * 0.222f};
+        const float shadow = TitleDistance({p.x - 1.6f * s, p.y - 2.0f * s}, origin, em, advance);
+        Over(c, {0.10f, 0.05f, 0.16f},
+             0.40f * std::clamp(1.0f - (shadow - weight) / (2.5f * s), 0.0f, 1.0f));
+        if (TitleDistance(p, origin, em, advance) < weight)
+            Over(c, Mix({1.0f, 0.99f, 0.95f}, {1.0f, 0.90f, 0.76f}, (p.y - origin.y) / em), 1);
     }
     return c;
 }
@@ -310,9 +341,9 @@ std::vector<Colour> Render(int width, int height, int n, Scene scene) {
 
 }  // namespace
 
-std::vector<Colour> DrawTitle(int width, int height) {
+std::vector<Colour> DrawTitle(int width, int height, unsigned layers) {
     const float w = float(width), h = float(height);
-    return Render(width, height, 3, [w, h](Point p) { return TitleAt(p, w, h); });
+    return Render(width, height, 3, [w, h, layers](Point p) { return TitleAt(p, w, h, layers); });
 }
 
 std::vector<Colour> DrawIcon(int side) {

@@ -12,6 +12,33 @@ namespace {
 constexpr int kWidth = 298;
 constexpr int kHeight = 140;
 
+// The sky's long gradients fall into visible bands with 256 colours; an
+// ordered dither of a few levels between neighbours breaks them up.
+void Dither(const std::vector<Colour>& art, IndexedPicture& picture) {
+    constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    constexpr float kStrength = 5.0f;  // in levels of 255
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const std::size_t at = std::size_t(y) * kWidth + std::size_t(x);
+            const float offset = (float(kBayer[y % 4][x % 4]) + 0.5f) / 16.0f - 0.5f;
+            const float r = art[at].r * 255 + offset * kStrength;
+            const float g = art[at].g * 255 + offset * kStrength;
+            const float b = art[at].b * 255 + offset * kStrength;
+            float best = 1e30f;
+            for (std::size_t i = 0; i < picture.table.size(); ++i) {
+                const std::uint32_t c = picture.table[i];
+                const float dr = r - float((c >> 16) & 0xFF), dg = g - float((c >> 8) & 0xFF),
+                            db = b - float(c & 0xFF);
+                const float d = dr * dr + dg * dg + db * db;
+                if (d < best) {
+                    best = d;
+                    picture.indices[at] = std::uint8_t(i);
+                }
+            }
+        }
+    }
+}
+
 // The title picture as a packed 8-bit bitmap with a full 256-colour table,
 // bottom-up as bitmap resources are stored.
 std::vector<BYTE> PackTitle() {
@@ -20,7 +47,8 @@ std::vector<BYTE> PackTitle() {
     rgb.reserve(art.size());
     for (const Colour& c : art)
         rgb.push_back(PackArgb(c) & 0xFFFFFF);
-    const IndexedPicture picture = MedianCut(rgb, 256);
+    IndexedPicture picture = MedianCut(rgb, 256);
+    Dither(art, picture);
 
     const std::size_t row_bytes = (kWidth + 3) / 4 * 4;
     const std::size_t header = sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD);

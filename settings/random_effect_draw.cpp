@@ -21,12 +21,21 @@ Effect RandomEffectDraw::Read(bool trust_clock) {
     return Effect(tick_ % EffectCount);
 }
 
-Effect RandomEffectDraw::Next() {
+Effect RandomEffectDraw::Settle(Effect drawn, Effect previous, Effect earlier) {
     int readings = 0;
-    Effect drawn = Read(true);
-    while (drawn == later_ || drawn == earlier_)
+    while (drawn == previous || drawn == earlier)
         drawn = Read(++readings < kClockReadings);
+    return drawn;
+}
+
+Effect RandomEffectDraw::Next() {
+    const Effect drawn = Settle(Read(true), later_, earlier_);
     earlier_ = later_;
     later_ = drawn;
     return drawn;
+}
+
+Effect RandomEffectDraw::Avoiding(Effect previous, Effect earlier) {
+    RandomEffectDraw draw;
+    return draw.Settle(Effect(draw.tick_ % EffectCount), previous, earlier);
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-// Effects drawn at random for pictures added together, as the add-pictures
-// dialog draws them: from the tick count, each one differing from the one or
-// two drawn just before it. Every writer that adds pictures in random mode
-// draws through this, so they all give the same kind of list.
+// Effects drawn at random from the tick count, each one differing from the
+// one or two drawn just before it: the show draws through this for every
+// picture in random mode, and every writer that adds pictures in random mode
+// draws through it as the add-pictures dialog does, so they all give the
+// same kind of list.
 
 #include "settings/effect_table.h"
 #include "win16/kernel/types.h"
@@ -19,8 +20,13 @@ public:
     // draw ends within a few readings however the clock is driven.
     Effect Next();
 
+    // One draw, 0..12, from the clock as it reads now, differing from
+    // previous and earlier; the clock is read again as Next reads it.
+    static Effect Avoiding(Effect previous, Effect earlier);
+
 private:
     Effect Read(bool trust_clock);
+    Effect Settle(Effect drawn, Effect previous, Effect earlier);
 
     Effect later_ = -1;  // none before the first draw
     Effect earlier_;

@@ -1,5 +1,6 @@
 #include "config/picture_list_dialog.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QTest>
 #include <string>
@@ -11,6 +12,7 @@
 #include "settings/program.h"
 #include "settings/settings.h"
 #include "tests/config/config_dialog_fixture.h"
+#include "win16/user/qt/dialog_units_qt.h"
 #include "win16/user/user.h"
 
 namespace config_test {
@@ -42,7 +44,12 @@ protected:
         return SendDlgItemMessage(dialog_, IDC_ROWS, message, wParam, lParam);
     }
     QListWidget* Rows() const { return qobject_cast<QListWidget*>(Widget(dialog_, IDC_ROWS)); }
-    QPoint RowCentre(int row) const { return Rows()->visualItemRect(Rows()->item(row)).center(); }
+    // Rows are as wide as the horizontal extent, wider than the list: a user
+    // points at the part that shows.
+    QPoint RowCentre(int row) const {
+        return {Rows()->viewport()->width() / 2,
+                Rows()->visualItemRect(Rows()->item(row)).center().y()};
+    }
     void ClickRow(int row, Qt::MouseButton button = Qt::LeftButton) const {
         QTest::mouseClick(Rows()->viewport(), button, Qt::NoModifier, RowCentre(row));
         Pump();
@@ -231,14 +238,21 @@ TEST_F(PictureListTest, TabFollowsTheTemplateAndMnemonicsActOnTheirControls) {
 }
 
 // Real mouse input on the list: press on a row, move, release on another.
-// Off for now: on the offscreen platform WindowFromPoint gives no window at
-// the pointer's position over the dialog, so a press on a row neither
-// selects it nor arms a drag.
+// The UI font is one whose height at twice the density is no whole number of
+// logical pixels.
 class DragTest : public PictureListTest {
 protected:
     void SetUp() override {
+        QFont font = original_font_;
+        font.setPointSize(11);
+        QApplication::setFont(font);
+        win16::user::qt::MeasureDialogFont();
         WriteIni(StoredList(6));
         OpenList();
+    }
+    void TearDown() override {
+        QApplication::setFont(original_font_);
+        win16::user::qt::MeasureDialogFont();
     }
     QWidget* Viewport() const { return Rows()->viewport(); }
     void Press(QPoint at) const {
@@ -253,16 +267,50 @@ protected:
         QTest::mouseRelease(Viewport(), Qt::LeftButton, Qt::NoModifier, at);
         Pump();
     }
+
+    const QFont original_font_ = QApplication::font();
 };
 
-TEST_F(DragTest, DISABLED_ADraggedRowEndsWhereItIsDroppedAndTheNumbersFollow) {
+// The pointer's place on the screen is tested against the windows' places:
+// they must be where Qt shows the widgets, the dialog's frame, the list's
+// border and its rows wider than the list notwithstanding.
+TEST_F(DragTest, TheListsWindowIsWhereItsWidgetShows) {
+    Pump();  // the rows painted, as wide as the horizontal extent
+    const HWND list = GetDlgItem(dialog_, IDC_ROWS);
+    const qreal ratio = Rows()->devicePixelRatioF();
+    const auto device = [ratio](QPoint logical) { return (QPointF(logical) * ratio).toPoint(); };
+    // The window may lie between the logical pixels the widget stands on.
+    const QPoint corner = device(Rows()->mapToGlobal(QPoint(0, 0)));
+    const QPoint far_corner =
+        device(Rows()->mapToGlobal(QPoint(Rows()->width(), Rows()->height())));
+    RECT shown{};
+    GetWindowRect(list, &shown);
+    const double within = ratio - 1;
+    EXPECT_NEAR(shown.left, corner.x(), within);
+    EXPECT_NEAR(shown.top, corner.y(), within);
+    EXPECT_NEAR(shown.right, far_corner.x(), within);
+    EXPECT_NEAR(shown.bottom, far_corner.y(), within);
+    // The client area is where the rows are measured from, to the pixel.
+    POINT client{0, 0};
+    ClientToScreen(list, &client);
+    EXPECT_EQ(QPoint(client.x, client.y), device(Viewport()->mapToGlobal(QPoint(0, 0))));
+    // Right of the list, inside the dialog.
+    const QPoint beside = device(Face(dialog_)->mapToGlobal(
+        QPoint(Face(dialog_)->width() - 2, Rows()->geometry().center().y())));
+    EXPECT_EQ(WindowFromPoint(POINT{beside.x(), beside.y()}), dialog_);
+}
+
+TEST_F(DragTest, ADraggedRowEndsWhereItIsDroppedAndTheNumbersFollow) {
+    // The drop lands on the row the pointer is over, up to the row's first
+    // and last pixel line.
     struct Case {
         int from, to;
+        bool at_bottom_edge;
         const char* order;
     };
     const HCURSOR class_cursor =
         static_cast<HCURSOR>(GetClassWord(GetDlgItem(dialog_, IDC_ROWS), GCW_HCURSOR));
-    for (const Case& c : {Case{1, 4, "134526"}, Case{4, 1, "152346"}}) {
+    for (const Case& c : {Case{1, 4, true, "134526"}, Case{4, 1, false, "152346"}}) {
         Click(dialog_, IDC_SELECT_ALL);  // checked: every row selected
         Click(dialog_, IDC_SELECT_ALL);  // unchecked: none
         const std::string before = Order();
@@ -272,8 +320,13 @@ TEST_F(DragTest, DISABLED_ADraggedRowEndsWhereItIsDroppedAndTheNumbersFollow) {
         EXPECT_EQ(DragActive, 1);
         EXPECT_NE(DragCursor, 0);
         EXPECT_EQ(GetCursor(), DragCursor);
-        Move(RowCentre(c.to));
-        Release(RowCentre(c.to));
+        const QRect target = Rows()->visualItemRect(Rows()->item(c.to));
+        const QPoint drop(RowCentre(c.to).x(), c.at_bottom_edge ? target.bottom() : target.top());
+        Move(drop);
+        // The layer shows the drag cursor over the list, not only holds it.
+        EXPECT_EQ(Viewport()->cursor().shape(), Qt::BitmapCursor);
+        Release(drop);
+        EXPECT_EQ(Viewport()->cursor().shape(), Qt::ArrowCursor);
         EXPECT_EQ(Order(), c.order) << before;
         EXPECT_EQ(Selected(), (std::vector<short>{static_cast<short>(c.to)}));
         const std::vector<std::string> texts = RowTexts();
@@ -290,7 +343,7 @@ TEST_F(DragTest, DISABLED_ADraggedRowEndsWhereItIsDroppedAndTheNumbersFollow) {
     }
 }
 
-TEST_F(DragTest, DISABLED_ReleasingOffTheListOrPressingASelectedRowMovesNothing) {
+TEST_F(DragTest, ReleasingOffTheListOrPressingASelectedRowMovesNothing) {
     // Released over the dialog below the list.
     Press(RowCentre(1));
     Move(RowCentre(3));
@@ -312,7 +365,7 @@ TEST_F(DragTest, DISABLED_ReleasingOffTheListOrPressingASelectedRowMovesNothing)
     EXPECT_EQ(Selected(), (std::vector<short>{1}));
 }
 
-TEST_F(DragTest, DISABLED_ARightClickClearsTheSelectionAndOnlyArrowsAndSpaceReachTheList) {
+TEST_F(DragTest, ARightClickClearsTheSelectionAndOnlyArrowsAndSpaceReachTheList) {
     Click(dialog_, IDC_SELECT_ALL);
     ASSERT_TRUE(Enabled(IDC_DELETE));
     ClickRow(2, Qt::RightButton);

@@ -33,6 +33,10 @@ protected:
             host.lpfnWndProc = PlainProc;
             host.lpszClassName = "TitleHost";
             RegisterClass(&host);
+            // A dialog's face, as the configuration dialog has it.
+            host.lpszClassName = "TitleDialog";
+            host.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+            RegisterClass(&host);
         }
     }
     ~TitlePictureTest() override {
@@ -42,8 +46,8 @@ protected:
 
     // The control at the dialog's place, its area filled with a colour the
     // picture lacks, so whatever the control leaves alone shows.
-    HWND MakeFrame(int width, int height) {
-        host_ = CreateWindow("TitleHost", "", WS_POPUP | WS_VISIBLE, 0, 0, width + 10, height + 10,
+    HWND MakeFrame(int width, int height, LPCSTR host_class = "TitleHost") {
+        host_ = CreateWindow(host_class, "", WS_POPUP | WS_VISIBLE, 0, 0, width + 10, height + 10,
                              0, 0, 0, nullptr);
         const HWND frame = CreateWindow("BmFrame", "pictBMP", WS_CHILD | WS_VISIBLE, 5, 5, width,
                                         height, host_, 113, kModule, nullptr);
@@ -125,6 +129,25 @@ TEST_F(TitlePictureTest, ThePictureIsCentredAndCutToItsMiddle) {
                             << first_y;
         DestroyWindow(host_);
     }
+}
+
+// At 192 DPI the control is larger than the picture: around it the dialog's
+// face shows, as through a window that paints nothing there.
+TEST_F(TitlePictureTest, AroundASmallerPictureTheDialogsFaceShows) {
+    const std::vector<COLORREF> picture = PicturePixels();
+    const HWND frame = CreateWindow("BmFrame", "pictBMP", WS_CHILD | WS_VISIBLE, 10, 10, 560, 216,
+                                    host_ = CreateWindow("TitleDialog", "", WS_POPUP | WS_VISIBLE,
+                                                         0, 0, 580, 236, 0, 0, 0, nullptr),
+                                    113, kModule, nullptr);
+    ASSERT_NE(frame, 0);
+    UpdateWindow(host_);
+    UpdateWindow(frame);
+    const std::vector<COLORREF> shown = Pixels(frame, 560, 216);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    for (const auto& [x, y] : {std::pair{0, 0}, {559, 0}, {130, 37}, {430, 178}, {559, 215}})
+        EXPECT_EQ(shown[std::size_t(y * 560 + x)], face) << x << "," << y;
+    EXPECT_EQ(shown[std::size_t(38 * 560 + 131)], picture[0]) << "the picture's first pixel";
+    EXPECT_EQ(shown[std::size_t(177 * 560 + 428)], picture[139 * 298 + 297]) << "and its last";
 }
 
 TEST_F(TitlePictureTest, TheControlTakesNoInputAndOwnsItsObjectsForItsLife) {

@@ -261,19 +261,30 @@ const std::vector<std::uint8_t>& LargeSample() {
     return bytes;
 }
 
+// One thread draws the luma a band of rows at a time and several draw it
+// whole; the softening across block edges, the band edges among them, must
+// come out the same both ways.
 TEST(Decode, ThreadCountNeverChangesThePixels) {
-    for (const auto& [w, h] :
-         {std::pair{640u, 480u}, std::pair{1000u, 300u}, std::pair{211u, 157u}}) {
-        fif::DecodeOptions one;
-        one.threads = 1;
-        const fif::DecodeResult reference = fif::Decode(LargeSample(), w, h, one);
-        ASSERT_EQ(reference.error, fif::Error::kNone);
-        for (const int threads : {2, 3, 8}) {
-            fif::DecodeOptions options;
-            options.threads = threads;
-            const fif::DecodeResult r = fif::Decode(LargeSample(), w, h, options);
-            ASSERT_EQ(r.error, fif::Error::kNone);
-            EXPECT_EQ(r.rgb, reference.rgb) << w << "x" << h << " on " << threads << " threads";
+    for (const int deblock : {-1, 9}) {
+        auto bytes = LargeSample();
+        if (deblock >= 0) {
+            bytes[30] = static_cast<std::uint8_t>(deblock);
+            FixChecksums(bytes);
+        }
+        for (const auto& [w, h] :
+             {std::pair{640u, 480u}, std::pair{1000u, 300u}, std::pair{211u, 157u}}) {
+            fif::DecodeOptions one;
+            one.threads = 1;
+            const fif::DecodeResult reference = fif::Decode(bytes, w, h, one);
+            ASSERT_EQ(reference.error, fif::Error::kNone);
+            for (const int threads : {2, 3, 8}) {
+                fif::DecodeOptions options;
+                options.threads = threads;
+                const fif::DecodeResult r = fif::Decode(bytes, w, h, options);
+                ASSERT_EQ(r.error, fif::Error::kNone);
+                EXPECT_EQ(r.rgb, reference.rgb)
+                    << w << "x" << h << " on " << threads << " threads, deblock " << deblock;
+            }
         }
     }
 }

@@ -41,13 +41,13 @@ struct Fixed {
 // Quality and aimed rates, one and four threads, grey, colour and a size that
 // fits no block: every path through the search, the rate loop and deblocking.
 constexpr Fixed kFixed[] = {
-    {"colour_q40_1", 256, 192, 3, 40, 0, 1, false, 375, 0x25cb003ffb892125u, 0x9c2329a9ecd5bb75u},
-    {"colour_q90_4", 160, 120, 3, 90, 0, 4, false, 3009, 0x8f3baac3a80ace78u, 0x0714b3b563a7b823u},
-    {"colour_iso_q75_4", 96, 80, 3, 75, 0, 4, true, 631, 0x6bde2ab17eb4fc5eu, 0x869d63414473173cu},
-    {"grey_q75_1", 131, 77, 1, 75, 0, 1, false, 790, 0xffddd0d05bf7b176u, 0x4b41bd973400187du},
+    {"colour_q40_1", 256, 192, 3, 40, 0, 1, false, 375, 0xdffffafb5914b053u, 0x062ebd11498088a5u},
+    {"colour_q90_4", 160, 120, 3, 90, 0, 4, false, 3009, 0x8f3baac3a80ace78u, 0xf83384593d329158u},
+    {"colour_iso_q75_4", 96, 80, 3, 75, 0, 4, true, 631, 0x95958f815a7401b0u, 0x16ece81a2b89863fu},
+    {"grey_q75_1", 131, 77, 1, 75, 0, 1, false, 790, 0xffddd0d05bf7b176u, 0x4d5750b40248e426u},
     {"colour_bpp05_4", 160, 120, 3, 0, 0.5, 4, false, 1199, 0x56b984597b311bf8u,
-     0xa1d0bea06309cfd5u},
-    {"colour_bpp15_1", 99, 61, 3, 0, 1.5, 1, false, 1131, 0x74e75adddf5182d8u, 0xe300167a7e451813u},
+     0xaeeb2945c8541d0au},
+    {"colour_bpp15_1", 99, 61, 3, 0, 1.5, 1, false, 1131, 0x74e75adddf5182d8u, 0xb70b86fb8d2a554du},
 };
 
 TEST(EncodeBytes, MatchTheRecordedChecksums) {

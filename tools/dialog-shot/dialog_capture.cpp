@@ -45,6 +45,43 @@ QImage WithCaption(QImage client, const QString& caption, qreal ratio) {
     return framed;
 }
 
+QImage Shoot(HWND dialog) {
+    QWidget* widget = win16::user::qt::WidgetWindows::Current()->DialogOf(dialog);
+    if (widget == nullptr)
+        return {};
+    const QPixmap pixmap = widget->grab();
+    return WithCaption(pixmap.toImage().convertToFormat(QImage::Format_RGB32),
+                       widget->windowTitle(), pixmap.devicePixelRatio());
+}
+
+// The modal dialog being waited for: its picture, and how many looks at the
+// active window are left before giving up.
+struct ModalShot {
+    QImage picture;
+    int looks_left = 0;
+    int settled = 0;
+};
+ModalShot* Waiting = nullptr;
+
+// Looks at the active window every tick; the dialog is taken on the second
+// look that finds it, so its lists are filled and painted.
+void LookForDialog(HWND, UINT, UINT id, DWORD) {
+    if (Waiting == nullptr) {
+        KillTimer(0, id);
+        return;
+    }
+    const HWND active = GetActiveWindow();
+    const bool found =
+        active != 0 && win16::user::qt::WidgetWindows::Current()->DialogOf(active) != nullptr;
+    if (found && ++Waiting->settled >= 2)
+        Waiting->picture = Shoot(active);
+    if (!Waiting->picture.isNull() || --Waiting->looks_left <= 0) {
+        KillTimer(0, id);
+        if (active != 0)
+            PostMessage(active, WM_COMMAND, IDCANCEL, 0);
+    }
+}
+
 }  // namespace
 
 QImage CaptureDialog(WORD id, FARPROC procedure, LPARAM init) {
@@ -54,14 +91,22 @@ QImage CaptureDialog(WORD id, FARPROC procedure, LPARAM init) {
     if (!IsWindowVisible(dialog))
         ShowWindow(dialog, SW_SHOW);
     Pump(dialog, 300);
-    QWidget* widget = win16::user::qt::WidgetWindows::Current()->DialogOf(dialog);
-    QImage shot;
-    if (widget != nullptr) {
-        const QPixmap pixmap = widget->grab();
-        shot = WithCaption(pixmap.toImage().convertToFormat(QImage::Format_RGB32),
-                           widget->windowTitle(), pixmap.devicePixelRatio());
-    }
+    const QImage shot = Shoot(dialog);
     DestroyWindow(dialog);
     Pump(0, 50);
     return shot;
+}
+
+QImage CaptureModal(const std::function<void()>& open) {
+    ModalShot shot;
+    shot.looks_left = 40;
+    Waiting = &shot;
+    if (SetTimer(0, 0, 150, LookForDialog) == 0) {
+        Waiting = nullptr;
+        return {};
+    }
+    open();
+    Waiting = nullptr;
+    Pump(0, 50);
+    return shot.picture;
 }

@@ -25,6 +25,7 @@
 #include "engine/offline_show.h"
 #include "engine/read_next_entry.h"
 #include "engine/show_position.h"
+#include "platform/companion.h"
 #include "resources/string_table.h"
 #include "settings/picture_list.h"
 #include "settings/settings.h"
@@ -142,6 +143,9 @@ bool RunEffect(const Options& options, std::vector<Shot>& shots) {
                      options.height);
         return false;
     }
+    // As the show's start does, so that transparent parts are decoded over
+    // the background they stand on.
+    PxScreenPrepare(show.Window(), BlackBackground);
     PictureCount = 2;
     NextIndex = 1;
     if (const int read = ReadNextEntry(); read != 0) {

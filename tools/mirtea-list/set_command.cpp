@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sound_output.h"
 #include "resources/string_ids.h"
 #include "settings/program.h"
 #include "settings/resource_texts.h"
@@ -15,7 +16,6 @@
 #include "tools/mirtea-list/commands.h"
 #include "tools/mirtea-list/stored_name.h"
 #include "tools/mirtea-list/terminal_text.h"
-#include "tools/mirtea-list/wave_check.h"
 #include "win16/kernel/cp932.h"
 #include "win16/kernel/profile.h"
 #include "win16/kernel/string_resource.h"
@@ -85,7 +85,7 @@ int Flag(const std::string& text, std::initializer_list<const char*> yes,
 // The stored form of a sound file, or empty with why set. The value is read
 // back whole only without blanks at its ends (reading drops them).
 std::string SoundFileValue(const std::string& fs_path, std::string& why) {
-    if ((why = WaveRefusal(fs_path)) != "")
+    if ((why = platform::WaveFileRefusal(fs_path)) != "")
         return {};
     std::string stored = StoredName(fs_path, why);
     if (stored.empty())

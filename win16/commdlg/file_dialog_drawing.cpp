@@ -56,7 +56,7 @@ void DrawFileDialogItem(HWND /*dialog*/, LPARAM draw_address) {
             SetTextColor(draw->hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
         const int mode = SetBkMode(draw->hDC, TRANSPARENT);
         const int height = draw->rcItem.bottom - draw->rcItem.top;
-        const int y = draw->rcItem.top + (height - win16::gdi::kDefaultTextHeight) / 2;
+        const int y = draw->rcItem.top + (height - win16::gdi::SystemTextHeight()) / 2;
         TextOut(draw->hDC, draw->rcItem.left + 2, y, text.c_str(), static_cast<int>(text.size()));
         SetBkMode(draw->hDC, mode);
         SetTextColor(draw->hDC, previous);

@@ -12,7 +12,8 @@ HBITMAP CreateBitmapFromPixels(int width, int height, const std::uint32_t* rows,
     if (rows == nullptr || !Surface::SizeAllowed(PixelFormat::Xrgb32, width, height))
         return 0;
     try {
-        BitmapObject object{.surface = Surface(PixelFormat::Xrgb32, width, height)};
+        BitmapObject object{
+            .surface = Surface(PixelFormat::Xrgb32, width, height, RasterBuffer::Contents::Unset)};
         auto bytes = object.surface.Bytes();
         const std::size_t row_bytes = std::size_t(object.surface.WidthBytes());
         for (int y = 0; y < height; ++y) {
@@ -33,8 +34,11 @@ HBITMAP CreateBitmapForImport(int width, int height, std::uint32_t*& pixels, std
     if (!Surface::SizeAllowed(PixelFormat::Xrgb32, width, height))
         return 0;
     try {
+        // The decoder writes every pixel; a bitmap it leaves unfinished is
+        // deleted unseen.
         const HBITMAP bitmap =
-            NewBitmapHandle({.surface = Surface(PixelFormat::Xrgb32, width, height)});
+            NewBitmapHandle({.surface = Surface(PixelFormat::Xrgb32, width, height,
+                                                RasterBuffer::Contents::Unset)});
         if (bitmap == 0)
             return 0;
         Surface& surface = LookupBitmap(bitmap)->surface;

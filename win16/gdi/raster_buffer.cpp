@@ -54,15 +54,18 @@ std::uint8_t* TakeFromPool(std::size_t size) {
     return nullptr;
 }
 
-std::uint8_t* Allocate(std::size_t size) {
+std::uint8_t* Allocate(std::size_t size, RasterBuffer::Contents contents) {
+    const bool zero = contents == RasterBuffer::Contents::Zero;
     if (size >= kPooledMinimum) {
         if (std::uint8_t* reused = TakeFromPool(size)) {
-            std::memset(reused, 0, size);
+            if (zero)
+                std::memset(reused, 0, size);
             return reused;
         }
     }
     // Fresh memory from the system is already zero, and calloc knows it.
-    auto* data = static_cast<std::uint8_t*>(std::calloc(size == 0 ? 1 : size, 1));
+    auto* data = static_cast<std::uint8_t*>(zero ? std::calloc(size == 0 ? 1 : size, 1)
+                                                 : std::malloc(size == 0 ? 1 : size));
     if (data == nullptr)
         throw std::bad_alloc();
     return data;
@@ -85,9 +88,10 @@ void Release(std::uint8_t* data, std::size_t size) {
 
 }  // namespace
 
-RasterBuffer::RasterBuffer(std::size_t size) : data_(Allocate(size)), size_(size) {}
+RasterBuffer::RasterBuffer(std::size_t size, Contents contents)
+    : data_(Allocate(size, contents)), size_(size) {}
 
-RasterBuffer::RasterBuffer(const RasterBuffer& other) : RasterBuffer(other.size_) {
+RasterBuffer::RasterBuffer(const RasterBuffer& other) : RasterBuffer(other.size_, Contents::Unset) {
     std::memcpy(data_, other.data_, size_);
 }
 

@@ -12,8 +12,12 @@ namespace win16::gdi {
 
 class RasterBuffer {
 public:
-    // size bytes, all 0. Throws std::bad_alloc when memory is short.
-    explicit RasterBuffer(std::size_t size);
+    // What a new buffer holds: zeros, or whatever its memory held before, for
+    // a caller that writes every byte before any is read.
+    enum class Contents : std::uint8_t { Zero, Unset };
+
+    // size bytes, all 0 unless Unset. Throws std::bad_alloc when memory is short.
+    explicit RasterBuffer(std::size_t size, Contents contents = Contents::Zero);
     RasterBuffer(const RasterBuffer& other);
     RasterBuffer(RasterBuffer&& other) noexcept;
     RasterBuffer& operator=(const RasterBuffer& other);

@@ -23,13 +23,13 @@ int Surface::WidthBytesFor(PixelFormat format, int width) {
     return format == PixelFormat::Mono1 ? (width + 15) / 16 * 2 : width * 4;
 }
 
-Surface::Surface(PixelFormat format, int width, int height)
+Surface::Surface(PixelFormat format, int width, int height, RasterBuffer::Contents contents)
     : format_(format),
       width_(width),
       height_(height),
       width_bytes_(WidthBytesFor(format, width)),
       pixels_(std::make_shared<Pixels>(
-          Pixels{.bytes = RasterBuffer(std::size_t(width_bytes_) * std::size_t(height)),
+          Pixels{.bytes = RasterBuffer(std::size_t(width_bytes_) * std::size_t(height), contents),
                  .stamp = NextStamp()})) {}
 
 Surface::Surface(const Surface& other)

@@ -41,8 +41,10 @@ public:
     static bool SizeAllowed(PixelFormat format, int width, int height);
     static int WidthBytesFor(PixelFormat format, int width);
 
-    // All pixels 0 (black). The size must be allowed.
-    Surface(PixelFormat format, int width, int height);
+    // All pixels 0 (black), or left as their memory was for a caller that
+    // sets every pixel before any is read. The size must be allowed.
+    Surface(PixelFormat format, int width, int height,
+            RasterBuffer::Contents contents = RasterBuffer::Contents::Zero);
     // A copy holds the pixels the other shows, as its own, and is no mirror.
     Surface(const Surface& other);
     Surface& operator=(const Surface& other);

@@ -29,7 +29,7 @@ int NextStop(int at, int stop_count, const int* stops, int origin) {
         if (origin + stops[i] > at)
             return origin + stops[i];
     // Past the last stop a tab is a space's width.
-    return at + MeasureTextLine(" ", kDefaultTextHeight).width;
+    return at + MeasureTextLine(" ", SystemTextHeight()).width;
 }
 
 void InvertPixel(Surface& surface, int x, int y) {
@@ -72,7 +72,7 @@ LONG TabbedTextOut(HDC dc, int x, int y, LPCSTR text, int count, int stop_count,
     if (context == nullptr || text == nullptr || count < 0)
         return 0;
     const std::string_view all(text, static_cast<std::size_t>(count));
-    const int height = win16::gdi::kDefaultTextHeight;
+    const int height = win16::gdi::SystemTextHeight();
     // Pieces between tabs, each at its place; tabs are single bytes that no
     // trail byte of code page 932 can be.
     struct Piece {

@@ -161,13 +161,28 @@ bool DrawTextLine(HDC dc, int x, int y, std::string_view cp932, int pixel_height
     return true;
 }
 
+namespace {
+
+int system_text_height = kDefaultTextHeight;
+
+}  // namespace
+
+int SystemTextHeight() {
+    return system_text_height;
+}
+
+void SetSystemTextHeight(int height) {
+    if (height >= 1 && height <= 1024)
+        system_text_height = height;
+}
+
 }  // namespace win16::gdi
 
 BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count) {
     if (text == nullptr || count < 0)
         return FALSE;
     return win16::gdi::DrawTextLine(dc, x, y, std::string_view(text, std::size_t(count)),
-                                    win16::gdi::kDefaultTextHeight)
+                                    win16::gdi::SystemTextHeight())
                ? TRUE
                : FALSE;
 }

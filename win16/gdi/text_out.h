@@ -10,8 +10,14 @@
 
 namespace win16::gdi {
 
-// The line height TextOut draws at, in pixels.
+// The system font's line height in pixels until the window layer sets it.
 inline constexpr int kDefaultTextHeight = 16;
+
+// The line height TextOut and TabbedTextOut draw at: the system font's, which
+// the window layer sets from the dialogs' font so owner-drawn rows match the
+// controls around them at every DPI. Heights outside 1..1024 are ignored.
+int SystemTextHeight();
+void SetSystemTextHeight(int height);
 
 struct TextExtent {
     int width = 0;
@@ -32,7 +38,7 @@ bool DrawTextLine(HDC dc, int x, int y, std::string_view cp932, int pixel_height
 
 }  // namespace win16::gdi
 
-// count bytes of text at (x, y), kDefaultTextHeight high, as DrawTextLine
+// count bytes of text at (x, y), SystemTextHeight() high, as DrawTextLine
 // draws them. FALSE for a null text, a negative count or DrawTextLine's
 // refusals; a count of 0 draws nothing and succeeds.
 BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count);

@@ -25,19 +25,42 @@ constexpr WORD kHitClient = 1;
 
 // Fills the client area with the class's brush, on dc when it is a context
 // or on one of the window's own; FALSE when the class has no brush.
+HBRUSH ClassBrush(const win16::user::WindowRecord& record) {
+    const WNDCLASS* window_class = win16::user::WindowClassOf(record.class_atom);
+    return window_class != nullptr ? window_class->hbrBackground : 0;
+}
+
+// On a screen, a child without a background of its own shows what its
+// parent painted under it; our windows keep a surface each, so the nearest
+// parent's background is painted in. The child still reports that it erased
+// nothing.
+HBRUSH ShownBackground(const win16::user::WindowRecord& record, bool& own) {
+    own = ClassBrush(record) != 0;
+    const win16::user::WindowRecord* up = &record;
+    for (int depth = 0; depth < 64 && up != nullptr; ++depth) {
+        if (const HBRUSH brush = ClassBrush(*up))
+            return brush;
+        if ((up->style & WS_CHILD) == 0 || up->parent == 0)
+            break;
+        up = win16::user::LookupWindow(up->parent);
+    }
+    return 0;
+}
+
 LRESULT EraseBackground(HWND window, HDC dc) {
     const win16::user::WindowRecord* record = win16::user::LookupWindow(window);
-    const WNDCLASS* window_class = win16::user::WindowClassOf(record->class_atom);
-    if (window_class == nullptr || window_class->hbrBackground == 0)
+    bool own_brush = false;
+    const HBRUSH brush = ShownBackground(*record, own_brush);
+    if (brush == 0)
         return 0;
     RECT client;
     GetClientRect(window, &client);
     const bool own = dc == 0 || win16::KindOfHandle(dc) != win16::HandleKind::DeviceContext;
     const HDC target = own ? GetDC(window) : dc;
-    const int filled = FillRect(target, &client, window_class->hbrBackground);
+    const int filled = FillRect(target, &client, brush);
     if (own)
         ReleaseDC(window, target);
-    return filled != 0 ? 1 : 0;
+    return own_brush && filled != 0 ? 1 : 0;
 }
 
 void KeepText(HWND window, LPCSTR text) {

@@ -59,7 +59,8 @@ namespace win16::user {
 
 bool IsDialogWindow(HWND window);
 // The dialogs' font measures, set by the window layer from its UI font and
-// the screen's DPI. 8 x 16 until set; values below 1 are ignored.
+// the screen's DPI, and with them the system font's height that TextOut
+// draws at. 8 x 16 until set; values below 1 are ignored.
 void SetDialogBaseUnits(int width, int height);
 
 }  // namespace win16::user

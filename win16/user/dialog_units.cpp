@@ -1,5 +1,7 @@
 #include "win16/user/dialog.h"
 
+#include "win16/gdi/text_out.h"
+
 namespace win16::user {
 namespace {
 
@@ -13,6 +15,9 @@ void SetDialogBaseUnits(int width, int height) {
         return;
     base_width = width;
     base_height = height;
+    // The system font is the dialogs' font: text drawn into a control's
+    // rows is as high as its neighbours' labels.
+    gdi::SetSystemTextHeight(height);
 }
 
 }  // namespace win16::user

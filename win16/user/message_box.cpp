@@ -11,7 +11,9 @@
 #include "win16/user/dialog.h"
 #include "win16/user/dialog_state.h"
 #include "win16/user/dialog_template.h"
+#include "win16/user/icons.h"
 #include "win16/user/input_state.h"
+#include "win16/user/system_icons.h"
 #include "win16/user/system_metrics.h"
 #include "win16/user/window_position.h"
 #include "win16/user/window_styles.h"
@@ -23,6 +25,7 @@ namespace {
 constexpr HINSTANCE kMessageBoxModule = 0xFFF0;
 constexpr WORD kTemplateId = 1;
 constexpr int kTextId = 0xFFFF;
+constexpr int kIconId = 0xFFFE;
 
 struct ButtonText {
     int id;
@@ -42,6 +45,21 @@ std::vector<ButtonText> ButtonsOf(UINT type) {
     }
 }
 
+LPCSTR IconOf(UINT type) {
+    switch (type & MB_ICONMASK) {
+        case MB_ICONHAND:
+            return IDI_HAND;
+        case MB_ICONQUESTION:
+            return IDI_QUESTION;
+        case MB_ICONEXCLAMATION:
+            return IDI_EXCLAMATION;
+        case MB_ICONASTERISK:
+            return IDI_ASTERISK;
+        default:
+            return nullptr;
+    }
+}
+
 std::map<HWND, UINT>& Types() {
     static std::map<HWND, UINT> types;
     return types;
@@ -51,6 +69,8 @@ BOOL MessageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
             Types()[box] = static_cast<UINT>(lParam);
+            if (const LPCSTR icon = IconOf(static_cast<UINT>(lParam)))
+                SendDlgItemMessage(box, kIconId, STM_SETICON, LoadIcon(0, icon), 0);
             return TRUE;
         case WM_COMMAND: {
             const int id = static_cast<int>(wParam);
@@ -73,26 +93,75 @@ BOOL MessageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-// Dialog units the text needs: its widest line and its lines, in the font
-// the dialog's controls use.
-void MeasureText(const std::string& cp932, int& cx, int& cy) {
+// The widths, in dialog units, of the text's lines in the font the dialog's
+// controls use.
+std::vector<int> LineWidths(const std::string& cp932) {
     const LONG units = GetDialogBaseUnits();
     const int unit_x = std::max<int>(LOWORD(static_cast<DWORD>(units)), 1);
     const int unit_y = std::max<int>(HIWORD(static_cast<DWORD>(units)), 1);
-    int widest = 0;
-    int lines = 0;
+    std::vector<int> widths;
     std::size_t start = 0;
     while (start <= cp932.size()) {
         const std::size_t end = std::min(cp932.find('\n', start), cp932.size());
-        const std::string line = cp932.substr(start, end - start);
-        // Our measure is of the layer's own text face; a fifth more leaves
-        // room for the widget's.
-        widest = std::max(widest, gdi::MeasureTextLine(line, unit_y).width * 6 / 5);
-        ++lines;
+        // Our measure is of the layer's own text face with the font's whole
+        // line height as its size: a little wider than the widget's text,
+        // whose glyphs take less than its line.
+        const int pixels = gdi::MeasureTextLine(cp932.substr(start, end - start), unit_y).width;
+        widths.push_back((pixels * 4 + unit_x - 1) / unit_x);
         start = end + 1;
     }
-    cx = (widest * 4 + unit_x - 1) / unit_x;
-    cy = lines * 8;
+    return widths;
+}
+
+// The lines the text takes when the box wraps it at width.
+int WrappedLines(const std::vector<int>& widths, int width) {
+    int lines = 0;
+    for (const int line : widths)
+        lines += std::max(1, (line + width - 1) / std::max(width, 1));
+    return lines;
+}
+
+// The box's parts in dialog units: the icon at the left, the text beside it
+// (centred on the icon when shorter), the buttons centred below both.
+struct Layout {
+    int icon_cx = 0, icon_cy = 0;
+    int cx = 0, cy = 0;
+    int text_x = 0, text_y = 0, text_cx = 0, text_cy = 0;
+    int buttons_x = 0, buttons_y = 0;
+};
+
+constexpr int kMargin = 8;
+constexpr int kButtonWidth = 40;
+constexpr int kButtonHeight = 14;
+constexpr int kButtonGap = 6;
+constexpr int kWidest = 400;
+
+Layout LayOut(const std::string& cp932, bool icon, std::size_t button_count) {
+    Layout layout;
+    if (icon) {
+        // The icon static takes the icon's size in pixels; its place is
+        // kept for that size in this font's units.
+        const LONG units = GetDialogBaseUnits();
+        const int unit_x = std::max<int>(LOWORD(static_cast<DWORD>(units)), 1);
+        const int unit_y = std::max<int>(HIWORD(static_cast<DWORD>(units)), 1);
+        layout.icon_cx = (GetSystemMetrics(SM_CXICON) * 4 + unit_x - 1) / unit_x;
+        layout.icon_cy = (GetSystemMetrics(SM_CYICON) * 8 + unit_y - 1) / unit_y;
+    }
+    const std::vector<int> widths = LineWidths(cp932);
+    const int buttons_cx =
+        static_cast<int>(button_count) * (kButtonWidth + kButtonGap) - kButtonGap;
+    layout.text_x = icon ? kMargin + layout.icon_cx + kMargin : kMargin;
+    layout.text_cx = std::min(*std::max_element(widths.begin(), widths.end()),
+                              kWidest - layout.text_x - kMargin);
+    layout.text_cx = std::max(layout.text_cx, 1);
+    layout.text_cy = WrappedLines(widths, layout.text_cx) * 8;
+    const int content_cy = std::max(layout.text_cy, layout.icon_cy);
+    layout.text_y = kMargin + (content_cy - layout.text_cy) / 2;
+    layout.cx = std::max(layout.text_x + layout.text_cx + kMargin, buttons_cx + 2 * kMargin);
+    layout.buttons_x = (layout.cx - buttons_cx) / 2;
+    layout.buttons_y = kMargin + content_cy + kMargin;
+    layout.cy = layout.buttons_y + kButtonHeight + kMargin;
+    return layout;
 }
 
 }  // namespace
@@ -107,31 +176,29 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
         return 0;
     if (caption == nullptr)
         caption_utf8 = "エラー";
-    int text_cx = 0;
-    int text_cy = 0;
-    MeasureText(text != nullptr ? text : "", text_cx, text_cy);
     const std::vector<ButtonText> buttons = ButtonsOf(type);
-    constexpr int kMargin = 8;
-    constexpr int kButtonWidth = 40;
-    constexpr int kButtonHeight = 14;
-    constexpr int kGap = 6;
-    const int buttons_cx = static_cast<int>(buttons.size()) * (kButtonWidth + kGap) - kGap;
-    const int cx = std::min(std::max(text_cx, buttons_cx) + 2 * kMargin, 400);
-    const int cy = kMargin + text_cy + kMargin + kButtonHeight + kMargin;
+    const bool icon = IconOf(type) != nullptr;
+    const Layout layout = LayOut(text != nullptr ? text : "", icon, buttons.size());
+    const int cx = layout.cx;
+    const int cy = layout.cy;
 
     const std::size_t default_button =
         std::min<std::size_t>(((type & MB_DEFMASK) >> 8), buttons.size() - 1);
     std::vector<DialogItemTemplate> items;
-    items.push_back({DialogClass::Static, nullptr, text_utf8.c_str(), kTextId, kMargin, kMargin,
-                     cx - 2 * kMargin, text_cy, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0});
-    int x = (cx - buttons_cx) / 2;
+    if (icon)
+        items.push_back({DialogClass::Static, nullptr, "", kIconId, kMargin, kMargin,
+                         layout.icon_cx, layout.icon_cy, WS_CHILD | WS_VISIBLE | SS_ICON, 0});
+    items.push_back({DialogClass::Static, nullptr, text_utf8.c_str(), kTextId, layout.text_x,
+                     layout.text_y, layout.text_cx, layout.text_cy,
+                     WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0});
+    int x = layout.buttons_x;
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         const DWORD kind = i == default_button ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
         const DWORD group = i == 0 ? WS_GROUP : 0;
         items.push_back({DialogClass::Button, nullptr, buttons[i].text, buttons[i].id, x,
-                         kMargin + text_cy + kMargin, kButtonWidth, kButtonHeight,
+                         layout.buttons_y, kButtonWidth, kButtonHeight,
                          WS_CHILD | WS_VISIBLE | WS_TABSTOP | kind | group, 0});
-        x += kButtonWidth + kGap;
+        x += kButtonWidth + kButtonGap;
     }
     // Centred on the screen; a dialog's place counts from its owner.
     const LONG units = GetDialogBaseUnits();

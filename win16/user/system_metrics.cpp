@@ -4,6 +4,7 @@ namespace {
 
 int screen_width = 640;
 int screen_height = 480;
+int icon_side = 32;
 
 }  // namespace
 
@@ -13,6 +14,9 @@ int GetSystemMetrics(int index) {
             return screen_width;
         case SM_CYSCREEN:
             return screen_height;
+        case SM_CXICON:
+        case SM_CYICON:
+            return icon_side;
         default:
             return 0;
     }
@@ -25,6 +29,11 @@ void SetScreenSize(int width, int height) {
         return;
     screen_width = width;
     screen_height = height;
+}
+
+void SetIconSize(int side) {
+    if (side >= 1)
+        icon_side = side;
 }
 
 }  // namespace win16

@@ -99,11 +99,14 @@ HWND CreateWindowEx(DWORD ex_style, LPCSTR class_name, LPCSTR title, DWORD style
     height = win16::user::ChosenSize(height, GetSystemMetrics(SM_CYSCREEN));
     x = x == CW_USEDEFAULT ? 0 : x;
     y = y == CW_USEDEFAULT ? 0 : y;
-    // A backing has at least one pixel; a window asked for at 0 x 0 gets that.
+    // A window asked for at 0 x 0 is that size, and so shows nothing (the
+    // file dialogs hide controls so); its backing has a pixel.
     const HWND window = win16::user::NewWindowRecord(std::max(width, 1), std::max(height, 1));
     if (window == 0)
         return 0;
     WindowRecord* record = LookupWindow(window);
+    record->width = width;
+    record->height = height;
     const ATOM atom = IS_INTRESOURCE(class_name)
                           ? static_cast<ATOM>(reinterpret_cast<std::uintptr_t>(class_name))
                           : win16::user::FindNameAtom(class_name);

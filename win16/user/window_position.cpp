@@ -39,17 +39,11 @@ std::vector<HWND> ChildrenTopFirst(HWND parent) {
 }  // namespace
 
 bool ClientOrigin(HWND window, POINT& origin) {
+    RECT area{};
     const WindowRecord* record = LookupWindow(window);
-    if (record == nullptr)
+    if (record == nullptr || !GetWindowRect(window, &area))
         return false;
-    origin = POINT{0, 0};
-    while (record != nullptr) {
-        origin.x += record->x;
-        origin.y += record->y;
-        if (!win16::user::IsChild(*record))
-            break;
-        record = LookupWindow(record->parent);
-    }
+    origin = POINT{area.left + record->client_offset.x, area.top + record->client_offset.y};
     return true;
 }
 

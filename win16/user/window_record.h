@@ -26,6 +26,9 @@ struct WindowRecord {
     // to the screen otherwise.
     int x = 0;
     int y = 0;
+    // Where the client area begins inside the window: a control's border
+    // lies around it.
+    POINT client_offset{0, 0};
     HWND parent = 0;
     HWND owner = 0;
     HINSTANCE instance = 0;

@@ -235,6 +235,14 @@ TEST_F(WindowTest, ChildrenShowAndMoveWithTheirParent) {
     EXPECT_EQ(rect.left, 105);
     EXPECT_EQ(rect.top, 56);
     EXPECT_EQ(rect.bottom, 66);
+    // Dialogs hide controls by giving them no size; nothing of them shows.
+    const HWND sizeless = CreateWindowEx(0, kRecorderClass, "", WS_CHILD | WS_VISIBLE, 20, 20, 0, 0,
+                                         parent, HMENU(102), 0, nullptr);
+    GetWindowRect(sizeless, &rect);
+    EXPECT_EQ(rect.right - rect.left, 0);
+    EXPECT_EQ(rect.bottom - rect.top, 0);
+    EXPECT_NE(WindowFromPoint(POINT{120, 70}), sizeless);
+    DestroyWindow(sizeless);
     SetFocus(child);
     Log().clear();
     EXPECT_FALSE(EnableWindow(child, FALSE));

@@ -86,6 +86,7 @@ QWidget* MakeWidget(HWND window, const CREATESTRUCT& create) {
         auto* box = new QGroupBox(LabelText(create.lpszName, false));
         // A frame lets the pointer through to what lies in it.
         box->setAttribute(Qt::WA_TransparentForMouseEvents);
+        UseGrayText(*box);
         return box;
     }
     if (IsRadio(kind)) {
@@ -101,6 +102,7 @@ QWidget* MakeWidget(HWND window, const CREATESTRUCT& create) {
         button = new ButtonWidget<QCheckBox>(window);
     }
     SetLabel(button, create.lpszName);
+    UseGrayText(*button);
     QObject::connect(button, &QAbstractButton::clicked, [window] { Notify(window, BN_CLICKED); });
     return button;
 }

@@ -1,9 +1,16 @@
 #include "win16/user/controls/control_common.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+#include <QScreen>
+#include <cmath>
+
 #include "win16/kernel/cp932.h"
 #include "win16/user/controls/control_classes.h"
 #include "win16/user/message_queue.h"
 #include "win16/user/messages.h"
+#include "win16/user/sys_colors.h"
+#include "win16/user/system_metrics.h"
 #include "win16/user/window.h"
 #include "win16/user/window_class.h"
 
@@ -25,6 +32,16 @@ void Notify(HWND window, WORD code) {
     if (parent != 0)
         SendMessage(parent, WM_COMMAND, static_cast<WPARAM>(GetWindowWord(window, GWW_ID)),
                     MAKELONG(window, code));
+}
+
+void UseGrayText(QWidget& widget) {
+    const COLORREF gray = GetSysColor(COLOR_GRAYTEXT);
+    const QColor colour(GetRValue(gray), GetGValue(gray), GetBValue(gray));
+    QPalette palette = widget.palette();
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        palette.setColor(QPalette::Disabled, role, colour);
+    widget.setPalette(palette);
 }
 
 QString ToQt(const char* cp932) {
@@ -60,6 +77,9 @@ LRESULT ControlDefault(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 bool RegisterControlClasses() {
+    // Icons are 32 pixels at 96 DPI and grow with the screen's scale.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        SetIconSize(static_cast<int>(std::lround(32 * screen->devicePixelRatio())));
     static const bool registered = [] {
         struct Entry {
             const char* name;

@@ -13,8 +13,8 @@
 
 namespace win16::user::controls {
 
-// Registers BUTTON, STATIC, EDIT, LISTBOX and COMBOBOX once; false when one
-// could not be registered.
+// Registers BUTTON, STATIC, EDIT, LISTBOX and COMBOBOX once and sets the
+// icons' size for the screen; false when a class could not be registered.
 bool RegisterControlClasses();
 
 // The control's widget as its type, else nullptr.
@@ -32,6 +32,9 @@ bool FromQt(const QString& text, std::string& cp932);
 // "&x" shown as an underlined x: Qt's "&" is the same, and "&&" a plain "&".
 // With no_prefix every "&" is shown as it is.
 QString LabelText(const char* cp932, bool no_prefix);
+// A disabled label draws its text in the system's grey text colour, which
+// stays readable on the button face the dialog is painted with.
+void UseGrayText(QWidget& widget);
 
 // The handling every control shares: input messages go on to the widget,
 // WM_SETTEXT/WM_GETTEXT keep the text in the window, the rest to

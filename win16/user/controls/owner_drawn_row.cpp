@@ -15,20 +15,30 @@
 namespace win16::user::controls {
 
 void DrawOwnerRow(HWND control, const OwnerDrawnRow& row, QPainter& painter, const QRectF& target) {
-    WindowRecord* record = LookupWindow(control);
+    const WindowRecord* record = LookupWindow(control);
     if (record == nullptr || row.rect.right <= row.rect.left || row.rect.bottom <= row.rect.top)
         return;
     // The rows may reach past the control's own size (a wide extent, a
-    // drop-down list).
+    // drop-down list). They are drawn on a surface of their own then: the
+    // window keeps its size, as its place on the screen is what the pointer
+    // is tested against.
     const int width = std::max<int>(row.rect.right, record->width);
     const int height = std::max<int>(row.rect.bottom, record->height);
-    if ((width > record->width || height > record->height) &&
-        !ResizeWindowRecord(control, width, height))
+    const bool fits = width <= record->width && height <= record->height;
+    const HBITMAP backing = fits ? record->backing : gdi::CreateWindowBacking(width, height);
+    if (backing == 0)
         return;
-    record = LookupWindow(control);
+    struct Scratch {
+        HBITMAP backing;
+        bool own;
+        ~Scratch() {
+            if (own)
+                gdi::DeleteWindowBacking(backing);
+        }
+    } scratch{backing, !fits};
     // A context of the layer's own: releasing a window's context would ask
     // Qt to paint again, and this is a paint.
-    const HDC dc = gdi::CreateWindowContext(control, record->backing);
+    const HDC dc = gdi::CreateWindowContext(control, backing);
     if (dc == 0)
         return;
     DRAWITEMSTRUCT draw{.CtlType = row.type,
@@ -45,8 +55,10 @@ void DrawOwnerRow(HWND control, const OwnerDrawnRow& row, QPainter& painter, con
         SendMessage(GetParent(control), WM_DRAWITEM, draw.CtlID, address.value());
     }
     gdi::ReleaseWindowContext(control, dc);
-    record = LookupWindow(control);
-    const gdi::Surface* surface = record ? gdi::BackingSurface(record->backing) : nullptr;
+    // The owner may have ended the control, and its backing with it.
+    if (fits && !IsWindow(control))
+        return;
+    const gdi::Surface* surface = gdi::BackingSurface(backing);
     if (surface == nullptr || surface->Format() != gdi::PixelFormat::Xrgb32)
         return;
     const QImage pixels(surface->Bytes().data(), surface->Width(), surface->Height(),

@@ -2,23 +2,25 @@
 // x (SS_NOPREFIX shows "&" as it is), and icons (SS_ICON: the module's icon
 // its text names, or the one STM_SETICON gives).
 
-#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
-#include <QStyle>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 
 #include "win16/user/control_styles.h"
 #include "win16/user/controls/control_classes.h"
 #include "win16/user/controls/control_common.h"
+#include "win16/user/controls/static_system_icons.h"
 #include "win16/user/dialog.h"
 #include "win16/user/icons.h"
 #include "win16/user/messages.h"
 #include "win16/user/system_icons.h"
+#include "win16/user/system_metrics.h"
 #include "win16/user/window.h"
+#include "win16/user/window_position.h"
 
 namespace win16::user::controls {
 namespace {
@@ -36,23 +38,28 @@ QString RichLabel(const char* cp932, bool no_prefix) {
             rich += text[i] == QLatin1Char('&') ? next : QLatin1String("<u>") + next + "</u>";
             continue;
         }
-        rich += QString(c).toHtmlEscaped();
+        // A line feed breaks the line, as in a message box's text.
+        rich += c == QLatin1Char('\n') ? QStringLiteral("<br>") : QString(c).toHtmlEscaped();
     }
     return rich;
 }
 
 void ShowSystemIcon(QLabel& label, HICON icon);
 
-// The size of the icon closest to Windows' 32 pixels on this screen; one of
-// the system's icons in the style's own drawing.
-void ShowIcon(QLabel& label, HICON icon) {
+// The size of the icon closest to an icon's size on this screen, or one of
+// the system's icons in our own drawing. An icon static takes the icon's
+// size, whatever its template gave it, as on Windows.
+void ShowIcon(HWND window, QLabel& label, HICON icon) {
+    if (icon != 0)
+        SetWindowPos(window, 0, 0, 0, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     const std::span<const IconImage> images = IconImagesOf(icon);
     if (images.empty()) {
         ShowSystemIcon(label, icon);
         return;
     }
     const qreal ratio = label.devicePixelRatioF();
-    const int wanted = static_cast<int>(32 * ratio);
+    const int wanted = GetSystemMetrics(SM_CXICON);
     const IconImage* chosen = &images.front();
     for (const IconImage& image : images)
         if (std::abs(image.width - wanted) < std::abs(chosen->width - wanted))
@@ -71,27 +78,14 @@ void ShowText(HWND window, QLabel& label, const char* text) {
     label.setText(RichLabel(text, (style & SS_NOPREFIX) != 0));
 }
 
-// The picture of one of the system's icons, in the style's own drawing.
 void ShowSystemIcon(QLabel& label, HICON icon) {
-    QStyle::StandardPixmap kind = QStyle::SP_MessageBoxInformation;
-    switch (SystemIconId(icon)) {
-        case IDI_HAND_ID:
-            kind = QStyle::SP_MessageBoxCritical;
-            break;
-        case IDI_QUESTION_ID:
-            kind = QStyle::SP_MessageBoxQuestion;
-            break;
-        case IDI_EXCLAMATION_ID:
-            kind = QStyle::SP_MessageBoxWarning;
-            break;
-        case IDI_ASTERISK_ID:
-            break;
-        default:
-            label.clear();
-            return;
-    }
-    const int side = std::max(16, std::min(label.width(), label.height()));
-    label.setPixmap(QApplication::style()->standardIcon(kind).pixmap(side, side));
+    const qreal ratio = label.devicePixelRatioF();
+    const int side = static_cast<int>(std::lround(GetSystemMetrics(SM_CXICON) / ratio));
+    const QPixmap picture = SystemIconPicture(SystemIconId(icon), side, ratio);
+    if (picture.isNull())
+        label.clear();
+    else
+        label.setPixmap(picture);
 }
 
 // The icon handles SS_ICON statics were given.
@@ -117,13 +111,14 @@ LRESULT StaticWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             label->setWordWrap(kind == SS_LEFT || kind == SS_CENTER || kind == SS_RIGHT);
             // Labels let the pointer through, as they do on Windows.
             label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            UseGrayText(*label);
             Attach(window, label);
             if (kind != SS_ICON) {
                 ShowText(window, *label, create->lpszName);
             } else if (create->lpszName != nullptr && !IS_INTRESOURCE(create->lpszName)) {
                 // An icon static's text names the module's icon.
                 Icons()[window] = LoadIcon(create->hInstance, create->lpszName);
-                ShowIcon(*label, Icons()[window]);
+                ShowIcon(window, *label, Icons()[window]);
             }
             return 0;
         }
@@ -133,7 +128,7 @@ LRESULT StaticWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             const HICON previous = Icons()[window];
             Icons()[window] = static_cast<HICON>(wParam);
             if (auto* label = WidgetAs<QLabel>(window))
-                ShowIcon(*label, Icons()[window]);
+                ShowIcon(window, *label, Icons()[window]);
             return previous;
         }
         case STM_GETICON:

@@ -17,8 +17,11 @@ void MeasureDialogFont() {
     static const QString kAlphabet =
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
     const qreal average = metrics.horizontalAdvance(kAlphabet) / kAlphabet.size();
-    SetDialogBaseUnits(static_cast<int>(std::lround(average * ratio)),
-                       static_cast<int>(std::lround(metrics.height() * ratio)));
+    // Whole logical pixels first: a list's rows are laid out in them, and a
+    // row height in device pixels they cannot hold would put the pointer's
+    // row arithmetic off by a pixel a row.
+    SetDialogBaseUnits(static_cast<int>(std::lround(std::round(average) * ratio)),
+                       static_cast<int>(std::lround(std::round(metrics.height()) * ratio)));
 }
 
 }  // namespace win16::user::qt

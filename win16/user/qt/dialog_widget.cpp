@@ -29,13 +29,31 @@ void DialogWidget::Place() {
     if (Cp932ToUtf8(record->text, title))
         setWindowTitle(QString::fromStdString(title));
     const bool caption = (record->style & WS_CAPTION) == WS_CAPTION;
-    setWindowFlags(caption ? Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                           : Qt::Dialog | Qt::FramelessWindowHint);
+    // New flags would hide a shown window.
+    if (!isVisible())
+        setWindowFlags(caption ? Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                               : Qt::Dialog | Qt::FramelessWindowHint);
     const qreal ratio = devicePixelRatioF();
     const QSize size(static_cast<int>(std::ceil(record->width / ratio)),
                      static_cast<int>(std::ceil(record->height / ratio)));
     setFixedSize(size);
-    move(static_cast<int>(record->x / ratio), static_cast<int>(record->y / ratio));
+    // The record says where the client area goes; Qt places the frame.
+    move(QPoint(static_cast<int>(record->x / ratio), static_cast<int>(record->y / ratio)) -
+         frame_offset_);
+}
+
+void DialogWidget::ShowPlaced() {
+    Place();
+    Present();
+    show();
+    // Only a shown window has its frame: once it is known, the client area
+    // goes where the record says, as it does on every later move.
+    const QPoint offset = mapToGlobal(QPoint(0, 0)) - frameGeometry().topLeft();
+    if (offset != frame_offset_) {
+        frame_offset_ = offset;
+        Place();
+    }
+    FollowScreenPlace();
 }
 
 void DialogWidget::CollectLayers(HWND parent, QPoint origin, QRect clip) {
@@ -82,20 +100,33 @@ void DialogWidget::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), palette().window());
         return;
     }
-    frame.setDevicePixelRatio(devicePixelRatioF());
+    const qreal ratio = devicePixelRatioF();
+    // At a fractional size the widget is a device pixel wider or higher than
+    // the frame; that strip takes the frame's edge, not stale memory.
+    const QColor edge = frame.pixelColor(frame.width() - 1, frame.height() - 1);
+    const qreal right = frame.width() / ratio;
+    const qreal bottom = frame.height() / ratio;
+    if (right < width())
+        painter.fillRect(QRectF(right, 0, width() - right, height()), edge);
+    if (bottom < height())
+        painter.fillRect(QRectF(0, bottom, width(), height() - bottom), edge);
+    frame.setDevicePixelRatio(ratio);
     painter.drawImage(QPoint(0, 0), frame);
 }
 
-// The window manager places the dialog where it likes; points on the screen
-// are converted through where it really is.
-void DialogWidget::moveEvent(QMoveEvent*) {
+void DialogWidget::FollowScreenPlace() {
     WindowRecord* record = LookupWindow(window_);
     if (record == nullptr || !isVisible())
         return;
     const QPoint origin = mapToGlobal(QPoint(0, 0));
+    frame_offset_ = origin - frameGeometry().topLeft();
     const qreal ratio = devicePixelRatioF();
     record->x = static_cast<int>(std::lround(origin.x() * ratio));
     record->y = static_cast<int>(std::lround(origin.y() * ratio));
+}
+
+void DialogWidget::moveEvent(QMoveEvent*) {
+    FollowScreenPlace();
 }
 
 bool DialogWidget::event(QEvent* event) {
@@ -113,6 +144,7 @@ bool DialogWidget::event(QEvent* event) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
+            FollowScreenPlace();
             if (!replayed)
                 input_.Mouse(window_, *static_cast<QMouseEvent*>(event), devicePixelRatioF());
             return true;

@@ -22,6 +22,13 @@ public:
     QImage ShownFrame() const;
     // Places the widget as the window's record says, in logical pixels.
     void Place();
+    // Places, paints and shows it.
+    void ShowPlaced();
+    // The record follows where the client area really is on the screen:
+    // the window manager places the dialog where it likes and its frame
+    // puts the client area further in. Not every platform reports the move
+    // that its frame makes, so input calls this too.
+    void FollowScreenPlace();
 
 protected:
     bool event(QEvent* event) override;
@@ -35,6 +42,8 @@ private:
     InputTranslator& input_;
     FramePresenter presenter_;
     std::vector<FrameLayer> layers_;
+    // From the frame's corner to the client area's, as last seen shown.
+    QPoint frame_offset_;
 };
 
 }  // namespace win16::user::qt

@@ -1,5 +1,6 @@
 #include "win16/user/qt/widget_windows.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QInputMethod>
 #include <QKeyEvent>
@@ -151,6 +152,13 @@ WPARAM MouseKeysOf(const QMouseEvent& event) {
     return keys;
 }
 
+// A list's client area is what lies inside its border, where its rows are
+// measured from, in the widget's logical pixels.
+QPointF ClientInset(const QWidget& control) {
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(&control);
+    return area != nullptr ? QPointF(area->contentsRect().topLeft()) : QPointF();
+}
+
 bool InputEnabled(HWND window) {
     for (const WindowRecord* record = LookupWindow(window); record != nullptr;
          record = LookupWindow(record->parent)) {
@@ -185,6 +193,12 @@ protected:
         // no input.
         if (IsInput(event->type()) && !InputEnabled(window))
             return true;
+        // The pointer's place on the screen is tested against the windows'.
+        if (event->type() == QEvent::MouseMove || event->type() == QEvent::MouseButtonPress ||
+            event->type() == QEvent::MouseButtonRelease ||
+            event->type() == QEvent::MouseButtonDblClick)
+            if (DialogWidget* dialog = owner_.DialogOf(TopLevelOf(window)))
+                dialog->FollowScreenPlace();
         switch (event->type()) {
             case QEvent::KeyPress:
             case QEvent::KeyRelease:
@@ -193,8 +207,10 @@ protected:
             case QEvent::MouseButtonDblClick: {
                 auto* mouse = static_cast<QMouseEvent*>(event);
                 if (TakesDoubleClicks(window, *mouse))
-                    owner_.PostDoubleClick(window, control->mapFromGlobal(mouse->globalPosition()),
-                                           MouseKeysOf(*mouse), control->devicePixelRatioF());
+                    owner_.PostDoubleClick(
+                        window,
+                        control->mapFromGlobal(mouse->globalPosition()) - ClientInset(*control),
+                        MouseKeysOf(*mouse), control->devicePixelRatioF());
                 return true;
             }
             case QEvent::MouseMove:
@@ -207,7 +223,8 @@ protected:
                     (mouse->flags() & Qt::MouseEventCreatedDoubleClick) &&
                     TakesDoubleClicks(window, *mouse))
                     return true;
-                const QPointF local = control->mapFromGlobal(mouse->globalPosition());
+                const QPointF local =
+                    control->mapFromGlobal(mouse->globalPosition()) - ClientInset(*control);
                 const QMouseEvent moved(mouse->type(), local, mouse->scenePosition(),
                                         mouse->globalPosition(), mouse->button(), mouse->buttons(),
                                         mouse->modifiers());
@@ -298,9 +315,7 @@ bool WidgetWindows::Shown(HWND window, bool visible) {
                 owner->winId();
                 dialog->windowHandle()->setTransientParent(owner->windowHandle());
             }
-            dialog->Place();
-            dialog->Present();
-            dialog->show();
+            dialog->ShowPlaced();
         } else {
             dialog->hide();
         }
@@ -349,6 +364,7 @@ bool WidgetWindows::Moved(HWND window) {
     }
     if (DialogWidget* dialog = DialogOf(window)) {
         dialog->Place();
+        dialog->FollowScreenPlace();
         dialog->Present();
         return true;
     }
@@ -470,6 +486,13 @@ void WidgetWindows::PlaceControl(HWND window, QWidget& widget) {
     widget.setGeometry(static_cast<int>(origin.x / ratio), static_cast<int>(origin.y / ratio),
                        static_cast<int>(std::ceil(record->width / ratio)),
                        static_cast<int>(std::ceil(record->height / ratio)));
+    // Points on the screen convert to the client area Qt measures from: inside
+    // the frame, and where whole logical pixels put the widget when the
+    // record's device pixels fall between them.
+    const QPointF client = (QPointF(widget.pos()) + ClientInset(widget)) * ratio;
+    LookupWindow(window)->client_offset =
+        POINT{static_cast<int>(std::lround(client.x())) - origin.x,
+              static_cast<int>(std::lround(client.y())) - origin.y};
 }
 
 void WidgetWindows::PostDoubleClick(HWND window, QPointF at, WPARAM keys, qreal ratio) {
@@ -494,8 +517,9 @@ bool WidgetWindows::ReplayInput(HWND window, UINT message, WPARAM wParam, LPARAM
     if (MouseKindOf(message, mouse)) {
         const qreal ratio = control->devicePixelRatioF();
         const DWORD point = static_cast<DWORD>(lParam);
-        const QPointF at(static_cast<short>(LOWORD(point)) / ratio,
-                         static_cast<short>(HIWORD(point)) / ratio);
+        const QPointF at = QPointF(static_cast<short>(LOWORD(point)) / ratio,
+                                   static_cast<short>(HIWORD(point)) / ratio) +
+                           ClientInset(*control);
         QWidget* target = control->childAt(at.toPoint());
         if (target == nullptr)
             target = control;

@@ -128,6 +128,26 @@ TEST_F(DialogTest, ControlsStandWhereTheirDialogUnitsSay) {
     EXPECT_TRUE(widget->isVisible());
 }
 
+// At 192 DPI a dialog an odd number of pixels wide is shown a pixel wider
+// than it draws itself; that strip shows its face too.
+TEST_F(DialogTest, TheDialogsEdgeIsItsFaceAtEverySize) {
+    const HWND dialog = Open(FormTemplates(), kFormDialog);
+    ASSERT_NE(dialog, 0);
+    // Past the template's controls, and odd.
+    const DWORD units = static_cast<DWORD>(GetDialogBaseUnits());
+    const int width = (190 * LOWORD(units) / 4 + 40) | 1;
+    const int height = (70 * HIWORD(units) / 8 + 30) | 1;
+    MoveWindow(dialog, 0, 0, width, height, TRUE);
+    Pump(dialog, 100);
+    const QImage picture = qt::WidgetWindows::Current()->DialogOf(dialog)->grab().toImage();
+    int wrong = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        wrong += picture.pixelColor(picture.width() - 1, y) != QColor(192, 192, 192);
+    for (int x = 0; x < picture.width(); ++x)
+        wrong += picture.pixelColor(x, picture.height() - 1) != QColor(192, 192, 192);
+    EXPECT_EQ(wrong, 0) << picture.width() << "x" << picture.height();
+}
+
 TEST_F(DialogTest, MnemonicsShowUnderlinedAndQtTakesNoShortcut) {
     const HWND dialog = Open(FormTemplates(), kFormDialog);
     const auto* label = qobject_cast<QLabel*>(Widget(dialog, kLabel));

@@ -1,0 +1,154 @@
+// Drawing a plane: however the drawing gets there, at the picture's own size
+// it must land on the attractor the maps define, and at other sizes on that
+// attractor averaged to the size.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <vector>
+
+#include "fif/block_math.h"
+#include "fif/container.h"
+#include "fif/fif.h"
+#include "fif/plane_syntax.h"
+#include "fif/range_coder.h"
+#include "fif/render.h"
+#include "tests/fif/test_pictures.h"
+
+namespace {
+
+struct Plane {
+    fif::PlaneLayout layout;
+    std::vector<fif::RangeCode> codes;
+};
+
+// The luma plane's maps from a file.
+Plane LumaMaps(const std::vector<std::uint8_t>& file) {
+    fif::Header header;
+    std::size_t header_bytes = 0;
+    Plane plane;
+    EXPECT_EQ(fif::ParseHeader(file, header, header_bytes), fif::Error::kNone);
+    const std::span<const std::uint8_t> bytes(file);
+    fif::RangeDecoder coder(bytes.subspan(header_bytes, header.payload_bytes));
+    plane.layout = fif::MakeLayout(header.width, header.height, header.plane[0]);
+    EXPECT_TRUE(fif::ReadPlane(coder, plane.layout, plane.codes));
+    return plane;
+}
+
+// The attractor at the plane's own size, straight from the definition of a
+// map: each domain shrunk by averaging 2 x 2 samples, iterated until nothing
+// moves.
+std::vector<float> Attractor(const Plane& plane) {
+    const std::uint32_t w = plane.layout.padded_width;
+    const std::uint32_t h = plane.layout.padded_height;
+    std::vector<float> picture(std::size_t{w} * h, 128.0f);
+    std::vector<float> next(picture.size());
+    for (int iteration = 0; iteration < 40; ++iteration) {
+        for (const fif::RangeCode& c : plane.codes) {
+            const std::uint32_t n = 1u << c.log;
+            std::vector<float> shrunk(std::size_t{n} * n);
+            float mean = 0;
+            for (std::uint32_t b = 0; b < n; ++b) {
+                for (std::uint32_t a = 0; a < n; ++a) {
+                    const float* p =
+                        &picture[std::size_t{c.domain_y + 2 * b} * w + c.domain_x + 2 * a];
+                    shrunk[b * n + a] = 0.25f * (p[0] + p[1] + p[w] + p[w + 1]);
+                    mean += shrunk[b * n + a];
+                }
+            }
+            mean /= static_cast<float>(n * n);
+            const float s = static_cast<float>(c.scale) / fif::kScaleSteps;
+            for (std::uint32_t j = 0; j < n; ++j) {
+                for (std::uint32_t i = 0; i < n; ++i) {
+                    std::uint32_t a = 0;
+                    std::uint32_t b = 0;
+                    fif::IsoMap(c.iso, i, j, n, a, b);
+                    const float v = c.scale == 0 ? c.mean : s * (shrunk[b * n + a] - mean) + c.mean;
+                    next[std::size_t{c.y + j} * w + c.x + i] = std::clamp(v, 0.0f, 255.0f);
+                }
+            }
+        }
+        std::swap(picture, next);
+    }
+    return picture;
+}
+
+// f x f blocks of a w-wide picture averaged to one sample each.
+std::vector<float> Shrink(const std::vector<float>& picture, std::uint32_t w, std::uint32_t h,
+                          std::uint32_t f) {
+    std::vector<float> out(std::size_t{w / f} * (h / f));
+    for (std::uint32_t y = 0; y < h / f; ++y) {
+        for (std::uint32_t x = 0; x < w / f; ++x) {
+            float sum = 0;
+            for (std::uint32_t v = 0; v < f; ++v) {
+                for (std::uint32_t u = 0; u < f; ++u) {
+                    sum += picture[std::size_t{y * f + v} * w + x * f + u];
+                }
+            }
+            out[std::size_t{y} * (w / f) + x] = sum / static_cast<float>(f * f);
+        }
+    }
+    return out;
+}
+
+double Psnr(const std::vector<float>& a, const std::vector<float>& b) {
+    double error = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        error += (a[i] - b[i]) * (a[i] - b[i]);
+    }
+    const double mse = error / static_cast<double>(a.size());
+    return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+const Plane& Maps() {
+    static const Plane plane = [] {
+        fif::EncodeOptions options;
+        options.quality = 90;
+        options.isometries = true;
+        const auto encoded = fif::Encode(fif_test::MakePicture(256, 192, 1), 256, 192, 1, options);
+        return LumaMaps(encoded.bytes);
+    }();
+    return plane;
+}
+
+TEST(Render, LandsOnTheAttractorAtItsOwnSize) {
+    const Plane& plane = Maps();
+    ASSERT_FALSE(plane.codes.empty());
+    const fif::Raster drawn = fif::RenderPlane(plane.layout, plane.codes, fif::Scale{});
+    ASSERT_EQ(drawn.width, plane.layout.padded_width);
+    ASSERT_EQ(drawn.height, plane.layout.padded_height);
+    const std::vector<float> drawn_samples(drawn.pixels.begin(), drawn.pixels.end());
+    EXPECT_GT(Psnr(drawn_samples, Attractor(plane)), 50);
+}
+
+// Drawn at a size that divides or multiplies the picture's, averaging brings
+// it back to the attractor at the coarser of the two sizes.
+TEST(Render, OtherSizesAverageToTheAttractor) {
+    const Plane& plane = Maps();
+    const std::uint32_t w = plane.layout.padded_width;
+    const std::uint32_t h = plane.layout.padded_height;
+    const std::vector<float> attractor = Attractor(plane);
+    struct Case {
+        std::uint64_t num, den;
+        double min_psnr;
+    };
+    for (const Case c : {Case{1, 2, 46}, Case{1, 4, 38}, Case{2, 1, 60}}) {
+        const fif::Raster drawn =
+            fif::RenderPlane(plane.layout, plane.codes, fif::Scale{c.num, c.den, c.num, c.den});
+        const std::vector<float> samples(drawn.pixels.begin(), drawn.pixels.end());
+        if (c.num > 1) {
+            ASSERT_EQ(drawn.width, w * c.num);
+            EXPECT_GT(Psnr(Shrink(samples, drawn.width, drawn.height, 2), attractor), c.min_psnr)
+                << c.num << "/" << c.den;
+        } else {
+            ASSERT_EQ(drawn.width, w / c.den);
+            EXPECT_GT(Psnr(samples, Shrink(attractor, w, h, static_cast<std::uint32_t>(c.den))),
+                      c.min_psnr)
+                << c.num << "/" << c.den;
+        }
+    }
+}
+
+}  // namespace
