@@ -1,6 +1,7 @@
 // The mirtea program: the Qt display under the window layer, then WinMain
 // with the one command line a saver is given.
 
+#include <csignal>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,10 @@
 #include "win16/user/window_styles.h"
 
 int main(int argc, char** argv) {
+    // A display connection that another client killed fails the next write
+    // with EPIPE, which the display layer sees as a lost connection; the
+    // signal would end the show before it could store where it stopped.
+    std::signal(SIGPIPE, SIG_IGN);
     win16::RegisterStringTable(win16::ProgramModule(), resources::StringTable());
 
     // --help, --version and the other ways to run the show (--export, a

@@ -247,6 +247,21 @@ TEST_F(MainTest, SessionSignalsEndTheSaverAsInputDoesAndStoreThePosition) {
     }
 }
 
+// A write to a display connection that went away raises SIGPIPE; the show
+// goes on to its normal end instead of dying of it.
+TEST_F(MainTest, ABrokenPipeDoesNotEndTheSaver) {
+    const std::string picture = WritePicture("sea.png", 32, 24, 0x336699);
+    WriteShowList({picture + ",フェイドイン"});
+    Program saver({"/s"}, With({{"QT_QPA_PLATFORM", "offscreen"}}));
+    ASSERT_TRUE(saver.WaitUntilCatching(SIGTERM, 10));
+    kill(saver.Pid(), SIGPIPE);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(saver.Pid(), SIGTERM);
+    const Outcome outcome = saver.Finish(10);
+    EXPECT_EQ(outcome.code, 0) << outcome.said;
+    EXPECT_NE(ReadIni().find("次=1\r\n"), std::string::npos) << ReadIni();
+}
+
 }  // namespace
 
 namespace {

@@ -170,6 +170,13 @@ BOOL DestroyWindow(HWND window) {
     record->destroying = true;
     if (IsWindowVisible(window))
         win16::user::NoteWindowsUnderPointerChanged();
+    // As on hiding, the owner takes the activation of the window going away,
+    // while that is still on the screen to hand it over.
+    if (GetActiveWindow() == window) {
+        const WindowRecord* owner = LookupWindow(record->owner);
+        if (owner != nullptr && !owner->destroying)
+            SetActiveWindow(record->owner);
+    }
     for (const HWND owned : win16::user::WindowsWith(window, false))
         DestroyWindow(owned);
     if (IsWindow(window)) {

@@ -122,6 +122,34 @@ TEST_F(WindowTest, DestructionEndsOwnedWindowsFirstAndChildrenInside) {
     EXPECT_EQ(SendMessage(parent, WM_USER, 0, 0), 0);
 }
 
+// A modeless notice shown over a dialog and destroyed: the dialog is active
+// again before the notice leaves the screen, as a window manager needs to
+// give it the keys back.
+TEST_F(WindowTest, TheOwnerTakesTheActivationOfADestroyedWindow) {
+    const HWND owner = MakeWindow(WS_POPUP | WS_VISIBLE);
+    const HWND owned = MakeWindow(WS_POPUP | WS_VISIBLE, owner);
+    ASSERT_EQ(GetActiveWindow(), owned);
+    EXPECT_TRUE(DestroyWindow(owned));
+    EXPECT_EQ(GetActiveWindow(), owner);
+    const auto at = [](HWND window, UINT message) {
+        const auto& log = Log();
+        for (std::size_t i = 0; i < log.size(); ++i)
+            if (log[i].hwnd == window && log[i].message == message)
+                return static_cast<int>(i);
+        return -1;
+    };
+    const int activated = at(owner, WM_ACTIVATE);
+    ASSERT_GE(activated, 0);
+    EXPECT_EQ(Log()[static_cast<std::size_t>(activated)].wParam, WPARAM(WA_ACTIVE));
+    EXPECT_LT(activated, at(owned, WM_DESTROY));
+
+    // An owner that goes too is not activated on its way out.
+    const HWND notice = MakeWindow(WS_POPUP | WS_VISIBLE, owner);
+    ASSERT_EQ(GetActiveWindow(), notice);
+    EXPECT_TRUE(DestroyWindow(owner));
+    EXPECT_EQ(at(owner, WM_ACTIVATE), -1);
+}
+
 TEST_F(WindowTest, CloseRequestsEndInDestruction) {
     struct Case {
         const char* name;
