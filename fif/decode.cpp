@@ -23,86 +23,81 @@ inline std::uint32_t Channel(float v) {
     return static_cast<std::uint32_t>(static_cast<int>(std::min(std::max(v, 0.0f), 255.0f) + 0.5f));
 }
 
-// A chroma row at twice its density, less 128: output sample x sits at
-// x / 2 - 1/4 in the row, so even ones blend 1/4 of the sample before with
-// 3/4 of theirs, odd ones 3/4 of theirs with 1/4 of the next; past the row's
-// end the last value repeats. The row's n samples are at ext[1] to ext[n],
-// with ext[0] and ext[n + 1] copies of its ends, so the loop needs no test.
-void Double(const float* ext, std::size_t n, std::vector<float>& out) {
-    const std::size_t width = out.size();
-    const std::size_t full = std::min(n, width / 2);
-    float* o = out.data();
-    std::size_t c = 0;
-#ifdef __SSE2__
-    // The same sums in the same order, four samples to eight at a time.
-    const __m128 quarter = _mm_set1_ps(0.25f);
-    const __m128 three = _mm_set1_ps(0.75f);
-    const __m128 centre = _mm_set1_ps(128.0f);
-    for (; c + 4 <= full; c += 4) {
-        const __m128 a = _mm_loadu_ps(ext + c);
-        const __m128 b = _mm_mul_ps(three, _mm_loadu_ps(ext + c + 1));
-        const __m128 d = _mm_loadu_ps(ext + c + 2);
-        const __m128 even = _mm_sub_ps(_mm_add_ps(_mm_mul_ps(quarter, a), b), centre);
-        const __m128 odd = _mm_sub_ps(_mm_add_ps(b, _mm_mul_ps(quarter, d)), centre);
-        _mm_storeu_ps(o + 2 * c, _mm_unpacklo_ps(even, odd));
-        _mm_storeu_ps(o + 2 * c + 4, _mm_unpackhi_ps(even, odd));
-    }
-#endif
-    for (; c < full; ++c) {
-        o[2 * c] = 0.25f * ext[c] + 0.75f * ext[c + 1] - 128.0f;
-        o[2 * c + 1] = 0.75f * ext[c + 1] + 0.25f * ext[c + 2] - 128.0f;
-    }
-    if (full < n && 2 * full < width) {
-        o[2 * full] = 0.25f * ext[full] + 0.75f * ext[full + 1] - 128.0f;
-    }
-    const float last = 2 * n - 1 < width ? o[2 * n - 1] : 0.0f;
-    for (std::size_t x = 2 * n; x < width; ++x) {
-        o[x] = last;
-    }
-}
-
 inline std::uint32_t Pack(float l, float u, float v) {
     return Channel(l + 1.402f * v) | Channel(l - 0.344136f * u - 0.714136f * v) << 8 |
            Channel(l + 1.772f * u) << 16;
 }
 
-// A row of RGB bytes from luma and chroma less 128. Four pixels at a time
-// where SSE2 is there, with the same arithmetic, rounding and clamping as the
-// plain loop, so the bytes are the same either way.
-void WriteRgbRow(const float* l, const float* u, const float* v, std::uint8_t* out,
-                 std::uint32_t width) {
-    std::uint32_t x = 0;
+// Chroma at output sample x of a row, less 128, from the row at half density:
+// output sample x sits at x / 2 - 1/4 in the row, so even ones blend 1/4 of
+// the sample before with 3/4 of theirs, odd ones 3/4 of theirs with 1/4 of
+// the next; past the row's end the last value repeats. The row's n samples
+// are at ext[1] to ext[n], with ext[0] and ext[n + 1] copies of its ends.
+inline float Doubled(const float* ext, std::size_t n, std::size_t x) {
+    const std::size_t c = std::min(x / 2, n - 1);
+    if (x < 2 * n && x % 2 == 0) {
+        return 0.25f * ext[c] + 0.75f * ext[c + 1] - 128.0f;
+    }
+    return 0.75f * ext[c + 1] + 0.25f * ext[c + 2] - 128.0f;
+}
+
 #ifdef __SSE2__
+// Four pixels of RGB bytes at out from luma and chroma less 128, with the
+// arithmetic, rounding and clamping of Pack. Writes two bytes past the
+// twelve, which the caller's next pixel must overwrite.
+inline void WriteRgb4(__m128 l, __m128 u, __m128 v, std::uint8_t* out) {
     const __m128 zero = _mm_setzero_ps();
     const __m128 top = _mm_set1_ps(255.0f);
     const __m128 half = _mm_set1_ps(0.5f);
-    const __m128i low3 = _mm_set1_epi64x(0xFFFFFF);
-    const __m128i high3 = _mm_set1_epi64x(0xFFFFFF000000);
     auto channel = [&](__m128 c) {
         return _mm_cvttps_epi32(_mm_add_ps(_mm_min_ps(_mm_max_ps(c, zero), top), half));
     };
-    // Each group writes two bytes past its twelve, which the next pixel's
-    // bytes then overwrite: the row's last pixel is left to the plain loop.
-    for (; x + 5 <= width; x += 4) {
-        const __m128 lx = _mm_loadu_ps(l + x);
-        const __m128 ux = _mm_loadu_ps(u + x);
-        const __m128 vx = _mm_loadu_ps(v + x);
-        const __m128i r = channel(_mm_add_ps(lx, _mm_mul_ps(_mm_set1_ps(1.402f), vx)));
-        const __m128i g = channel(_mm_sub_ps(_mm_sub_ps(lx, _mm_mul_ps(_mm_set1_ps(0.344136f), ux)),
-                                             _mm_mul_ps(_mm_set1_ps(0.714136f), vx)));
-        const __m128i b = channel(_mm_add_ps(lx, _mm_mul_ps(_mm_set1_ps(1.772f), ux)));
-        const __m128i words =
-            _mm_or_si128(_mm_or_si128(r, _mm_slli_epi32(g, 8)), _mm_slli_epi32(b, 16));
-        // Two pixels' six bytes in each 64-bit half.
-        const __m128i pairs = _mm_or_si128(_mm_and_si128(words, low3),
-                                           _mm_and_si128(_mm_srli_epi64(words, 8), high3));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 3 * x), pairs);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 3 * x + 6),
-                         _mm_unpackhi_epi64(pairs, pairs));
+    const __m128i r = channel(_mm_add_ps(l, _mm_mul_ps(_mm_set1_ps(1.402f), v)));
+    const __m128i g = channel(_mm_sub_ps(_mm_sub_ps(l, _mm_mul_ps(_mm_set1_ps(0.344136f), u)),
+                                         _mm_mul_ps(_mm_set1_ps(0.714136f), v)));
+    const __m128i b = channel(_mm_add_ps(l, _mm_mul_ps(_mm_set1_ps(1.772f), u)));
+    const __m128i words =
+        _mm_or_si128(_mm_or_si128(r, _mm_slli_epi32(g, 8)), _mm_slli_epi32(b, 16));
+    // Two pixels' six bytes in each 64-bit half.
+    const __m128i pairs =
+        _mm_or_si128(_mm_and_si128(words, _mm_set1_epi64x(0xFFFFFF)),
+                     _mm_and_si128(_mm_srli_epi64(words, 8), _mm_set1_epi64x(0xFFFFFF000000)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), pairs);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 6), _mm_unpackhi_epi64(pairs, pairs));
+}
+
+// The even and odd output samples of ext[c + 1] to ext[c + 4], in order.
+inline void Double4(const float* ext, std::size_t c, __m128& first, __m128& second) {
+    const __m128 b = _mm_mul_ps(_mm_set1_ps(0.75f), _mm_loadu_ps(ext + c + 1));
+    const __m128 quarter = _mm_set1_ps(0.25f);
+    const __m128 centre = _mm_set1_ps(128.0f);
+    const __m128 even =
+        _mm_sub_ps(_mm_add_ps(_mm_mul_ps(quarter, _mm_loadu_ps(ext + c)), b), centre);
+    const __m128 odd =
+        _mm_sub_ps(_mm_add_ps(b, _mm_mul_ps(quarter, _mm_loadu_ps(ext + c + 2))), centre);
+    first = _mm_unpacklo_ps(even, odd);
+    second = _mm_unpackhi_ps(even, odd);
+}
+#endif
+
+// A row of RGB bytes from luma and the two chroma rows at half density (as
+// Doubled takes them), doubling the chroma on the way, eight pixels at a
+// time where SSE2 is there; the bytes are the same either way.
+void WriteRgbRow(const float* l, const float* cb, const float* cr, std::size_t n, std::uint8_t* out,
+                 std::uint32_t width) {
+    std::size_t x = 0;
+#ifdef __SSE2__
+    // The last group's two extra bytes need a pixel after it.
+    for (std::size_t c = 0; c + 4 <= n && 2 * c + 9 <= width; c += 4, x += 8) {
+        __m128 u0, u1, v0, v1;
+        Double4(cb, c, u0, u1);
+        Double4(cr, c, v0, v1);
+        WriteRgb4(_mm_loadu_ps(l + x), u0, v0, out + 3 * x);
+        WriteRgb4(_mm_loadu_ps(l + x + 4), u1, v1, out + 3 * x + 12);
     }
 #endif
     for (; x < width; ++x) {
-        const std::uint32_t word = Pack(l[x], u[x], v[x]);
+        const std::uint32_t word = Pack(l[x], Doubled(cb, n, x), Doubled(cr, n, x));
         out[3 * x] = static_cast<std::uint8_t>(word);
         out[3 * x + 1] = static_cast<std::uint8_t>(word >> 8);
         out[3 * x + 2] = static_cast<std::uint8_t>(word >> 16);
@@ -118,11 +113,10 @@ public:
 
     // Per thread: the rows a conversion works in.
     struct Scratch {
-        std::vector<float> cb_row, cr_row, u, v;
+        std::vector<float> cb_row, cr_row;
     };
     Scratch MakeScratch() const {
-        return {std::vector<float>(cb_.width + 2), std::vector<float>(cr_.width + 2),
-                std::vector<float>(width_), std::vector<float>(width_)};
+        return {std::vector<float>(cb_.width + 2), std::vector<float>(cr_.width + 2)};
     }
 
     void Row(std::uint32_t y, const float* luma, std::uint8_t* out, Scratch& b) const {
@@ -142,9 +136,7 @@ public:
         b.cb_row.back() = cb_mid[cb_.width - 1];
         b.cr_row.front() = cr_mid[0];
         b.cr_row.back() = cr_mid[cr_.width - 1];
-        Double(b.cb_row.data(), cb_.width, b.u);
-        Double(b.cr_row.data(), cr_.width, b.v);
-        WriteRgbRow(luma, b.u.data(), b.v.data(), out, width_);
+        WriteRgbRow(luma, b.cb_row.data(), b.cr_row.data(), cb_.width, out, width_);
     }
 
 private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fif/samples.h"
 #include "fif/symbol_io.h"
 
 namespace fif {
@@ -11,10 +12,12 @@ namespace {
 constexpr int kLevels = kMaxLog + 1;
 
 // Neighbour state is kept per 2 x 2 cell, the smallest block there is.
+// The grid is never cleared: a block reads only cells of blocks coded before
+// it, whatever the bits say, so every cell read has been written.
 struct CellState {
-    std::uint8_t log = 0;
-    std::uint8_t mean = 0;
-    std::uint8_t flat = 0;
+    std::uint8_t log;
+    std::uint8_t mean;
+    std::uint8_t flat;
 };
 
 template <class Io>
@@ -253,7 +256,7 @@ private:
     PlaneLayout layout_;
     std::uint32_t cells_wide_;
     std::uint32_t cells_high_;
-    std::vector<CellState> cells_;
+    std::vector<CellState, Uninitialised<CellState>> cells_;
     Io* io_ = nullptr;
     std::vector<RangeCode>* codes_ = nullptr;
     bool decoding_ = false;

@@ -8,9 +8,6 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 namespace fif {
 
@@ -19,33 +16,6 @@ namespace {
 // Work is cut into pieces of a fixed size, never by the thread count.
 constexpr std::size_t kRangesPerTask = 2048;
 constexpr std::size_t kRowsPerTask = 32;
-
-constexpr std::size_t kLargePage = std::size_t{2} << 20;
-constexpr std::size_t kLargeBlock = 2 * kLargePage;
-
-}  // namespace
-
-void* AllocateSamples(std::size_t bytes) {
-    if (bytes < kLargeBlock) {
-        return ::operator new(bytes);
-    }
-    void* p = ::operator new (bytes, std::align_val_t{kLargePage});
-#ifdef MADV_HUGEPAGE
-    // Only a hint: where it is refused the pages are small, nothing worse.
-    madvise(p, bytes, MADV_HUGEPAGE);
-#endif
-    return p;
-}
-
-void FreeSamples(void* p, std::size_t bytes) {
-    if (bytes < kLargeBlock) {
-        ::operator delete(p);
-    } else {
-        ::operator delete (p, std::align_val_t{kLargePage});
-    }
-}
-
-namespace {
 
 // A range block placed at one scale, with where each of its columns and rows
 // reads the source: sample (i, j) reads source[rows[j] + cols[i]].
@@ -124,6 +94,8 @@ public:
               const Source& source, int threads)
         : width_(s.MapX(layout.padded_width)), height_(s.MapY(layout.padded_height)) {
         std::uint32_t entries = 0;
+        ranges_.reserve(codes.size());
+        drawn_.reserve(codes.size());
         for (std::size_t k = 0; k < codes.size(); ++k) {
             const RangeCode& c = codes[k];
             const std::uint32_t n = 1u << c.log;

@@ -8,50 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <new>
-#include <utility>
 #include <vector>
 
 #include "fif/plane_syntax.h"
+#include "fif/samples.h"
 
 namespace fif {
-
-// Memory for samples. Large blocks are asked for in large pages where the
-// system offers them: a drawing touches every page once, and on small pages
-// that first touch costs more than the drawing.
-void* AllocateSamples(std::size_t bytes);
-void FreeSamples(void* p, std::size_t bytes);
-
-// Leaves new samples unset on resize: every sample of a raster is written
-// before it is read, and a fill first would touch each page twice.
-template <class T>
-struct Uninitialised : std::allocator<T> {
-    template <class U>
-    struct rebind {
-        using other = Uninitialised<U>;
-    };
-    Uninitialised() = default;
-    template <class U>
-    Uninitialised(const Uninitialised<U>&) {}
-    T* allocate(std::size_t n) {
-        if (n > SIZE_MAX / sizeof(T)) {
-            throw std::bad_alloc();
-        }
-        return static_cast<T*>(AllocateSamples(n * sizeof(T)));
-    }
-    void deallocate(T* p, std::size_t n) { FreeSamples(p, n * sizeof(T)); }
-    template <class U>
-    void construct(U* p) {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-};
-
-using Samples = std::vector<float, Uninitialised<float>>;
 
 struct Raster {
     std::uint32_t width = 0;
