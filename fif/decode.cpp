@@ -42,28 +42,51 @@ inline float Doubled(const float* ext, std::size_t n, std::size_t x) {
 }
 
 #ifdef __SSE2__
-// Four pixels of RGB bytes at out from luma and chroma less 128, with the
-// arithmetic, rounding and clamping of Pack. Writes two bytes past the
-// twelve, which the caller's next pixel must overwrite.
-inline void WriteRgb4(__m128 l, __m128 u, __m128 v, std::uint8_t* out) {
-    const __m128 zero = _mm_setzero_ps();
-    const __m128 top = _mm_set1_ps(255.0f);
+// Channel for four values, then for the next four, as 16-bit lanes. Adding
+// the half before clamping gives the same integers as Channel: values below
+// zero truncate to zero or less, values above 255 to 255 or more, and the
+// packing saturates both to the ends.
+inline __m128i Channels8(__m128 a, __m128 b) {
     const __m128 half = _mm_set1_ps(0.5f);
-    auto channel = [&](__m128 c) {
-        return _mm_cvttps_epi32(_mm_add_ps(_mm_min_ps(_mm_max_ps(c, zero), top), half));
-    };
-    const __m128i r = channel(_mm_add_ps(l, _mm_mul_ps(_mm_set1_ps(1.402f), v)));
-    const __m128i g = channel(_mm_sub_ps(_mm_sub_ps(l, _mm_mul_ps(_mm_set1_ps(0.344136f), u)),
-                                         _mm_mul_ps(_mm_set1_ps(0.714136f), v)));
-    const __m128i b = channel(_mm_add_ps(l, _mm_mul_ps(_mm_set1_ps(1.772f), u)));
-    const __m128i words =
-        _mm_or_si128(_mm_or_si128(r, _mm_slli_epi32(g, 8)), _mm_slli_epi32(b, 16));
+    return _mm_packs_epi32(_mm_cvttps_epi32(_mm_add_ps(a, half)),
+                           _mm_cvttps_epi32(_mm_add_ps(b, half)));
+}
+
+inline __m128 Red(__m128 l, __m128 v) {
+    return _mm_add_ps(l, _mm_mul_ps(_mm_set1_ps(1.402f), v));
+}
+inline __m128 Green(__m128 l, __m128 u, __m128 v) {
+    return _mm_sub_ps(_mm_sub_ps(l, _mm_mul_ps(_mm_set1_ps(0.344136f), u)),
+                      _mm_mul_ps(_mm_set1_ps(0.714136f), v));
+}
+inline __m128 Blue(__m128 l, __m128 u) {
+    return _mm_add_ps(l, _mm_mul_ps(_mm_set1_ps(1.772f), u));
+}
+
+// Four pixels as 32-bit words 0x00BBGGRR stored as 24-bit ones; writes two
+// bytes past the twelve, which the caller's next pixel must overwrite.
+inline void Store4(__m128i words, std::uint8_t* out) {
     // Two pixels' six bytes in each 64-bit half.
     const __m128i pairs =
         _mm_or_si128(_mm_and_si128(words, _mm_set1_epi64x(0xFFFFFF)),
                      _mm_and_si128(_mm_srli_epi64(words, 8), _mm_set1_epi64x(0xFFFFFF000000)));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out), pairs);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 6), _mm_unpackhi_epi64(pairs, pairs));
+}
+
+// Eight pixels of RGB bytes at out from luma and chroma less 128, four and
+// four, with the arithmetic, rounding and clamping of Pack.
+inline void WriteRgb8(__m128 l0, __m128 l1, __m128 u0, __m128 u1, __m128 v0, __m128 v1,
+                      std::uint8_t* out) {
+    const __m128i r = Channels8(Red(l0, v0), Red(l1, v1));
+    const __m128i g = Channels8(Green(l0, u0, v0), Green(l1, u1, v1));
+    const __m128i b = Channels8(Blue(l0, u0), Blue(l1, u1));
+    const __m128i rg = _mm_packus_epi16(r, g);  // r0..r7 then g0..g7.
+    const __m128i bz = _mm_packus_epi16(b, _mm_setzero_si128());
+    const __m128i pairs = _mm_unpacklo_epi8(rg, _mm_unpackhi_epi64(rg, rg));
+    const __m128i blues = _mm_unpacklo_epi8(bz, _mm_setzero_si128());
+    Store4(_mm_unpacklo_epi16(pairs, blues), out);
+    Store4(_mm_unpackhi_epi16(pairs, blues), out + 12);
 }
 
 // The even and odd output samples of ext[c + 1] to ext[c + 4], in order.
@@ -92,8 +115,7 @@ void WriteRgbRow(const float* l, const float* cb, const float* cr, std::size_t n
         __m128 u0, u1, v0, v1;
         Double4(cb, c, u0, u1);
         Double4(cr, c, v0, v1);
-        WriteRgb4(_mm_loadu_ps(l + x), u0, v0, out + 3 * x);
-        WriteRgb4(_mm_loadu_ps(l + x + 4), u1, v1, out + 3 * x + 12);
+        WriteRgb8(_mm_loadu_ps(l + x), _mm_loadu_ps(l + x + 4), u0, u1, v0, v1, out + 3 * x);
     }
 #endif
     for (; x < width; ++x) {

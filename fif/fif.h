@@ -88,7 +88,7 @@ struct DecodeResult {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     // height rows of width * 3 bytes, in storage that is not zeroed first.
-    std::vector<std::uint8_t, Uninitialised<std::uint8_t>> rgb;
+    std::vector<std::uint8_t, Uninitialised<std::uint8_t, false>> rgb;
 };
 
 struct DecodeOptions {

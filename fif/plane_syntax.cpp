@@ -12,8 +12,10 @@ namespace {
 constexpr int kLevels = kMaxLog + 1;
 
 // Neighbour state is kept per 2 x 2 cell, the smallest block there is.
-// The grid is never cleared: a block reads only cells of blocks coded before
-// it, whatever the bits say, so every cell read has been written.
+// A block reads only cells of blocks coded before it, in its own row of top
+// blocks or in the last cell row above it, whatever the bits say: the grid
+// holds just those rows, reused row by row, and is never cleared, since
+// every cell read has been written.
 struct CellState {
     std::uint8_t log;
     std::uint8_t mean;
@@ -26,8 +28,8 @@ public:
     PlaneCoder(const PlaneLayout& layout)
         : layout_(layout),
           cells_wide_(layout.padded_width / 2),
-          cells_high_(layout.padded_height / 2),
-          cells_(std::size_t{cells_wide_} * cells_high_) {}
+          ring_rows_((1u << layout.max_log) / 2 + 1),
+          cells_(std::size_t{cells_wide_} * ring_rows_) {}
 
     // Encoding walks `codes` in order; decoding appends to it.
     bool Code(Io& io, std::vector<RangeCode>& codes, bool decoding, float lambda = 0) {
@@ -87,8 +89,12 @@ private:
         return c;
     }
 
+    // Cell row y / 2.
+    CellState* CellRow(std::uint32_t y) {
+        return &cells_[std::size_t{(y / 2) % ring_rows_} * cells_wide_];
+    }
     const CellState& Cell(std::uint32_t x, std::uint32_t y) const {
-        return cells_[std::size_t{y / 2} * cells_wide_ + x / 2];
+        return cells_[std::size_t{(y / 2) % ring_rows_} * cells_wide_ + x / 2];
     }
 
     // The mean of a block from the blocks above (a), left (l) and above
@@ -239,12 +245,12 @@ private:
         // themselves, which always lands in a block's last row or column of
         // cells: the inside is never read.
         const std::uint32_t last = (n - 2) / 2;
-        CellState* block = &cells_[std::size_t{y / 2} * cells_wide_ + x / 2];
+        const std::uint32_t column = x / 2;
         for (std::uint32_t j = 0; j < last; ++j) {
-            block[std::size_t{j} * cells_wide_ + last] = state;
+            CellRow(y + 2 * j)[column + last] = state;
         }
-        std::fill(block + std::size_t{last} * cells_wide_,
-                  block + std::size_t{last} * cells_wide_ + last + 1, state);
+        CellState* bottom = CellRow(y + 2 * last) + column;
+        std::fill(bottom, bottom + last + 1, state);
         if (decoding_) {
             codes_->push_back(code);
         } else {
@@ -255,7 +261,7 @@ private:
 
     PlaneLayout layout_;
     std::uint32_t cells_wide_;
-    std::uint32_t cells_high_;
+    std::uint32_t ring_rows_;
     std::vector<CellState, Uninitialised<CellState>> cells_;
     Io* io_ = nullptr;
     std::vector<RangeCode>* codes_ = nullptr;

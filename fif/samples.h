@@ -17,22 +17,32 @@ void* AllocateSamples(std::size_t bytes);
 void FreeSamples(void* p, std::size_t bytes);
 
 // Leaves new elements of a trivial type unset on resize.
-template <class T>
+template <class T, bool kLargePages = true>
 struct Uninitialised : std::allocator<T> {
     template <class U>
     struct rebind {
-        using other = Uninitialised<U>;
+        using other = Uninitialised<U, kLargePages>;
     };
     Uninitialised() = default;
     template <class U>
-    Uninitialised(const Uninitialised<U>&) {}
+    Uninitialised(const Uninitialised<U, kLargePages>&) {}
     T* allocate(std::size_t n) {
         if (n > SIZE_MAX / sizeof(T)) {
             throw std::bad_alloc();
         }
-        return static_cast<T*>(AllocateSamples(n * sizeof(T)));
+        if constexpr (kLargePages) {
+            return static_cast<T*>(AllocateSamples(n * sizeof(T)));
+        } else {
+            return static_cast<T*>(::operator new(n * sizeof(T)));
+        }
     }
-    void deallocate(T* p, std::size_t n) { FreeSamples(p, n * sizeof(T)); }
+    void deallocate(T* p, std::size_t n) {
+        if constexpr (kLargePages) {
+            FreeSamples(p, n * sizeof(T));
+        } else {
+            ::operator delete(p);
+        }
+    }
     template <class U>
     void construct(U* p) {
         ::new (static_cast<void*>(p)) U;
@@ -43,8 +53,8 @@ struct Uninitialised : std::allocator<T> {
     }
 };
 
-template <class T>
-bool operator==(const Uninitialised<T>&, const Uninitialised<T>&) {
+template <class T, bool kLargePages>
+bool operator==(const Uninitialised<T, kLargePages>&, const Uninitialised<T, kLargePages>&) {
     return true;
 }
 
