@@ -130,40 +130,51 @@ void WriteRgbRow(const float* l, const float* cb, const float* cr, std::size_t n
 // blends two raster rows, then two columns.
 class RgbRows {
 public:
-    RgbRows(const Raster& cb, const Raster& cr, std::uint32_t width)
-        : cb_(cb), cr_(cr), width_(width), taps_(MakeTaps(cb.height, 2 * cb.height)) {}
+    RgbRows(std::uint32_t chroma_width, std::uint32_t chroma_height, std::uint32_t width)
+        : chroma_width_(chroma_width),
+          chroma_height_(chroma_height),
+          width_(width),
+          taps_(MakeTaps(chroma_height, 2 * chroma_height)) {}
+
+    // The two chroma rows output row y blends, with the weight of the second.
+    struct Tap {
+        std::uint32_t first, second;
+        float weight;
+    };
+    Tap TapOf(std::uint32_t y) const {
+        const std::uint32_t ry = std::min(y, 2 * chroma_height_ - 1);
+        return {taps_.first[ry], taps_.second[ry], taps_.weight[ry]};
+    }
 
     // Per thread: the rows a conversion works in.
     struct Scratch {
         std::vector<float> cb_row, cr_row;
     };
     Scratch MakeScratch() const {
-        return {std::vector<float>(cb_.width + 2), std::vector<float>(cr_.width + 2)};
+        return {std::vector<float>(chroma_width_ + 2), std::vector<float>(chroma_width_ + 2)};
     }
 
-    void Row(std::uint32_t y, const float* luma, std::uint8_t* out, Scratch& b) const {
-        const std::uint32_t ry = std::min(y, 2 * cb_.height - 1);
-        const float wy = taps_.weight[ry];
-        const float* cb0 = &cb_.pixels[std::size_t{taps_.first[ry]} * cb_.width];
-        const float* cb1 = &cb_.pixels[std::size_t{taps_.second[ry]} * cb_.width];
-        const float* cr0 = &cr_.pixels[std::size_t{taps_.first[ry]} * cr_.width];
-        const float* cr1 = &cr_.pixels[std::size_t{taps_.second[ry]} * cr_.width];
+    // cb0, cb1, cr0 and cr1 are the rows tap names.
+    void Row(const Tap& tap, const float* luma, const float* cb0, const float* cb1,
+             const float* cr0, const float* cr1, std::uint8_t* out, Scratch& b) const {
+        const float wy = tap.weight;
+        const std::uint32_t n = chroma_width_;
         float* cb_mid = b.cb_row.data() + 1;
         float* cr_mid = b.cr_row.data() + 1;
-        for (std::uint32_t x = 0; x < cb_.width; ++x) {
+        for (std::uint32_t x = 0; x < n; ++x) {
             cb_mid[x] = cb0[x] + wy * (cb1[x] - cb0[x]);
             cr_mid[x] = cr0[x] + wy * (cr1[x] - cr0[x]);
         }
         b.cb_row.front() = cb_mid[0];
-        b.cb_row.back() = cb_mid[cb_.width - 1];
+        b.cb_row.back() = cb_mid[n - 1];
         b.cr_row.front() = cr_mid[0];
-        b.cr_row.back() = cr_mid[cr_.width - 1];
-        WriteRgbRow(luma, b.cb_row.data(), b.cr_row.data(), cb_.width, out, width_);
+        b.cr_row.back() = cr_mid[n - 1];
+        WriteRgbRow(luma, b.cb_row.data(), b.cr_row.data(), n, out, width_);
     }
 
 private:
-    const Raster& cb_;
-    const Raster& cr_;
+    std::uint32_t chroma_width_;
+    std::uint32_t chroma_height_;
     std::uint32_t width_;
     LinearTaps taps_;
 };
@@ -285,45 +296,68 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes, std::uint32_t out_width
                 return result;
             }
         }
+        const bool colour = header.planes == 3;
+        // On one thread each plane is drawn band by band, and the bands go
+        // straight from their drawing to the output while they are in the
+        // cache: no plane exists whole. On more, the planes are drawn whole,
+        // each step shared among the threads.
+        const bool banded = control.threads == 1;
         std::array<Raster, 3> rasters;
-        RenderScratch scratch;
-        // Chroma first: on one thread the luma then goes straight from its
-        // drawing to the output a few rows at a time, and never exists whole.
-        for (int p = header.planes - 1; p >= 1; --p) {
-            rasters[p] = RenderPlane(layouts[p], codes[p], scale, scratch, control);
+        std::optional<PlaneBands> cb_bands;
+        std::optional<PlaneBands> cr_bands;
+        std::uint32_t chroma_width = 0;
+        std::uint32_t chroma_height = 0;
+        if (colour) {
+            std::uint32_t cr_width = 0;
+            std::uint32_t cr_height = 0;
+            if (banded) {
+                cb_bands.emplace(layouts[1], codes[1], scale, header.plane[1].deblock, control);
+                cr_bands.emplace(layouts[2], codes[2], scale, header.plane[2].deblock, control);
+                if (cb_bands->Start() && cr_bands->Start()) {
+                    chroma_width = cb_bands->width();
+                    chroma_height = cb_bands->height();
+                    cr_width = cr_bands->width();
+                    cr_height = cr_bands->height();
+                }
+            } else {
+                RenderScratch scratch;
+                for (int p = 2; p >= 1 && !control.Cancelled(); --p) {
+                    rasters[p] = RenderPlane(layouts[p], codes[p], scale, scratch, control);
+                    DeblockPlane(rasters[p], codes[p], scale, header.plane[p].deblock);
+                }
+                chroma_width = rasters[1].width;
+                chroma_height = rasters[1].height;
+                cr_width = rasters[2].width;
+                cr_height = rasters[2].height;
+            }
             if (control.Cancelled()) {
                 result.error = Error::kCancelled;
                 return result;
             }
-            DeblockPlane(rasters[p], codes[p], scale, header.plane[p].deblock);
-            codes[p] = {};
-        }
-        if (header.planes == 3) {
-            if (rasters[1].width == 0 || rasters[1].height == 0) {
+            if (chroma_width == 0 || chroma_height == 0) {
                 result.error = Error::kBadOutputSize;
                 return result;
             }
-            if (rasters[1].width != rasters[2].width || rasters[1].height != rasters[2].height) {
+            if (chroma_width != cr_width || chroma_height != cr_height) {
                 result.error = Error::kBadHeader;
                 return result;
             }
         }
         // Each raster covers at least the output: the padding only adds.
         result.rgb.resize(std::size_t{out_width} * out_height * 3);
-        const bool colour = header.planes == 3;
         const std::optional<RgbRows> rgb =
-            colour ? std::optional<RgbRows>(std::in_place, rasters[1], rasters[2], out_width)
+            colour ? std::optional<RgbRows>(std::in_place, chroma_width, chroma_height, out_width)
                    : std::nullopt;
         auto out_row = [&](std::uint32_t y) { return &result.rgb[std::size_t{y} * out_width * 3]; };
         bool drawn = false;
         std::uint32_t luma_height = 0;
-        if (control.threads == 1) {
+        if (banded) {
             std::optional<RgbRows::Scratch> rows;
             if (colour) {
                 rows = rgb->MakeScratch();
             }
             drawn = RenderPlaneRows(
-                layouts[0], codes[0], scale, header.plane[0].deblock, scratch, control,
+                layouts[0], codes[0], scale, header.plane[0].deblock, control,
                 [&](std::uint32_t y, std::uint32_t count, const float* luma, std::uint32_t width) {
                     if (width < out_width) {
                         return;
@@ -331,20 +365,32 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes, std::uint32_t out_width
                     luma_height = y + count;
                     for (std::uint32_t k = 0; k < count && y + k < out_height; ++k) {
                         const float* row = luma + std::size_t{k} * width;
-                        if (colour) {
-                            rgb->Row(y + k, row, out_row(y + k), *rows);
-                        } else {
+                        if (!colour) {
                             GreyRow(row, out_row(y + k), out_width);
+                            continue;
                         }
+                        const RgbRows::Tap tap = rgb->TapOf(y + k);
+                        // Cancelled: the luma stops at its next band.
+                        if (!cb_bands->Need(tap.first, tap.second + 1) ||
+                            !cr_bands->Need(tap.first, tap.second + 1)) {
+                            return;
+                        }
+                        rgb->Row(tap, row, cb_bands->Row(tap.first), cb_bands->Row(tap.second),
+                                 cr_bands->Row(tap.first), cr_bands->Row(tap.second),
+                                 out_row(y + k), *rows);
                     }
                 });
         } else {
+            RenderScratch scratch;
             rasters[0] = RenderPlane(layouts[0], codes[0], scale, scratch, control);
             drawn = !rasters[0].pixels.empty();
             if (drawn) {
                 DeblockPlane(rasters[0], codes[0], scale, header.plane[0].deblock);
                 const Raster& luma = rasters[0];
                 luma_height = luma.width >= out_width ? luma.height : 0;
+                auto chroma_row = [&](int p, std::uint32_t r) {
+                    return &rasters[p].pixels[std::size_t{r} * chroma_width];
+                };
                 ParallelFor(std::min(out_height, luma_height), control.threads, 64,
                             [&](std::size_t begin, std::size_t end) {
                                 std::optional<RgbRows::Scratch> rows;
@@ -353,11 +399,14 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes, std::uint32_t out_width
                                 }
                                 for (auto y = static_cast<std::uint32_t>(begin); y < end; ++y) {
                                     const float* row = &luma.pixels[std::size_t{y} * luma.width];
-                                    if (colour) {
-                                        rgb->Row(y, row, out_row(y), *rows);
-                                    } else {
+                                    if (!colour) {
                                         GreyRow(row, out_row(y), out_width);
+                                        continue;
                                     }
+                                    const RgbRows::Tap tap = rgb->TapOf(y);
+                                    rgb->Row(tap, row, chroma_row(1, tap.first),
+                                             chroma_row(1, tap.second), chroma_row(2, tap.first),
+                                             chroma_row(2, tap.second), out_row(y), *rows);
                                 }
                             });
             }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "fif/parallel.h"
 
@@ -560,71 +561,162 @@ Raster RenderPlane(const PlaneLayout& layout, const std::vector<RangeCode>& code
     return DrawLevels(layout, codes, scale, scratch, control, 0).raster;
 }
 
-bool RenderPlaneRows(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
-                     const Scale& scale, int deblock, RenderScratch& scratch,
-                     const RenderControl& control, const RowSink& sink) {
-    Drawn drawn = DrawLevels(layout, codes, scale, scratch, control, 1);
-    if (drawn.raster.pixels.empty()) {
+struct PlaneBands::State {
+    const PlaneLayout& layout;
+    const std::vector<RangeCode>& codes;
+    Scale scale;
+    int deblock;
+    RenderControl control;
+    RenderScratch scratch;
+    Drawn drawn;
+    std::optional<Placement> place;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint32_t top = 0;    // Side of a top block in plane samples.
+    std::uint32_t bands = 0;  // Rows of top blocks.
+    std::uint32_t band = 0;   // Next to draw.
+    std::size_t range = 0;    // Next placed range.
+    std::uint32_t base = 0;   // Row at the start of the buffer.
+    std::uint32_t drawn_to = 0;
+    std::uint32_t ready = 0;
+
+    std::uint32_t BandStart(std::uint32_t t) const {
+        return std::min(scale.MapY(std::uint64_t{t} * top), height);
+    }
+};
+
+// A band's deblocking reaches this many rows above it.
+constexpr std::uint32_t kKept = 2;
+// Rows a reader may hold below those not yet final, beyond which the buffer
+// grows.
+constexpr std::uint32_t kWindow = 4;
+
+PlaneBands::PlaneBands(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
+                       const Scale& scale, int deblock, const RenderControl& control)
+    : state_(new State{layout, codes, scale, deblock, control, {}, {}, {}}) {}
+
+PlaneBands::~PlaneBands() = default;
+
+bool PlaneBands::Start() {
+    State& s = *state_;
+    s.drawn = DrawLevels(s.layout, s.codes, s.scale, s.scratch, s.control, 1);
+    if (s.drawn.raster.pixels.empty()) {
         return false;
     }
-    if (drawn.level == 0) {
-        DeblockPlane(drawn.raster, codes, scale, deblock);
-        sink(0, drawn.raster.height, drawn.raster.pixels.data(), drawn.raster.width);
+    if (s.drawn.level == 0) {
+        DeblockPlane(s.drawn.raster, s.codes, s.scale, s.deblock);
+        s.width = s.drawn.raster.width;
+        s.height = s.ready = s.drawn_to = s.drawn.raster.height;
         return true;
     }
-    const Raster& previous = drawn.raster;
-    const Placement place(layout, codes, scale,
-                          Source{Halved(scale, 1), previous.width, previous.height, false},
-                          control.threads);
-    const std::uint32_t width = place.width();
-    const std::uint32_t height = place.height();
-    // Codes come a row of top blocks after another, and a row's ranges, with
-    // the two rows above its blocks that their deblocking reaches, are all
-    // its drawing touches: once the next row of top blocks is drawn, all but
-    // its last two rows are done.
-    const std::uint32_t top = 1u << layout.max_log;
-    const std::uint32_t bands = (layout.padded_height + top - 1) / top;
-    auto band_start = [&](std::uint32_t t) {
-        return std::min(scale.MapY(std::uint64_t{t} * top), height);
-    };
+    const Raster& previous = s.drawn.raster;
+    s.place.emplace(s.layout, s.codes, s.scale,
+                    Source{Halved(s.scale, 1), previous.width, previous.height, false},
+                    s.control.threads);
+    s.width = s.place->width();
+    s.height = s.place->height();
+    s.top = 1u << s.layout.max_log;
+    s.bands = (s.layout.padded_height + s.top - 1) / s.top;
     std::uint32_t tallest = 0;
-    for (std::uint32_t t = 0; t < bands; ++t) {
-        tallest = std::max(tallest, band_start(t + 1) - band_start(t));
+    for (std::uint32_t t = 0; t < s.bands; ++t) {
+        tallest = std::max(tallest, s.BandStart(t + 1) - s.BandStart(t));
     }
-    constexpr std::uint32_t kKept = 2;
-    Samples& rows = scratch.box;
-    rows.clear();
-    rows.resize(std::size_t{tallest + kKept} * width);
-    std::uint32_t done = 0;  // Rows handed on.
-    std::size_t range = 0;   // Next placed range.
-    for (std::uint32_t t = 0; t < bands; ++t) {
-        if (control.Cancelled()) {
+    s.scratch.box.clear();
+    s.scratch.box.resize(std::size_t{tallest + kKept + kWindow} * s.width);
+    return true;
+}
+
+std::uint32_t PlaneBands::width() const {
+    return state_->width;
+}
+
+std::uint32_t PlaneBands::height() const {
+    return state_->height;
+}
+
+std::uint32_t PlaneBands::ready() const {
+    return state_->ready;
+}
+
+const float* PlaneBands::Row(std::uint32_t y) const {
+    const State& s = *state_;
+    const Samples& rows = s.place ? s.scratch.box : s.drawn.raster.pixels;
+    return rows.data() + std::size_t{y - s.base} * s.width;
+}
+
+// Codes come a row of top blocks after another, and a row's ranges, with the
+// two rows above its blocks that their deblocking reaches, are all its
+// drawing touches: once the next row of top blocks is drawn, all but its
+// last two rows are final.
+bool PlaneBands::DrawBand(std::uint32_t keep) {
+    State& s = *state_;
+    if (s.band >= s.bands) {
+        return true;
+    }
+    if (s.control.Cancelled()) {
+        return false;
+    }
+    const std::uint32_t width = s.width;
+    const std::uint32_t y1 = s.BandStart(s.band + 1);
+    Samples& rows = s.scratch.box;
+    if (std::size_t{y1 - s.base} * width > rows.size()) {
+        // Rows the reader let go of, and none that a later band may still
+        // soften, leave the buffer.
+        const std::uint32_t base = std::max(s.base, std::min(keep, s.ready));
+        std::copy(rows.begin() + std::size_t{base - s.base} * width,
+                  rows.begin() + std::size_t{s.drawn_to - s.base} * width, rows.begin());
+        s.base = base;
+        if (std::size_t{y1 - s.base} * width > rows.size()) {
+            rows.resize(std::size_t{y1 - s.base} * width);
+        }
+    }
+    const Placement& place = *s.place;
+    const Target target{rows.data(), width, s.base};
+    const std::size_t first_range = s.range;
+    while (s.range < place.ranges().size() && s.codes[place.code(s.range)].y / s.top == s.band) {
+        ++s.range;
+    }
+    const Span span{first_range, s.range};
+    PaintMeans(place, span, target, true, s.control.threads);
+    Apply(place, span, s.drawn.raster.pixels.data(), target, s.control.threads);
+    // The ranges left out cover nothing, so they would soften nothing.
+    Deblock(
+        target, s.height, s.range - first_range,
+        [&](std::size_t k) {
+            const PlacedRange& r = place.ranges()[first_range + k];
+            return Rect{r.x0, r.y0, r.x0 + r.w, r.y0 + r.h};
+        },
+        s.deblock);
+    ++s.band;
+    s.drawn_to = y1;
+    s.ready = s.band == s.bands ? y1 : std::max(s.ready, y1 > kKept ? y1 - kKept : 0);
+    return true;
+}
+
+bool PlaneBands::Need(std::uint32_t from, std::uint32_t to) {
+    while (state_->ready < to && state_->band < state_->bands) {
+        if (!DrawBand(from)) {
             return false;
         }
-        const std::uint32_t y1 = band_start(t + 1);
-        // The buffer starts with the rows above not yet handed on.
-        const Target target{rows.data(), width, done};
-        const std::size_t first_range = range;
-        while (range < place.ranges().size() && codes[place.code(range)].y / top == t) {
-            ++range;
+    }
+    return true;
+}
+
+bool RenderPlaneRows(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
+                     const Scale& scale, int deblock, const RenderControl& control,
+                     const RowSink& sink) {
+    PlaneBands bands(layout, codes, scale, deblock, control);
+    if (!bands.Start()) {
+        return false;
+    }
+    std::uint32_t done = 0;  // Rows handed on.
+    while (done < bands.height()) {
+        if (!bands.DrawBand(done)) {
+            return false;
         }
-        const Span span{first_range, range};
-        PaintMeans(place, span, target, true, control.threads);
-        Apply(place, span, previous.pixels.data(), target, control.threads);
-        // The ranges left out cover nothing, so they would soften nothing.
-        Deblock(
-            target, height, range - first_range,
-            [&](std::size_t k) {
-                const PlacedRange& r = place.ranges()[first_range + k];
-                return Rect{r.x0, r.y0, r.x0 + r.w, r.y0 + r.h};
-            },
-            deblock);
-        const std::uint32_t ready =
-            t + 1 == bands ? y1 : std::max(done, y1 > kKept ? y1 - kKept : 0);
+        const std::uint32_t ready = bands.ready();
         if (ready > done) {
-            sink(done, ready - done, rows.data(), width);
-            std::copy(rows.begin() + std::size_t{ready - done} * width,
-                      rows.begin() + std::size_t{y1 - done} * width, rows.begin());
+            sink(done, ready - done, bands.Row(done), bands.width());
             done = ready;
         }
     }
