@@ -1,6 +1,7 @@
 #include "fif/plane_syntax.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "fif/samples.h"
@@ -28,8 +29,8 @@ public:
     PlaneCoder(const PlaneLayout& layout)
         : layout_(layout),
           cells_wide_(layout.padded_width / 2),
-          ring_rows_((1u << layout.max_log) / 2 + 1),
-          cells_(std::size_t{cells_wide_} * ring_rows_) {}
+          ring_mask_((1u << layout.max_log) - 1),
+          cells_(std::size_t{cells_wide_} * (ring_mask_ + 1)) {}
 
     // Encoding walks `codes` in order; decoding appends to it.
     bool Code(Io& io, std::vector<RangeCode>& codes, bool decoding, float lambda = 0) {
@@ -91,10 +92,10 @@ private:
 
     // Cell row y / 2.
     CellState* CellRow(std::uint32_t y) {
-        return &cells_[std::size_t{(y / 2) % ring_rows_} * cells_wide_];
+        return &cells_[std::size_t{(y / 2) & ring_mask_} * cells_wide_];
     }
     const CellState& Cell(std::uint32_t x, std::uint32_t y) const {
-        return cells_[std::size_t{(y / 2) % ring_rows_} * cells_wide_ + x / 2];
+        return cells_[std::size_t{(y / 2) & ring_mask_} * cells_wide_ + x / 2];
     }
 
     // The mean of a block from the blocks above (a), left (l) and above
@@ -108,13 +109,14 @@ private:
     Prediction PredictMean(std::uint32_t x, std::uint32_t y, std::uint32_t n) const {
         int above = 0;
         int left = 0;
+        // count comes to n / 2, a power of two, so the means shift.
         int count = 0;
         if (y > 0) {
             for (std::uint32_t i = 0; i < n; i += 2) {
                 above += Cell(x + i, y - 1).mean;
                 ++count;
             }
-            above = (above + count / 2) / count;
+            above = (above + count / 2) >> std::countr_zero(static_cast<unsigned>(count));
         }
         count = 0;
         if (x > 0) {
@@ -122,7 +124,7 @@ private:
                 left += Cell(x - 1, y + j).mean;
                 ++count;
             }
-            left = (left + count / 2) / count;
+            left = (left + count / 2) >> std::countr_zero(static_cast<unsigned>(count));
         }
         if (x == 0 && y == 0) {
             return {128, 0};
@@ -261,7 +263,9 @@ private:
 
     PlaneLayout layout_;
     std::uint32_t cells_wide_;
-    std::uint32_t ring_rows_;
+    // Twice a row of top blocks' cell rows: room for the row above, and a
+    // mask in place of a division.
+    std::uint32_t ring_mask_;
     std::vector<CellState, Uninitialised<CellState>> cells_;
     Io* io_ = nullptr;
     std::vector<RangeCode>* codes_ = nullptr;
