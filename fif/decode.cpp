@@ -13,7 +13,7 @@
 #include "fif/render.h"
 
 #ifdef __SSE2__
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace fif {
@@ -74,19 +74,22 @@ inline void Store4(__m128i words, std::uint8_t* out) {
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 6), _mm_unpackhi_epi64(pairs, pairs));
 }
 
-// Eight pixels of RGB bytes at out from luma and chroma less 128, four and
-// four, with the arithmetic, rounding and clamping of Pack.
-inline void WriteRgb8(__m128 l0, __m128 l1, __m128 u0, __m128 u1, __m128 v0, __m128 v1,
-                      std::uint8_t* out) {
-    const __m128i r = Channels8(Red(l0, v0), Red(l1, v1));
-    const __m128i g = Channels8(Green(l0, u0, v0), Green(l1, u1, v1));
-    const __m128i b = Channels8(Blue(l0, u0), Blue(l1, u1));
+// Eight pixels of RGB bytes at out from their channels as 16-bit lanes.
+inline void StoreRgb8(__m128i r, __m128i g, __m128i b, std::uint8_t* out) {
     const __m128i rg = _mm_packus_epi16(r, g);  // r0..r7 then g0..g7.
     const __m128i bz = _mm_packus_epi16(b, _mm_setzero_si128());
     const __m128i pairs = _mm_unpacklo_epi8(rg, _mm_unpackhi_epi64(rg, rg));
     const __m128i blues = _mm_unpacklo_epi8(bz, _mm_setzero_si128());
     Store4(_mm_unpacklo_epi16(pairs, blues), out);
     Store4(_mm_unpackhi_epi16(pairs, blues), out + 12);
+}
+
+// Eight pixels of RGB bytes at out from luma and chroma less 128, four and
+// four, with the arithmetic, rounding and clamping of Pack.
+inline void WriteRgb8(__m128 l0, __m128 l1, __m128 u0, __m128 u1, __m128 v0, __m128 v1,
+                      std::uint8_t* out) {
+    StoreRgb8(Channels8(Red(l0, v0), Red(l1, v1)), Channels8(Green(l0, u0, v0), Green(l1, u1, v1)),
+              Channels8(Blue(l0, u0), Blue(l1, u1)), out);
 }
 
 // The even and odd output samples of ext[c + 1] to ext[c + 4], in order.
@@ -103,15 +106,74 @@ inline void Double4(const float* ext, std::size_t c, __m128& first, __m128& seco
 }
 #endif
 
+#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+#define FIF_WIDE_RGB 1
+#define FIF_WIDE __attribute__((target("avx2")))
+#define FIF_WIDE_INLINE __attribute__((target("avx2"), always_inline)) inline
+
+// Chroma samples c + 1 to c + 8 of ext doubled: output samples 2c to 2c + 7,
+// then 2c + 8 to 2c + 15.
+FIF_WIDE_INLINE void Double8(const float* ext, std::size_t c, __m256& first, __m256& second) {
+    const __m256 quarter = _mm256_set1_ps(0.25f);
+    const __m256 centre = _mm256_set1_ps(128.0f);
+    const __m256 b = _mm256_mul_ps(_mm256_set1_ps(0.75f), _mm256_loadu_ps(ext + c + 1));
+    const __m256 even =
+        _mm256_sub_ps(_mm256_add_ps(_mm256_mul_ps(quarter, _mm256_loadu_ps(ext + c)), b), centre);
+    const __m256 odd = _mm256_sub_ps(
+        _mm256_add_ps(b, _mm256_mul_ps(quarter, _mm256_loadu_ps(ext + c + 2))), centre);
+    const __m256 lo = _mm256_unpacklo_ps(even, odd);
+    const __m256 hi = _mm256_unpackhi_ps(even, odd);
+    first = _mm256_permute2f128_ps(lo, hi, 0x20);
+    second = _mm256_permute2f128_ps(lo, hi, 0x31);
+}
+
+// Channel for eight values, as 16-bit lanes; see Channels8.
+FIF_WIDE_INLINE __m128i Channels8Wide(__m256 v) {
+    const __m256i w = _mm256_cvttps_epi32(_mm256_add_ps(v, _mm256_set1_ps(0.5f)));
+    return _mm_packs_epi32(_mm256_castsi256_si128(w), _mm256_extracti128_si256(w, 1));
+}
+
+FIF_WIDE_INLINE void WriteRgb8Wide(__m256 y, __m256 u, __m256 v, std::uint8_t* out) {
+    const __m256 r = _mm256_add_ps(y, _mm256_mul_ps(_mm256_set1_ps(1.402f), v));
+    const __m256 g = _mm256_sub_ps(_mm256_sub_ps(y, _mm256_mul_ps(_mm256_set1_ps(0.344136f), u)),
+                                   _mm256_mul_ps(_mm256_set1_ps(0.714136f), v));
+    const __m256 b = _mm256_add_ps(y, _mm256_mul_ps(_mm256_set1_ps(1.772f), u));
+    StoreRgb8(Channels8Wide(r), Channels8Wide(g), Channels8Wide(b), out);
+}
+
+// Sixteen pixels a step where the processor has 256-bit lanes: the same
+// operations on each value as the narrow loop, so the same bytes. Gives the
+// pixels done.
+FIF_WIDE std::size_t WriteRgbRowWide(const float* l, const float* cb, const float* cr,
+                                     std::size_t n, std::uint8_t* out, std::uint32_t width) {
+    std::size_t x = 0;
+    // The last group's two extra bytes need a pixel after it.
+    for (std::size_t c = 0; c + 8 <= n && 2 * c + 17 <= width; c += 8, x += 16) {
+        __m256 u0, u1, v0, v1;
+        Double8(cb, c, u0, u1);
+        Double8(cr, c, v0, v1);
+        WriteRgb8Wide(_mm256_loadu_ps(l + x), u0, v0, out + 3 * x);
+        WriteRgb8Wide(_mm256_loadu_ps(l + x + 8), u1, v1, out + 3 * x + 24);
+    }
+    return x;
+}
+#endif
+
 // A row of RGB bytes from luma and the two chroma rows at half density (as
 // Doubled takes them), doubling the chroma on the way, eight pixels at a
 // time where SSE2 is there; the bytes are the same either way.
 void WriteRgbRow(const float* l, const float* cb, const float* cr, std::size_t n, std::uint8_t* out,
                  std::uint32_t width) {
     std::size_t x = 0;
+#ifdef FIF_WIDE_RGB
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide) {
+        x = WriteRgbRowWide(l, cb, cr, n, out, width);
+    }
+#endif
 #ifdef __SSE2__
     // The last group's two extra bytes need a pixel after it.
-    for (std::size_t c = 0; c + 4 <= n && 2 * c + 9 <= width; c += 4, x += 8) {
+    for (std::size_t c = x / 2; c + 4 <= n && 2 * c + 9 <= width; c += 4, x += 8) {
         __m128 u0, u1, v0, v1;
         Double4(cb, c, u0, u1);
         Double4(cr, c, v0, v1);
