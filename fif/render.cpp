@@ -7,7 +7,7 @@
 #include "fif/parallel.h"
 
 #ifdef __SSE2__
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace fif {
@@ -367,6 +367,63 @@ void MapRange(const PlacedRange& r, const std::uint32_t* cols, const float* sour
     }
 }
 
+#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+#define FIF_WIDE_MAPS 1
+
+// Eight samples of a row read by a range, from column i on.
+template <int Run>
+__attribute__((target("avx2"), always_inline)) inline __m256 Load8(const float* b,
+                                                                   const std::uint32_t* cols,
+                                                                   std::uint32_t i) {
+    if constexpr (Run == 1) {
+        return _mm256_loadu_ps(b + cols[0] + i);
+    } else if constexpr (Run == -1) {
+        const __m256 v = _mm256_loadu_ps(b + cols[0] - i - 7);
+        return _mm256_permutevar8x32_ps(v, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+    } else {
+        return _mm256_setr_ps(b[cols[i]], b[cols[i + 1]], b[cols[i + 2]], b[cols[i + 3]],
+                              b[cols[i + 4]], b[cols[i + 5]], b[cols[i + 6]], b[cols[i + 7]]);
+    }
+}
+
+// MapRange where the processor has 256-bit lanes: the rows written eight
+// samples at a time, each with the operations MapRow gives it; the domain
+// mean summed as MapRange sums it. The same samples either way.
+template <int Run>
+__attribute__((target("avx2"))) void MapRangeWide(const PlacedRange& r, const std::uint32_t* cols,
+                                                  const float* source, float* out,
+                                                  std::uint32_t width) {
+    const std::uint32_t* rows = cols + r.w;
+    float sum = 0;
+    for (std::uint32_t j = 0; j < r.h; ++j) {
+        sum += GatherSum<Run>(source + rows[j], cols, r.w);
+    }
+    const float domain_mean = sum / static_cast<float>(std::size_t{r.w} * r.h);
+    const float offset = r.mean - r.scale * domain_mean;
+    const __m256 vs = _mm256_set1_ps(r.scale);
+    const __m256 vo = _mm256_set1_ps(offset);
+    const __m256 lo = _mm256_setzero_ps();
+    const __m256 hi = _mm256_set1_ps(255.0f);
+    for (std::uint32_t j = 0; j < r.h; ++j) {
+        const float* b = source + rows[j];
+        float* o = out + std::size_t{j} * width;
+        std::uint32_t i = 0;
+        for (; i + 8 <= r.w; i += 8) {
+            const __m256 v = Load8<Run>(b, cols, i);
+            _mm256_storeu_ps(
+                o + i,
+                _mm256_min_ps(_mm256_max_ps(_mm256_add_ps(_mm256_mul_ps(v, vs), vo), lo), hi));
+        }
+        if (i < r.w) {
+            // A run's table holds its first column only.
+            const std::uint32_t first =
+                cols[0] + static_cast<std::uint32_t>(Run * static_cast<int>(i));
+            MapRow<Run>(b, Run == 0 ? cols + i : &first, o + i, r.w - i, r.scale, offset);
+        }
+    }
+}
+#endif
+
 // One application of the maps, reading `source` (laid out as the placement's
 // source says) and writing every mapped range of `raster`.
 // Ranges cover disjoint rectangles and read only the source, so they can be
@@ -375,6 +432,9 @@ void Apply(const Placement& place, Span span, const float* source, const Target&
            int threads) {
     const std::uint32_t* tables = place.tables();
     const auto& ranges = place.ranges();
+#ifdef FIF_WIDE_MAPS
+    static const bool wide = __builtin_cpu_supports("avx2");
+#endif
     ParallelFor(span.end - span.begin, threads, kRangesPerTask,
                 [&](std::size_t begin, std::size_t end) {
                     for (std::size_t k = span.begin + begin; k < span.begin + end; ++k) {
@@ -384,6 +444,18 @@ void Apply(const Placement& place, Span span, const float* source, const Target&
                         }
                         const std::uint32_t* cols = tables + r.table;
                         float* out = target.At(r.x0, r.y0);
+#ifdef FIF_WIDE_MAPS
+                        if (wide && r.w >= 8) {
+                            if (r.run == 1) {
+                                MapRangeWide<1>(r, cols, source, out, target.width);
+                            } else if (r.run == -1) {
+                                MapRangeWide<-1>(r, cols, source, out, target.width);
+                            } else {
+                                MapRangeWide<0>(r, cols, source, out, target.width);
+                            }
+                            continue;
+                        }
+#endif
                         if (r.run == 1) {
                             MapRange<1>(r, cols, source, out, target.width);
                         } else if (r.run == -1) {
