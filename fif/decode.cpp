@@ -127,18 +127,52 @@ FIF_WIDE_INLINE void Double8(const float* ext, std::size_t c, __m256& first, __m
     second = _mm256_permute2f128_ps(lo, hi, 0x31);
 }
 
-// Channel for eight values, as 16-bit lanes; see Channels8.
-FIF_WIDE_INLINE __m128i Channels8Wide(__m256 v) {
-    const __m256i w = _mm256_cvttps_epi32(_mm256_add_ps(v, _mm256_set1_ps(0.5f)));
-    return _mm_packs_epi32(_mm256_castsi256_si128(w), _mm256_extracti128_si256(w, 1));
+// Channel for sixteen values, eight and eight, as 16-bit lanes in order; see
+// Channels8.
+FIF_WIDE_INLINE __m256i Channels16(__m256 a, __m256 b) {
+    const __m256 half = _mm256_set1_ps(0.5f);
+    const __m256i packed = _mm256_packs_epi32(_mm256_cvttps_epi32(_mm256_add_ps(a, half)),
+                                              _mm256_cvttps_epi32(_mm256_add_ps(b, half)));
+    // The packing works within 128-bit halves.
+    return _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0));
 }
 
-FIF_WIDE_INLINE void WriteRgb8Wide(__m256 y, __m256 u, __m256 v, std::uint8_t* out) {
-    const __m256 r = _mm256_add_ps(y, _mm256_mul_ps(_mm256_set1_ps(1.402f), v));
-    const __m256 g = _mm256_sub_ps(_mm256_sub_ps(y, _mm256_mul_ps(_mm256_set1_ps(0.344136f), u)),
-                                   _mm256_mul_ps(_mm256_set1_ps(0.714136f), v));
-    const __m256 b = _mm256_add_ps(y, _mm256_mul_ps(_mm256_set1_ps(1.772f), u));
-    StoreRgb8(Channels8Wide(r), Channels8Wide(g), Channels8Wide(b), out);
+FIF_WIDE_INLINE __m256 RedWide(__m256 y, __m256 v) {
+    return _mm256_add_ps(y, _mm256_mul_ps(_mm256_set1_ps(1.402f), v));
+}
+FIF_WIDE_INLINE __m256 GreenWide(__m256 y, __m256 u, __m256 v) {
+    return _mm256_sub_ps(_mm256_sub_ps(y, _mm256_mul_ps(_mm256_set1_ps(0.344136f), u)),
+                         _mm256_mul_ps(_mm256_set1_ps(0.714136f), v));
+}
+FIF_WIDE_INLINE __m256 BlueWide(__m256 y, __m256 u) {
+    return _mm256_add_ps(y, _mm256_mul_ps(_mm256_set1_ps(1.772f), u));
+}
+
+// Sixteen pixels of RGB bytes at out from luma and chroma less 128, eight
+// and eight, with the arithmetic, rounding and clamping of Pack. Writes four
+// bytes past the 48, which the caller's next pixels must overwrite.
+FIF_WIDE_INLINE void WriteRgb16(__m256 y0, __m256 y1, __m256 u0, __m256 u1, __m256 v0, __m256 v1,
+                                std::uint8_t* out) {
+    const __m256i r = Channels16(RedWide(y0, v0), RedWide(y1, v1));
+    const __m256i g = Channels16(GreenWide(y0, u0, v0), GreenWide(y1, u1, v1));
+    const __m256i b = Channels16(BlueWide(y0, u0), BlueWide(y1, u1));
+    // Each half: r then g of its eight pixels, b and zeros.
+    const __m256i rg = _mm256_packus_epi16(r, g);
+    const __m256i bz = _mm256_packus_epi16(b, _mm256_setzero_si256());
+    const __m256i pairs = _mm256_unpacklo_epi8(rg, _mm256_unpackhi_epi64(rg, rg));
+    const __m256i blues = _mm256_unpacklo_epi8(bz, _mm256_setzero_si256());
+    // Pixels 0-3 and 8-11, then 4-7 and 12-15, as 0x00BBGGRR words.
+    const __m256i first = _mm256_unpacklo_epi16(pairs, blues);
+    const __m256i second = _mm256_unpackhi_epi16(pairs, blues);
+    const __m256i squeeze =
+        _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4, 5, 6,
+                         8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    const __m256i a = _mm256_shuffle_epi8(first, squeeze);
+    const __m256i c = _mm256_shuffle_epi8(second, squeeze);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(a));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 12), _mm256_castsi256_si128(c));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 24), _mm256_extracti128_si256(a, 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 36), _mm256_extracti128_si256(c, 1));
 }
 
 // Sixteen pixels a step where the processor has 256-bit lanes: the same
@@ -147,13 +181,12 @@ FIF_WIDE_INLINE void WriteRgb8Wide(__m256 y, __m256 u, __m256 v, std::uint8_t* o
 FIF_WIDE std::size_t WriteRgbRowWide(const float* l, const float* cb, const float* cr,
                                      std::size_t n, std::uint8_t* out, std::uint32_t width) {
     std::size_t x = 0;
-    // The last group's two extra bytes need a pixel after it.
-    for (std::size_t c = 0; c + 8 <= n && 2 * c + 17 <= width; c += 8, x += 16) {
+    // The last group's four extra bytes need two pixels after it.
+    for (std::size_t c = 0; c + 8 <= n && 2 * c + 18 <= width; c += 8, x += 16) {
         __m256 u0, u1, v0, v1;
         Double8(cb, c, u0, u1);
         Double8(cr, c, v0, v1);
-        WriteRgb8Wide(_mm256_loadu_ps(l + x), u0, v0, out + 3 * x);
-        WriteRgb8Wide(_mm256_loadu_ps(l + x + 8), u1, v1, out + 3 * x + 24);
+        WriteRgb16(_mm256_loadu_ps(l + x), _mm256_loadu_ps(l + x + 8), u0, u1, v0, v1, out + 3 * x);
     }
     return x;
 }
