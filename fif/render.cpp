@@ -535,7 +535,34 @@ void Deblock(const Target& target, std::uint32_t height, std::size_t count, Rect
         }
         if (y0 >= 2 && y0 + 1 < h) {
             const std::ptrdiff_t stride = w;
-            for (std::uint32_t x = x0; x < x1; ++x) {
+            std::uint32_t x = x0;
+#ifdef __SSE2__
+            // Four columns at a time, each as soften does it.
+            const __m128 vlimit = _mm_set1_ps(limit);
+            const __m128 sign = _mm_set1_ps(-0.0f);
+            for (; x + 4 <= x1; x += 4) {
+                float* q0p = target.At(x, y0);
+                float* p1p = q0p - 2 * stride;
+                float* p0p = q0p - stride;
+                float* q1p = q0p + stride;
+                const __m128 p1 = _mm_loadu_ps(p1p);
+                const __m128 p0 = _mm_loadu_ps(p0p);
+                const __m128 q0 = _mm_loadu_ps(q0p);
+                const __m128 q1 = _mm_loadu_ps(q1p);
+                const __m128 d = _mm_sub_ps(q0, p0);
+                const __m128 on = _mm_cmplt_ps(_mm_andnot_ps(sign, d), vlimit);
+                const __m128 eighth = _mm_mul_ps(d, _mm_set1_ps(0.125f));
+                const __m128 quarter = _mm_mul_ps(d, _mm_set1_ps(0.25f));
+                auto pick = [on](__m128 changed, __m128 kept) {
+                    return _mm_or_ps(_mm_and_ps(on, changed), _mm_andnot_ps(on, kept));
+                };
+                _mm_storeu_ps(p1p, pick(_mm_add_ps(p1, eighth), p1));
+                _mm_storeu_ps(p0p, pick(_mm_add_ps(p0, quarter), p0));
+                _mm_storeu_ps(q0p, pick(_mm_sub_ps(q0, quarter), q0));
+                _mm_storeu_ps(q1p, pick(_mm_sub_ps(q1, eighth), q1));
+            }
+#endif
+            for (; x < x1; ++x) {
                 float* col = target.At(x, y0);
                 soften(col[-2 * stride], col[-stride], col[0], col[stride]);
             }
