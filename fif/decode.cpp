@@ -13,7 +13,7 @@
 #include "fif/render.h"
 
 #ifdef __SSE2__
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace fif {
@@ -23,86 +23,198 @@ inline std::uint32_t Channel(float v) {
     return static_cast<std::uint32_t>(static_cast<int>(std::min(std::max(v, 0.0f), 255.0f) + 0.5f));
 }
 
-// A chroma row at twice its density, less 128: output sample x sits at
-// x / 2 - 1/4 in the row, so even ones blend 1/4 of the sample before with
-// 3/4 of theirs, odd ones 3/4 of theirs with 1/4 of the next; past the row's
-// end the last value repeats. The row's n samples are at ext[1] to ext[n],
-// with ext[0] and ext[n + 1] copies of its ends, so the loop needs no test.
-void Double(const float* ext, std::size_t n, std::vector<float>& out) {
-    const std::size_t width = out.size();
-    const std::size_t full = std::min(n, width / 2);
-    float* o = out.data();
-    std::size_t c = 0;
-#ifdef __SSE2__
-    // The same sums in the same order, four samples to eight at a time.
-    const __m128 quarter = _mm_set1_ps(0.25f);
-    const __m128 three = _mm_set1_ps(0.75f);
-    const __m128 centre = _mm_set1_ps(128.0f);
-    for (; c + 4 <= full; c += 4) {
-        const __m128 a = _mm_loadu_ps(ext + c);
-        const __m128 b = _mm_mul_ps(three, _mm_loadu_ps(ext + c + 1));
-        const __m128 d = _mm_loadu_ps(ext + c + 2);
-        const __m128 even = _mm_sub_ps(_mm_add_ps(_mm_mul_ps(quarter, a), b), centre);
-        const __m128 odd = _mm_sub_ps(_mm_add_ps(b, _mm_mul_ps(quarter, d)), centre);
-        _mm_storeu_ps(o + 2 * c, _mm_unpacklo_ps(even, odd));
-        _mm_storeu_ps(o + 2 * c + 4, _mm_unpackhi_ps(even, odd));
-    }
-#endif
-    for (; c < full; ++c) {
-        o[2 * c] = 0.25f * ext[c] + 0.75f * ext[c + 1] - 128.0f;
-        o[2 * c + 1] = 0.75f * ext[c + 1] + 0.25f * ext[c + 2] - 128.0f;
-    }
-    if (full < n && 2 * full < width) {
-        o[2 * full] = 0.25f * ext[full] + 0.75f * ext[full + 1] - 128.0f;
-    }
-    const float last = 2 * n - 1 < width ? o[2 * n - 1] : 0.0f;
-    for (std::size_t x = 2 * n; x < width; ++x) {
-        o[x] = last;
-    }
-}
-
 inline std::uint32_t Pack(float l, float u, float v) {
     return Channel(l + 1.402f * v) | Channel(l - 0.344136f * u - 0.714136f * v) << 8 |
            Channel(l + 1.772f * u) << 16;
 }
 
-// A row of RGB bytes from luma and chroma less 128. Four pixels at a time
-// where SSE2 is there, with the same arithmetic, rounding and clamping as the
-// plain loop, so the bytes are the same either way.
-void WriteRgbRow(const float* l, const float* u, const float* v, std::uint8_t* out,
-                 std::uint32_t width) {
-    std::uint32_t x = 0;
+// Chroma at output sample x of a row, less 128, from the row at half density:
+// output sample x sits at x / 2 - 1/4 in the row, so even ones blend 1/4 of
+// the sample before with 3/4 of theirs, odd ones 3/4 of theirs with 1/4 of
+// the next; past the row's end the last value repeats. The row's n samples
+// are at ext[1] to ext[n], with ext[0] and ext[n + 1] copies of its ends.
+inline float Doubled(const float* ext, std::size_t n, std::size_t x) {
+    const std::size_t c = std::min(x / 2, n - 1);
+    if (x < 2 * n && x % 2 == 0) {
+        return 0.25f * ext[c] + 0.75f * ext[c + 1] - 128.0f;
+    }
+    return 0.75f * ext[c + 1] + 0.25f * ext[c + 2] - 128.0f;
+}
+
 #ifdef __SSE2__
-    const __m128 zero = _mm_setzero_ps();
-    const __m128 top = _mm_set1_ps(255.0f);
+// Channel for four values, then for the next four, as 16-bit lanes. Adding
+// the half before clamping gives the same integers as Channel: values below
+// zero truncate to zero or less, values above 255 to 255 or more, and the
+// packing saturates both to the ends.
+inline __m128i Channels8(__m128 a, __m128 b) {
     const __m128 half = _mm_set1_ps(0.5f);
-    const __m128i low3 = _mm_set1_epi64x(0xFFFFFF);
-    const __m128i high3 = _mm_set1_epi64x(0xFFFFFF000000);
-    auto channel = [&](__m128 c) {
-        return _mm_cvttps_epi32(_mm_add_ps(_mm_min_ps(_mm_max_ps(c, zero), top), half));
-    };
-    // Each group writes two bytes past its twelve, which the next pixel's
-    // bytes then overwrite: the row's last pixel is left to the plain loop.
-    for (; x + 5 <= width; x += 4) {
-        const __m128 lx = _mm_loadu_ps(l + x);
-        const __m128 ux = _mm_loadu_ps(u + x);
-        const __m128 vx = _mm_loadu_ps(v + x);
-        const __m128i r = channel(_mm_add_ps(lx, _mm_mul_ps(_mm_set1_ps(1.402f), vx)));
-        const __m128i g = channel(_mm_sub_ps(_mm_sub_ps(lx, _mm_mul_ps(_mm_set1_ps(0.344136f), ux)),
-                                             _mm_mul_ps(_mm_set1_ps(0.714136f), vx)));
-        const __m128i b = channel(_mm_add_ps(lx, _mm_mul_ps(_mm_set1_ps(1.772f), ux)));
-        const __m128i words =
-            _mm_or_si128(_mm_or_si128(r, _mm_slli_epi32(g, 8)), _mm_slli_epi32(b, 16));
-        // Two pixels' six bytes in each 64-bit half.
-        const __m128i pairs = _mm_or_si128(_mm_and_si128(words, low3),
-                                           _mm_and_si128(_mm_srli_epi64(words, 8), high3));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 3 * x), pairs);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 3 * x + 6),
-                         _mm_unpackhi_epi64(pairs, pairs));
+    return _mm_packs_epi32(_mm_cvttps_epi32(_mm_add_ps(a, half)),
+                           _mm_cvttps_epi32(_mm_add_ps(b, half)));
+}
+
+inline __m128 Red(__m128 l, __m128 v) {
+    return _mm_add_ps(l, _mm_mul_ps(_mm_set1_ps(1.402f), v));
+}
+inline __m128 Green(__m128 l, __m128 u, __m128 v) {
+    return _mm_sub_ps(_mm_sub_ps(l, _mm_mul_ps(_mm_set1_ps(0.344136f), u)),
+                      _mm_mul_ps(_mm_set1_ps(0.714136f), v));
+}
+inline __m128 Blue(__m128 l, __m128 u) {
+    return _mm_add_ps(l, _mm_mul_ps(_mm_set1_ps(1.772f), u));
+}
+
+// Four pixels as 32-bit words 0x00BBGGRR stored as 24-bit ones; writes two
+// bytes past the twelve, which the caller's next pixel must overwrite.
+inline void Store4(__m128i words, std::uint8_t* out) {
+    // Two pixels' six bytes in each 64-bit half.
+    const __m128i pairs =
+        _mm_or_si128(_mm_and_si128(words, _mm_set1_epi64x(0xFFFFFF)),
+                     _mm_and_si128(_mm_srli_epi64(words, 8), _mm_set1_epi64x(0xFFFFFF000000)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), pairs);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 6), _mm_unpackhi_epi64(pairs, pairs));
+}
+
+// Eight pixels of RGB bytes at out from their channels as 16-bit lanes.
+inline void StoreRgb8(__m128i r, __m128i g, __m128i b, std::uint8_t* out) {
+    const __m128i rg = _mm_packus_epi16(r, g);  // r0..r7 then g0..g7.
+    const __m128i bz = _mm_packus_epi16(b, _mm_setzero_si128());
+    const __m128i pairs = _mm_unpacklo_epi8(rg, _mm_unpackhi_epi64(rg, rg));
+    const __m128i blues = _mm_unpacklo_epi8(bz, _mm_setzero_si128());
+    Store4(_mm_unpacklo_epi16(pairs, blues), out);
+    Store4(_mm_unpackhi_epi16(pairs, blues), out + 12);
+}
+
+// Eight pixels of RGB bytes at out from luma and chroma less 128, four and
+// four, with the arithmetic, rounding and clamping of Pack.
+inline void WriteRgb8(__m128 l0, __m128 l1, __m128 u0, __m128 u1, __m128 v0, __m128 v1,
+                      std::uint8_t* out) {
+    StoreRgb8(Channels8(Red(l0, v0), Red(l1, v1)), Channels8(Green(l0, u0, v0), Green(l1, u1, v1)),
+              Channels8(Blue(l0, u0), Blue(l1, u1)), out);
+}
+
+// The even and odd output samples of ext[c + 1] to ext[c + 4], in order.
+inline void Double4(const float* ext, std::size_t c, __m128& first, __m128& second) {
+    const __m128 b = _mm_mul_ps(_mm_set1_ps(0.75f), _mm_loadu_ps(ext + c + 1));
+    const __m128 quarter = _mm_set1_ps(0.25f);
+    const __m128 centre = _mm_set1_ps(128.0f);
+    const __m128 even =
+        _mm_sub_ps(_mm_add_ps(_mm_mul_ps(quarter, _mm_loadu_ps(ext + c)), b), centre);
+    const __m128 odd =
+        _mm_sub_ps(_mm_add_ps(b, _mm_mul_ps(quarter, _mm_loadu_ps(ext + c + 2))), centre);
+    first = _mm_unpacklo_ps(even, odd);
+    second = _mm_unpackhi_ps(even, odd);
+}
+#endif
+
+#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+#define FIF_WIDE_RGB 1
+#define FIF_WIDE __attribute__((target("avx2")))
+#define FIF_WIDE_INLINE __attribute__((target("avx2"), always_inline)) inline
+
+// Chroma samples c + 1 to c + 8 of ext doubled: output samples 2c to 2c + 7,
+// then 2c + 8 to 2c + 15.
+FIF_WIDE_INLINE void Double8(const float* ext, std::size_t c, __m256& first, __m256& second) {
+    const __m256 quarter = _mm256_set1_ps(0.25f);
+    const __m256 centre = _mm256_set1_ps(128.0f);
+    const __m256 b = _mm256_mul_ps(_mm256_set1_ps(0.75f), _mm256_loadu_ps(ext + c + 1));
+    const __m256 even =
+        _mm256_sub_ps(_mm256_add_ps(_mm256_mul_ps(quarter, _mm256_loadu_ps(ext + c)), b), centre);
+    const __m256 odd = _mm256_sub_ps(
+        _mm256_add_ps(b, _mm256_mul_ps(quarter, _mm256_loadu_ps(ext + c + 2))), centre);
+    const __m256 lo = _mm256_unpacklo_ps(even, odd);
+    const __m256 hi = _mm256_unpackhi_ps(even, odd);
+    first = _mm256_permute2f128_ps(lo, hi, 0x20);
+    second = _mm256_permute2f128_ps(lo, hi, 0x31);
+}
+
+// Channel for sixteen values, eight and eight, as 16-bit lanes in order; see
+// Channels8.
+FIF_WIDE_INLINE __m256i Channels16(__m256 a, __m256 b) {
+    const __m256 half = _mm256_set1_ps(0.5f);
+    const __m256i packed = _mm256_packs_epi32(_mm256_cvttps_epi32(_mm256_add_ps(a, half)),
+                                              _mm256_cvttps_epi32(_mm256_add_ps(b, half)));
+    // The packing works within 128-bit halves.
+    return _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0));
+}
+
+FIF_WIDE_INLINE __m256 RedWide(__m256 y, __m256 v) {
+    return _mm256_add_ps(y, _mm256_mul_ps(_mm256_set1_ps(1.402f), v));
+}
+FIF_WIDE_INLINE __m256 GreenWide(__m256 y, __m256 u, __m256 v) {
+    return _mm256_sub_ps(_mm256_sub_ps(y, _mm256_mul_ps(_mm256_set1_ps(0.344136f), u)),
+                         _mm256_mul_ps(_mm256_set1_ps(0.714136f), v));
+}
+FIF_WIDE_INLINE __m256 BlueWide(__m256 y, __m256 u) {
+    return _mm256_add_ps(y, _mm256_mul_ps(_mm256_set1_ps(1.772f), u));
+}
+
+// Sixteen pixels of RGB bytes at out from luma and chroma less 128, eight
+// and eight, with the arithmetic, rounding and clamping of Pack. Writes four
+// bytes past the 48, which the caller's next pixels must overwrite.
+FIF_WIDE_INLINE void WriteRgb16(__m256 y0, __m256 y1, __m256 u0, __m256 u1, __m256 v0, __m256 v1,
+                                std::uint8_t* out) {
+    const __m256i r = Channels16(RedWide(y0, v0), RedWide(y1, v1));
+    const __m256i g = Channels16(GreenWide(y0, u0, v0), GreenWide(y1, u1, v1));
+    const __m256i b = Channels16(BlueWide(y0, u0), BlueWide(y1, u1));
+    // Each half: r then g of its eight pixels, b and zeros.
+    const __m256i rg = _mm256_packus_epi16(r, g);
+    const __m256i bz = _mm256_packus_epi16(b, _mm256_setzero_si256());
+    const __m256i pairs = _mm256_unpacklo_epi8(rg, _mm256_unpackhi_epi64(rg, rg));
+    const __m256i blues = _mm256_unpacklo_epi8(bz, _mm256_setzero_si256());
+    // Pixels 0-3 and 8-11, then 4-7 and 12-15, as 0x00BBGGRR words.
+    const __m256i first = _mm256_unpacklo_epi16(pairs, blues);
+    const __m256i second = _mm256_unpackhi_epi16(pairs, blues);
+    const __m256i squeeze =
+        _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4, 5, 6,
+                         8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    const __m256i a = _mm256_shuffle_epi8(first, squeeze);
+    const __m256i c = _mm256_shuffle_epi8(second, squeeze);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(a));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 12), _mm256_castsi256_si128(c));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 24), _mm256_extracti128_si256(a, 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 36), _mm256_extracti128_si256(c, 1));
+}
+
+// Sixteen pixels a step where the processor has 256-bit lanes: the same
+// operations on each value as the narrow loop, so the same bytes. Gives the
+// pixels done.
+FIF_WIDE std::size_t WriteRgbRowWide(const float* l, const float* cb, const float* cr,
+                                     std::size_t n, std::uint8_t* out, std::uint32_t width) {
+    std::size_t x = 0;
+    // The last group's four extra bytes need two pixels after it.
+    for (std::size_t c = 0; c + 8 <= n && 2 * c + 18 <= width; c += 8, x += 16) {
+        __m256 u0, u1, v0, v1;
+        Double8(cb, c, u0, u1);
+        Double8(cr, c, v0, v1);
+        WriteRgb16(_mm256_loadu_ps(l + x), _mm256_loadu_ps(l + x + 8), u0, u1, v0, v1, out + 3 * x);
+    }
+    return x;
+}
+#endif
+
+// A row of RGB bytes from luma and the two chroma rows at half density (as
+// Doubled takes them), doubling the chroma on the way, eight pixels at a
+// time where SSE2 is there; the bytes are the same either way.
+void WriteRgbRow(const float* l, const float* cb, const float* cr, std::size_t n, std::uint8_t* out,
+                 std::uint32_t width) {
+    std::size_t x = 0;
+#ifdef FIF_WIDE_RGB
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide) {
+        x = WriteRgbRowWide(l, cb, cr, n, out, width);
+    }
+#endif
+#ifdef __SSE2__
+    // The last group's two extra bytes need a pixel after it.
+    for (std::size_t c = x / 2; c + 4 <= n && 2 * c + 9 <= width; c += 4, x += 8) {
+        __m128 u0, u1, v0, v1;
+        Double4(cb, c, u0, u1);
+        Double4(cr, c, v0, v1);
+        WriteRgb8(_mm_loadu_ps(l + x), _mm_loadu_ps(l + x + 4), u0, u1, v0, v1, out + 3 * x);
     }
 #endif
     for (; x < width; ++x) {
-        const std::uint32_t word = Pack(l[x], u[x], v[x]);
+        const std::uint32_t word = Pack(l[x], Doubled(cb, n, x), Doubled(cr, n, x));
         out[3 * x] = static_cast<std::uint8_t>(word);
         out[3 * x + 1] = static_cast<std::uint8_t>(word >> 8);
         out[3 * x + 2] = static_cast<std::uint8_t>(word >> 16);
@@ -113,43 +225,51 @@ void WriteRgbRow(const float* l, const float* u, const float* v, std::uint8_t* o
 // blends two raster rows, then two columns.
 class RgbRows {
 public:
-    RgbRows(const Raster& cb, const Raster& cr, std::uint32_t width)
-        : cb_(cb), cr_(cr), width_(width), taps_(MakeTaps(cb.height, 2 * cb.height)) {}
+    RgbRows(std::uint32_t chroma_width, std::uint32_t chroma_height, std::uint32_t width)
+        : chroma_width_(chroma_width),
+          chroma_height_(chroma_height),
+          width_(width),
+          taps_(MakeTaps(chroma_height, 2 * chroma_height)) {}
+
+    // The two chroma rows output row y blends, with the weight of the second.
+    struct Tap {
+        std::uint32_t first, second;
+        float weight;
+    };
+    Tap TapOf(std::uint32_t y) const {
+        const std::uint32_t ry = std::min(y, 2 * chroma_height_ - 1);
+        return {taps_.first[ry], taps_.second[ry], taps_.weight[ry]};
+    }
 
     // Per thread: the rows a conversion works in.
     struct Scratch {
-        std::vector<float> cb_row, cr_row, u, v;
+        std::vector<float> cb_row, cr_row;
     };
     Scratch MakeScratch() const {
-        return {std::vector<float>(cb_.width + 2), std::vector<float>(cr_.width + 2),
-                std::vector<float>(width_), std::vector<float>(width_)};
+        return {std::vector<float>(chroma_width_ + 2), std::vector<float>(chroma_width_ + 2)};
     }
 
-    void Row(std::uint32_t y, const float* luma, std::uint8_t* out, Scratch& b) const {
-        const std::uint32_t ry = std::min(y, 2 * cb_.height - 1);
-        const float wy = taps_.weight[ry];
-        const float* cb0 = &cb_.pixels[std::size_t{taps_.first[ry]} * cb_.width];
-        const float* cb1 = &cb_.pixels[std::size_t{taps_.second[ry]} * cb_.width];
-        const float* cr0 = &cr_.pixels[std::size_t{taps_.first[ry]} * cr_.width];
-        const float* cr1 = &cr_.pixels[std::size_t{taps_.second[ry]} * cr_.width];
+    // cb0, cb1, cr0 and cr1 are the rows tap names.
+    void Row(const Tap& tap, const float* luma, const float* cb0, const float* cb1,
+             const float* cr0, const float* cr1, std::uint8_t* out, Scratch& b) const {
+        const float wy = tap.weight;
+        const std::uint32_t n = chroma_width_;
         float* cb_mid = b.cb_row.data() + 1;
         float* cr_mid = b.cr_row.data() + 1;
-        for (std::uint32_t x = 0; x < cb_.width; ++x) {
+        for (std::uint32_t x = 0; x < n; ++x) {
             cb_mid[x] = cb0[x] + wy * (cb1[x] - cb0[x]);
             cr_mid[x] = cr0[x] + wy * (cr1[x] - cr0[x]);
         }
         b.cb_row.front() = cb_mid[0];
-        b.cb_row.back() = cb_mid[cb_.width - 1];
+        b.cb_row.back() = cb_mid[n - 1];
         b.cr_row.front() = cr_mid[0];
-        b.cr_row.back() = cr_mid[cr_.width - 1];
-        Double(b.cb_row.data(), cb_.width, b.u);
-        Double(b.cr_row.data(), cr_.width, b.v);
-        WriteRgbRow(luma, b.u.data(), b.v.data(), out, width_);
+        b.cr_row.back() = cr_mid[n - 1];
+        WriteRgbRow(luma, b.cb_row.data(), b.cr_row.data(), n, out, width_);
     }
 
 private:
-    const Raster& cb_;
-    const Raster& cr_;
+    std::uint32_t chroma_width_;
+    std::uint32_t chroma_height_;
     std::uint32_t width_;
     LinearTaps taps_;
 };
@@ -271,45 +391,68 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes, std::uint32_t out_width
                 return result;
             }
         }
+        const bool colour = header.planes == 3;
+        // On one thread each plane is drawn band by band, and the bands go
+        // straight from their drawing to the output while they are in the
+        // cache: no plane exists whole. On more, the planes are drawn whole,
+        // each step shared among the threads.
+        const bool banded = control.threads == 1;
         std::array<Raster, 3> rasters;
-        RenderScratch scratch;
-        // Chroma first: on one thread the luma then goes straight from its
-        // drawing to the output a few rows at a time, and never exists whole.
-        for (int p = header.planes - 1; p >= 1; --p) {
-            rasters[p] = RenderPlane(layouts[p], codes[p], scale, scratch, control);
+        std::optional<PlaneBands> cb_bands;
+        std::optional<PlaneBands> cr_bands;
+        std::uint32_t chroma_width = 0;
+        std::uint32_t chroma_height = 0;
+        if (colour) {
+            std::uint32_t cr_width = 0;
+            std::uint32_t cr_height = 0;
+            if (banded) {
+                cb_bands.emplace(layouts[1], codes[1], scale, header.plane[1].deblock, control);
+                cr_bands.emplace(layouts[2], codes[2], scale, header.plane[2].deblock, control);
+                if (cb_bands->Start() && cr_bands->Start()) {
+                    chroma_width = cb_bands->width();
+                    chroma_height = cb_bands->height();
+                    cr_width = cr_bands->width();
+                    cr_height = cr_bands->height();
+                }
+            } else {
+                RenderScratch scratch;
+                for (int p = 2; p >= 1 && !control.Cancelled(); --p) {
+                    rasters[p] = RenderPlane(layouts[p], codes[p], scale, scratch, control);
+                    DeblockPlane(rasters[p], codes[p], scale, header.plane[p].deblock);
+                }
+                chroma_width = rasters[1].width;
+                chroma_height = rasters[1].height;
+                cr_width = rasters[2].width;
+                cr_height = rasters[2].height;
+            }
             if (control.Cancelled()) {
                 result.error = Error::kCancelled;
                 return result;
             }
-            DeblockPlane(rasters[p], codes[p], scale, header.plane[p].deblock);
-            codes[p] = {};
-        }
-        if (header.planes == 3) {
-            if (rasters[1].width == 0 || rasters[1].height == 0) {
+            if (chroma_width == 0 || chroma_height == 0) {
                 result.error = Error::kBadOutputSize;
                 return result;
             }
-            if (rasters[1].width != rasters[2].width || rasters[1].height != rasters[2].height) {
+            if (chroma_width != cr_width || chroma_height != cr_height) {
                 result.error = Error::kBadHeader;
                 return result;
             }
         }
         // Each raster covers at least the output: the padding only adds.
         result.rgb.resize(std::size_t{out_width} * out_height * 3);
-        const bool colour = header.planes == 3;
         const std::optional<RgbRows> rgb =
-            colour ? std::optional<RgbRows>(std::in_place, rasters[1], rasters[2], out_width)
+            colour ? std::optional<RgbRows>(std::in_place, chroma_width, chroma_height, out_width)
                    : std::nullopt;
         auto out_row = [&](std::uint32_t y) { return &result.rgb[std::size_t{y} * out_width * 3]; };
         bool drawn = false;
         std::uint32_t luma_height = 0;
-        if (control.threads == 1) {
+        if (banded) {
             std::optional<RgbRows::Scratch> rows;
             if (colour) {
                 rows = rgb->MakeScratch();
             }
             drawn = RenderPlaneRows(
-                layouts[0], codes[0], scale, header.plane[0].deblock, scratch, control,
+                layouts[0], codes[0], scale, header.plane[0].deblock, control,
                 [&](std::uint32_t y, std::uint32_t count, const float* luma, std::uint32_t width) {
                     if (width < out_width) {
                         return;
@@ -317,20 +460,32 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes, std::uint32_t out_width
                     luma_height = y + count;
                     for (std::uint32_t k = 0; k < count && y + k < out_height; ++k) {
                         const float* row = luma + std::size_t{k} * width;
-                        if (colour) {
-                            rgb->Row(y + k, row, out_row(y + k), *rows);
-                        } else {
+                        if (!colour) {
                             GreyRow(row, out_row(y + k), out_width);
+                            continue;
                         }
+                        const RgbRows::Tap tap = rgb->TapOf(y + k);
+                        // Cancelled: the luma stops at its next band.
+                        if (!cb_bands->Need(tap.first, tap.second + 1) ||
+                            !cr_bands->Need(tap.first, tap.second + 1)) {
+                            return;
+                        }
+                        rgb->Row(tap, row, cb_bands->Row(tap.first), cb_bands->Row(tap.second),
+                                 cr_bands->Row(tap.first), cr_bands->Row(tap.second),
+                                 out_row(y + k), *rows);
                     }
                 });
         } else {
+            RenderScratch scratch;
             rasters[0] = RenderPlane(layouts[0], codes[0], scale, scratch, control);
             drawn = !rasters[0].pixels.empty();
             if (drawn) {
                 DeblockPlane(rasters[0], codes[0], scale, header.plane[0].deblock);
                 const Raster& luma = rasters[0];
                 luma_height = luma.width >= out_width ? luma.height : 0;
+                auto chroma_row = [&](int p, std::uint32_t r) {
+                    return &rasters[p].pixels[std::size_t{r} * chroma_width];
+                };
                 ParallelFor(std::min(out_height, luma_height), control.threads, 64,
                             [&](std::size_t begin, std::size_t end) {
                                 std::optional<RgbRows::Scratch> rows;
@@ -339,11 +494,14 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes, std::uint32_t out_width
                                 }
                                 for (auto y = static_cast<std::uint32_t>(begin); y < end; ++y) {
                                     const float* row = &luma.pixels[std::size_t{y} * luma.width];
-                                    if (colour) {
-                                        rgb->Row(y, row, out_row(y), *rows);
-                                    } else {
+                                    if (!colour) {
                                         GreyRow(row, out_row(y), out_width);
+                                        continue;
                                     }
+                                    const RgbRows::Tap tap = rgb->TapOf(y);
+                                    rgb->Row(tap, row, chroma_row(1, tap.first),
+                                             chroma_row(1, tap.second), chroma_row(2, tap.first),
+                                             chroma_row(2, tap.second), out_row(y), *rows);
                                 }
                             });
             }

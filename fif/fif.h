@@ -14,6 +14,8 @@
 #include <span>
 #include <vector>
 
+#include "fif/samples.h"
+
 namespace fif {
 
 enum class Error {
@@ -85,7 +87,8 @@ struct DecodeResult {
     Error error = Error::kNone;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    std::vector<std::uint8_t> rgb;  // height rows of width * 3 bytes.
+    // height rows of width * 3 bytes, in storage that is not zeroed first.
+    std::vector<std::uint8_t, Uninitialised<std::uint8_t, false>> rgb;
 };
 
 struct DecodeOptions {

@@ -1,8 +1,10 @@
 #include "fif/plane_syntax.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
+#include "fif/samples.h"
 #include "fif/symbol_io.h"
 
 namespace fif {
@@ -11,10 +13,14 @@ namespace {
 constexpr int kLevels = kMaxLog + 1;
 
 // Neighbour state is kept per 2 x 2 cell, the smallest block there is.
+// A block reads only cells of blocks coded before it, in its own row of top
+// blocks or in the last cell row above it, whatever the bits say: the grid
+// holds just those rows, reused row by row, and is never cleared, since
+// every cell read has been written.
 struct CellState {
-    std::uint8_t log = 0;
-    std::uint8_t mean = 0;
-    std::uint8_t flat = 0;
+    std::uint8_t log;
+    std::uint8_t mean;
+    std::uint8_t flat;
 };
 
 template <class Io>
@@ -23,8 +29,8 @@ public:
     PlaneCoder(const PlaneLayout& layout)
         : layout_(layout),
           cells_wide_(layout.padded_width / 2),
-          cells_high_(layout.padded_height / 2),
-          cells_(std::size_t{cells_wide_} * cells_high_) {}
+          ring_mask_((1u << layout.max_log) - 1),
+          cells_(std::size_t{cells_wide_} * (ring_mask_ + 1)) {}
 
     // Encoding walks `codes` in order; decoding appends to it.
     bool Code(Io& io, std::vector<RangeCode>& codes, bool decoding, float lambda = 0) {
@@ -84,8 +90,12 @@ private:
         return c;
     }
 
+    // Cell row y / 2.
+    CellState* CellRow(std::uint32_t y) {
+        return &cells_[std::size_t{(y / 2) & ring_mask_} * cells_wide_];
+    }
     const CellState& Cell(std::uint32_t x, std::uint32_t y) const {
-        return cells_[std::size_t{y / 2} * cells_wide_ + x / 2];
+        return cells_[std::size_t{(y / 2) & ring_mask_} * cells_wide_ + x / 2];
     }
 
     // The mean of a block from the blocks above (a), left (l) and above
@@ -99,13 +109,14 @@ private:
     Prediction PredictMean(std::uint32_t x, std::uint32_t y, std::uint32_t n) const {
         int above = 0;
         int left = 0;
+        // count comes to n / 2, a power of two, so the means shift.
         int count = 0;
         if (y > 0) {
             for (std::uint32_t i = 0; i < n; i += 2) {
                 above += Cell(x + i, y - 1).mean;
                 ++count;
             }
-            above = (above + count / 2) / count;
+            above = (above + count / 2) >> std::countr_zero(static_cast<unsigned>(count));
         }
         count = 0;
         if (x > 0) {
@@ -113,7 +124,7 @@ private:
                 left += Cell(x - 1, y + j).mean;
                 ++count;
             }
-            left = (left + count / 2) / count;
+            left = (left + count / 2) >> std::countr_zero(static_cast<unsigned>(count));
         }
         if (x == 0 && y == 0) {
             return {128, 0};
@@ -236,12 +247,12 @@ private:
         // themselves, which always lands in a block's last row or column of
         // cells: the inside is never read.
         const std::uint32_t last = (n - 2) / 2;
-        CellState* block = &cells_[std::size_t{y / 2} * cells_wide_ + x / 2];
+        const std::uint32_t column = x / 2;
         for (std::uint32_t j = 0; j < last; ++j) {
-            block[std::size_t{j} * cells_wide_ + last] = state;
+            CellRow(y + 2 * j)[column + last] = state;
         }
-        std::fill(block + std::size_t{last} * cells_wide_,
-                  block + std::size_t{last} * cells_wide_ + last + 1, state);
+        CellState* bottom = CellRow(y + 2 * last) + column;
+        std::fill(bottom, bottom + last + 1, state);
         if (decoding_) {
             codes_->push_back(code);
         } else {
@@ -252,8 +263,10 @@ private:
 
     PlaneLayout layout_;
     std::uint32_t cells_wide_;
-    std::uint32_t cells_high_;
-    std::vector<CellState> cells_;
+    // Twice a row of top blocks' cell rows: room for the row above, and a
+    // mask in place of a division.
+    std::uint32_t ring_mask_;
+    std::vector<CellState, Uninitialised<CellState>> cells_;
     Io* io_ = nullptr;
     std::vector<RangeCode>* codes_ = nullptr;
     bool decoding_ = false;

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "fif/parallel.h"
 
 #ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-#ifdef __linux__
-#include <sys/mman.h>
+#include <immintrin.h>
 #endif
 
 namespace fif {
@@ -19,33 +17,6 @@ namespace {
 // Work is cut into pieces of a fixed size, never by the thread count.
 constexpr std::size_t kRangesPerTask = 2048;
 constexpr std::size_t kRowsPerTask = 32;
-
-constexpr std::size_t kLargePage = std::size_t{2} << 20;
-constexpr std::size_t kLargeBlock = 2 * kLargePage;
-
-}  // namespace
-
-void* AllocateSamples(std::size_t bytes) {
-    if (bytes < kLargeBlock) {
-        return ::operator new(bytes);
-    }
-    void* p = ::operator new (bytes, std::align_val_t{kLargePage});
-#ifdef MADV_HUGEPAGE
-    // Only a hint: where it is refused the pages are small, nothing worse.
-    madvise(p, bytes, MADV_HUGEPAGE);
-#endif
-    return p;
-}
-
-void FreeSamples(void* p, std::size_t bytes) {
-    if (bytes < kLargeBlock) {
-        ::operator delete(p);
-    } else {
-        ::operator delete (p, std::align_val_t{kLargePage});
-    }
-}
-
-namespace {
 
 // A range block placed at one scale, with where each of its columns and rows
 // reads the source: sample (i, j) reads source[rows[j] + cols[i]].
@@ -124,6 +95,8 @@ public:
               const Source& source, int threads)
         : width_(s.MapX(layout.padded_width)), height_(s.MapY(layout.padded_height)) {
         std::uint32_t entries = 0;
+        ranges_.reserve(codes.size());
+        drawn_.reserve(codes.size());
         for (std::size_t k = 0; k < codes.size(); ++k) {
             const RangeCode& c = codes[k];
             const std::uint32_t n = 1u << c.log;
@@ -394,6 +367,63 @@ void MapRange(const PlacedRange& r, const std::uint32_t* cols, const float* sour
     }
 }
 
+#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+#define FIF_WIDE_MAPS 1
+
+// Eight samples of a row read by a range, from column i on.
+template <int Run>
+__attribute__((target("avx2"), always_inline)) inline __m256 Load8(const float* b,
+                                                                   const std::uint32_t* cols,
+                                                                   std::uint32_t i) {
+    if constexpr (Run == 1) {
+        return _mm256_loadu_ps(b + cols[0] + i);
+    } else if constexpr (Run == -1) {
+        const __m256 v = _mm256_loadu_ps(b + cols[0] - i - 7);
+        return _mm256_permutevar8x32_ps(v, _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0));
+    } else {
+        return _mm256_setr_ps(b[cols[i]], b[cols[i + 1]], b[cols[i + 2]], b[cols[i + 3]],
+                              b[cols[i + 4]], b[cols[i + 5]], b[cols[i + 6]], b[cols[i + 7]]);
+    }
+}
+
+// MapRange where the processor has 256-bit lanes: the rows written eight
+// samples at a time, each with the operations MapRow gives it; the domain
+// mean summed as MapRange sums it. The same samples either way.
+template <int Run>
+__attribute__((target("avx2"))) void MapRangeWide(const PlacedRange& r, const std::uint32_t* cols,
+                                                  const float* source, float* out,
+                                                  std::uint32_t width) {
+    const std::uint32_t* rows = cols + r.w;
+    float sum = 0;
+    for (std::uint32_t j = 0; j < r.h; ++j) {
+        sum += GatherSum<Run>(source + rows[j], cols, r.w);
+    }
+    const float domain_mean = sum / static_cast<float>(std::size_t{r.w} * r.h);
+    const float offset = r.mean - r.scale * domain_mean;
+    const __m256 vs = _mm256_set1_ps(r.scale);
+    const __m256 vo = _mm256_set1_ps(offset);
+    const __m256 lo = _mm256_setzero_ps();
+    const __m256 hi = _mm256_set1_ps(255.0f);
+    for (std::uint32_t j = 0; j < r.h; ++j) {
+        const float* b = source + rows[j];
+        float* o = out + std::size_t{j} * width;
+        std::uint32_t i = 0;
+        for (; i + 8 <= r.w; i += 8) {
+            const __m256 v = Load8<Run>(b, cols, i);
+            _mm256_storeu_ps(
+                o + i,
+                _mm256_min_ps(_mm256_max_ps(_mm256_add_ps(_mm256_mul_ps(v, vs), vo), lo), hi));
+        }
+        if (i < r.w) {
+            // A run's table holds its first column only.
+            const std::uint32_t first =
+                cols[0] + static_cast<std::uint32_t>(Run * static_cast<int>(i));
+            MapRow<Run>(b, Run == 0 ? cols + i : &first, o + i, r.w - i, r.scale, offset);
+        }
+    }
+}
+#endif
+
 // One application of the maps, reading `source` (laid out as the placement's
 // source says) and writing every mapped range of `raster`.
 // Ranges cover disjoint rectangles and read only the source, so they can be
@@ -402,6 +432,9 @@ void Apply(const Placement& place, Span span, const float* source, const Target&
            int threads) {
     const std::uint32_t* tables = place.tables();
     const auto& ranges = place.ranges();
+#ifdef FIF_WIDE_MAPS
+    static const bool wide = __builtin_cpu_supports("avx2");
+#endif
     ParallelFor(span.end - span.begin, threads, kRangesPerTask,
                 [&](std::size_t begin, std::size_t end) {
                     for (std::size_t k = span.begin + begin; k < span.begin + end; ++k) {
@@ -411,6 +444,18 @@ void Apply(const Placement& place, Span span, const float* source, const Target&
                         }
                         const std::uint32_t* cols = tables + r.table;
                         float* out = target.At(r.x0, r.y0);
+#ifdef FIF_WIDE_MAPS
+                        if (wide && r.w >= 8) {
+                            if (r.run == 1) {
+                                MapRangeWide<1>(r, cols, source, out, target.width);
+                            } else if (r.run == -1) {
+                                MapRangeWide<-1>(r, cols, source, out, target.width);
+                            } else {
+                                MapRangeWide<0>(r, cols, source, out, target.width);
+                            }
+                            continue;
+                        }
+#endif
                         if (r.run == 1) {
                             MapRange<1>(r, cols, source, out, target.width);
                         } else if (r.run == -1) {
@@ -490,7 +535,34 @@ void Deblock(const Target& target, std::uint32_t height, std::size_t count, Rect
         }
         if (y0 >= 2 && y0 + 1 < h) {
             const std::ptrdiff_t stride = w;
-            for (std::uint32_t x = x0; x < x1; ++x) {
+            std::uint32_t x = x0;
+#ifdef __SSE2__
+            // Four columns at a time, each as soften does it.
+            const __m128 vlimit = _mm_set1_ps(limit);
+            const __m128 sign = _mm_set1_ps(-0.0f);
+            for (; x + 4 <= x1; x += 4) {
+                float* q0p = target.At(x, y0);
+                float* p1p = q0p - 2 * stride;
+                float* p0p = q0p - stride;
+                float* q1p = q0p + stride;
+                const __m128 p1 = _mm_loadu_ps(p1p);
+                const __m128 p0 = _mm_loadu_ps(p0p);
+                const __m128 q0 = _mm_loadu_ps(q0p);
+                const __m128 q1 = _mm_loadu_ps(q1p);
+                const __m128 d = _mm_sub_ps(q0, p0);
+                const __m128 on = _mm_cmplt_ps(_mm_andnot_ps(sign, d), vlimit);
+                const __m128 eighth = _mm_mul_ps(d, _mm_set1_ps(0.125f));
+                const __m128 quarter = _mm_mul_ps(d, _mm_set1_ps(0.25f));
+                auto pick = [on](__m128 changed, __m128 kept) {
+                    return _mm_or_ps(_mm_and_ps(on, changed), _mm_andnot_ps(on, kept));
+                };
+                _mm_storeu_ps(p1p, pick(_mm_add_ps(p1, eighth), p1));
+                _mm_storeu_ps(p0p, pick(_mm_add_ps(p0, quarter), p0));
+                _mm_storeu_ps(q0p, pick(_mm_sub_ps(q0, quarter), q0));
+                _mm_storeu_ps(q1p, pick(_mm_sub_ps(q1, eighth), q1));
+            }
+#endif
+            for (; x < x1; ++x) {
                 float* col = target.At(x, y0);
                 soften(col[-2 * stride], col[-stride], col[0], col[stride]);
             }
@@ -588,71 +660,162 @@ Raster RenderPlane(const PlaneLayout& layout, const std::vector<RangeCode>& code
     return DrawLevels(layout, codes, scale, scratch, control, 0).raster;
 }
 
-bool RenderPlaneRows(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
-                     const Scale& scale, int deblock, RenderScratch& scratch,
-                     const RenderControl& control, const RowSink& sink) {
-    Drawn drawn = DrawLevels(layout, codes, scale, scratch, control, 1);
-    if (drawn.raster.pixels.empty()) {
+struct PlaneBands::State {
+    const PlaneLayout& layout;
+    const std::vector<RangeCode>& codes;
+    Scale scale;
+    int deblock;
+    RenderControl control;
+    RenderScratch scratch;
+    Drawn drawn;
+    std::optional<Placement> place;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint32_t top = 0;    // Side of a top block in plane samples.
+    std::uint32_t bands = 0;  // Rows of top blocks.
+    std::uint32_t band = 0;   // Next to draw.
+    std::size_t range = 0;    // Next placed range.
+    std::uint32_t base = 0;   // Row at the start of the buffer.
+    std::uint32_t drawn_to = 0;
+    std::uint32_t ready = 0;
+
+    std::uint32_t BandStart(std::uint32_t t) const {
+        return std::min(scale.MapY(std::uint64_t{t} * top), height);
+    }
+};
+
+// A band's deblocking reaches this many rows above it.
+constexpr std::uint32_t kKept = 2;
+// Rows a reader may hold below those not yet final, beyond which the buffer
+// grows.
+constexpr std::uint32_t kWindow = 4;
+
+PlaneBands::PlaneBands(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
+                       const Scale& scale, int deblock, const RenderControl& control)
+    : state_(new State{layout, codes, scale, deblock, control, {}, {}, {}}) {}
+
+PlaneBands::~PlaneBands() = default;
+
+bool PlaneBands::Start() {
+    State& s = *state_;
+    s.drawn = DrawLevels(s.layout, s.codes, s.scale, s.scratch, s.control, 1);
+    if (s.drawn.raster.pixels.empty()) {
         return false;
     }
-    if (drawn.level == 0) {
-        DeblockPlane(drawn.raster, codes, scale, deblock);
-        sink(0, drawn.raster.height, drawn.raster.pixels.data(), drawn.raster.width);
+    if (s.drawn.level == 0) {
+        DeblockPlane(s.drawn.raster, s.codes, s.scale, s.deblock);
+        s.width = s.drawn.raster.width;
+        s.height = s.ready = s.drawn_to = s.drawn.raster.height;
         return true;
     }
-    const Raster& previous = drawn.raster;
-    const Placement place(layout, codes, scale,
-                          Source{Halved(scale, 1), previous.width, previous.height, false},
-                          control.threads);
-    const std::uint32_t width = place.width();
-    const std::uint32_t height = place.height();
-    // Codes come a row of top blocks after another, and a row's ranges, with
-    // the two rows above its blocks that their deblocking reaches, are all
-    // its drawing touches: once the next row of top blocks is drawn, all but
-    // its last two rows are done.
-    const std::uint32_t top = 1u << layout.max_log;
-    const std::uint32_t bands = (layout.padded_height + top - 1) / top;
-    auto band_start = [&](std::uint32_t t) {
-        return std::min(scale.MapY(std::uint64_t{t} * top), height);
-    };
+    const Raster& previous = s.drawn.raster;
+    s.place.emplace(s.layout, s.codes, s.scale,
+                    Source{Halved(s.scale, 1), previous.width, previous.height, false},
+                    s.control.threads);
+    s.width = s.place->width();
+    s.height = s.place->height();
+    s.top = 1u << s.layout.max_log;
+    s.bands = (s.layout.padded_height + s.top - 1) / s.top;
     std::uint32_t tallest = 0;
-    for (std::uint32_t t = 0; t < bands; ++t) {
-        tallest = std::max(tallest, band_start(t + 1) - band_start(t));
+    for (std::uint32_t t = 0; t < s.bands; ++t) {
+        tallest = std::max(tallest, s.BandStart(t + 1) - s.BandStart(t));
     }
-    constexpr std::uint32_t kKept = 2;
-    Samples& rows = scratch.box;
-    rows.clear();
-    rows.resize(std::size_t{tallest + kKept} * width);
-    std::uint32_t done = 0;  // Rows handed on.
-    std::size_t range = 0;   // Next placed range.
-    for (std::uint32_t t = 0; t < bands; ++t) {
-        if (control.Cancelled()) {
+    s.scratch.box.clear();
+    s.scratch.box.resize(std::size_t{tallest + kKept + kWindow} * s.width);
+    return true;
+}
+
+std::uint32_t PlaneBands::width() const {
+    return state_->width;
+}
+
+std::uint32_t PlaneBands::height() const {
+    return state_->height;
+}
+
+std::uint32_t PlaneBands::ready() const {
+    return state_->ready;
+}
+
+const float* PlaneBands::Row(std::uint32_t y) const {
+    const State& s = *state_;
+    const Samples& rows = s.place ? s.scratch.box : s.drawn.raster.pixels;
+    return rows.data() + std::size_t{y - s.base} * s.width;
+}
+
+// Codes come a row of top blocks after another, and a row's ranges, with the
+// two rows above its blocks that their deblocking reaches, are all its
+// drawing touches: once the next row of top blocks is drawn, all but its
+// last two rows are final.
+bool PlaneBands::DrawBand(std::uint32_t keep) {
+    State& s = *state_;
+    if (s.band >= s.bands) {
+        return true;
+    }
+    if (s.control.Cancelled()) {
+        return false;
+    }
+    const std::uint32_t width = s.width;
+    const std::uint32_t y1 = s.BandStart(s.band + 1);
+    Samples& rows = s.scratch.box;
+    if (std::size_t{y1 - s.base} * width > rows.size()) {
+        // Rows the reader let go of, and none that a later band may still
+        // soften, leave the buffer.
+        const std::uint32_t base = std::max(s.base, std::min(keep, s.ready));
+        std::copy(rows.begin() + std::size_t{base - s.base} * width,
+                  rows.begin() + std::size_t{s.drawn_to - s.base} * width, rows.begin());
+        s.base = base;
+        if (std::size_t{y1 - s.base} * width > rows.size()) {
+            rows.resize(std::size_t{y1 - s.base} * width);
+        }
+    }
+    const Placement& place = *s.place;
+    const Target target{rows.data(), width, s.base};
+    const std::size_t first_range = s.range;
+    while (s.range < place.ranges().size() && s.codes[place.code(s.range)].y / s.top == s.band) {
+        ++s.range;
+    }
+    const Span span{first_range, s.range};
+    PaintMeans(place, span, target, true, s.control.threads);
+    Apply(place, span, s.drawn.raster.pixels.data(), target, s.control.threads);
+    // The ranges left out cover nothing, so they would soften nothing.
+    Deblock(
+        target, s.height, s.range - first_range,
+        [&](std::size_t k) {
+            const PlacedRange& r = place.ranges()[first_range + k];
+            return Rect{r.x0, r.y0, r.x0 + r.w, r.y0 + r.h};
+        },
+        s.deblock);
+    ++s.band;
+    s.drawn_to = y1;
+    s.ready = s.band == s.bands ? y1 : std::max(s.ready, y1 > kKept ? y1 - kKept : 0);
+    return true;
+}
+
+bool PlaneBands::Need(std::uint32_t from, std::uint32_t to) {
+    while (state_->ready < to && state_->band < state_->bands) {
+        if (!DrawBand(from)) {
             return false;
         }
-        const std::uint32_t y1 = band_start(t + 1);
-        // The buffer starts with the rows above not yet handed on.
-        const Target target{rows.data(), width, done};
-        const std::size_t first_range = range;
-        while (range < place.ranges().size() && codes[place.code(range)].y / top == t) {
-            ++range;
+    }
+    return true;
+}
+
+bool RenderPlaneRows(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
+                     const Scale& scale, int deblock, const RenderControl& control,
+                     const RowSink& sink) {
+    PlaneBands bands(layout, codes, scale, deblock, control);
+    if (!bands.Start()) {
+        return false;
+    }
+    std::uint32_t done = 0;  // Rows handed on.
+    while (done < bands.height()) {
+        if (!bands.DrawBand(done)) {
+            return false;
         }
-        const Span span{first_range, range};
-        PaintMeans(place, span, target, true, control.threads);
-        Apply(place, span, previous.pixels.data(), target, control.threads);
-        // The ranges left out cover nothing, so they would soften nothing.
-        Deblock(
-            target, height, range - first_range,
-            [&](std::size_t k) {
-                const PlacedRange& r = place.ranges()[first_range + k];
-                return Rect{r.x0, r.y0, r.x0 + r.w, r.y0 + r.h};
-            },
-            deblock);
-        const std::uint32_t ready =
-            t + 1 == bands ? y1 : std::max(done, y1 > kKept ? y1 - kKept : 0);
+        const std::uint32_t ready = bands.ready();
         if (ready > done) {
-            sink(done, ready - done, rows.data(), width);
-            std::copy(rows.begin() + std::size_t{ready - done} * width,
-                      rows.begin() + std::size_t{y1 - done} * width, rows.begin());
+            sink(done, ready - done, bands.Row(done), bands.width());
             done = ready;
         }
     }

@@ -9,49 +9,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <new>
-#include <utility>
 #include <vector>
 
 #include "fif/plane_syntax.h"
+#include "fif/samples.h"
 
 namespace fif {
-
-// Memory for samples. Large blocks are asked for in large pages where the
-// system offers them: a drawing touches every page once, and on small pages
-// that first touch costs more than the drawing.
-void* AllocateSamples(std::size_t bytes);
-void FreeSamples(void* p, std::size_t bytes);
-
-// Leaves new samples unset on resize: every sample of a raster is written
-// before it is read, and a fill first would touch each page twice.
-template <class T>
-struct Uninitialised : std::allocator<T> {
-    template <class U>
-    struct rebind {
-        using other = Uninitialised<U>;
-    };
-    Uninitialised() = default;
-    template <class U>
-    Uninitialised(const Uninitialised<U>&) {}
-    T* allocate(std::size_t n) {
-        if (n > SIZE_MAX / sizeof(T)) {
-            throw std::bad_alloc();
-        }
-        return static_cast<T*>(AllocateSamples(n * sizeof(T)));
-    }
-    void deallocate(T* p, std::size_t n) { FreeSamples(p, n * sizeof(T)); }
-    template <class U>
-    void construct(U* p) {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
-};
-
-using Samples = std::vector<float, Uninitialised<float>>;
 
 struct Raster {
     std::uint32_t width = 0;
@@ -112,18 +75,53 @@ Raster RenderPlane(const PlaneLayout& layout, const std::vector<RangeCode>& code
 Raster RenderPlane(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
                    const Scale& scale);
 
+// The plane as RenderPlane draws it and then DeblockPlane softens it, drawn
+// band by band into a buffer a few rows high instead of kept whole: each row
+// of top blocks is drawn when a reader needs its rows, which are read while
+// they are still in the cache.
+class PlaneBands {
+public:
+    // The references must outlive the object.
+    PlaneBands(const PlaneLayout& layout, const std::vector<RangeCode>& codes, const Scale& scale,
+               int deblock, const RenderControl& control);
+    ~PlaneBands();
+    PlaneBands(const PlaneBands&) = delete;
+    PlaneBands& operator=(const PlaneBands&) = delete;
+
+    // Draws the levels below the asked scale; false when cancelled or when
+    // there is nothing to draw.
+    bool Start();
+    // The raster at the asked scale.
+    std::uint32_t width() const;
+    std::uint32_t height() const;
+    // Rows below this are final.
+    std::uint32_t ready() const;
+    // Draws the next row of top blocks, if any; rows below keep may leave
+    // the buffer. False when cancelled.
+    bool DrawBand(std::uint32_t keep);
+    // Draws until rows below to are final (to at most height()); rows below
+    // from may leave the buffer. False when cancelled.
+    bool Need(std::uint32_t from, std::uint32_t to);
+    // A final row still kept: from the last from or keep up to ready(); valid
+    // until the next DrawBand or Need, and rows of one call lie one after the
+    // other.
+    const float* Row(std::uint32_t y) const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
 // Rows count rows of a raster from row y on, each width samples, handed on
 // in order; they are valid only during the call.
 using RowSink = std::function<void(std::uint32_t y, std::uint32_t count, const float* rows,
                                    std::uint32_t width)>;
 
-// The plane as RenderPlane draws it and then DeblockPlane softens it, handed
-// to sink band by band instead of kept whole: the rows of the asked scale
-// are drawn into a buffer a few rows high, and each leaves it done, while it
-// is still in the cache. False when cancelled.
+// A PlaneBands' rows handed to sink as they become final. False when
+// cancelled or when there is nothing to draw.
 bool RenderPlaneRows(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
-                     const Scale& scale, int deblock, RenderScratch& scratch,
-                     const RenderControl& control, const RowSink& sink);
+                     const Scale& scale, int deblock, const RenderControl& control,
+                     const RowSink& sink);
 
 // Softens the steps at range block edges of a raster drawn at scale; 0 does
 // nothing, kMaxDeblock the most.

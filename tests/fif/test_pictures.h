@@ -37,8 +37,8 @@ inline std::vector<std::uint8_t> MakePicture(std::uint32_t w, std::uint32_t h, i
 }
 
 // PSNR of the luma of an RGB decode against a grey or RGB original.
-inline double LumaPsnr(const std::vector<std::uint8_t>& original, int channels,
-                       const std::vector<std::uint8_t>& rgb) {
+inline double LumaPsnr(std::span<const std::uint8_t> original, int channels,
+                       std::span<const std::uint8_t> rgb) {
     double error = 0;
     const std::size_t count = rgb.size() / 3;
     auto luma = [](const std::uint8_t* p) { return 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]; };
