@@ -49,6 +49,18 @@ void FillWholeSurface(HDC dc) {
     FillRect(dc, &whole, BackgroundBrush());
 }
 
+// The picture covers its placement whole; only the band round it needs the
+// background, and a screen-sized fill under it would write every pixel twice.
+void FillAround(HDC dc, int x, int y, int w, int h) {
+    const RECT strips[] = {{0, 0, Engine.ScreenWidth, y},
+                           {0, y + h, Engine.ScreenWidth, Engine.ScreenHeight},
+                           {0, y, x, y + h},
+                           {x + w, y, Engine.ScreenWidth, y + h}};
+    for (const RECT& strip : strips)
+        if (strip.right > strip.left && strip.bottom > strip.top)
+            FillRect(dc, &strip, BackgroundBrush());
+}
+
 void SelectAndRealize(HDC dc) {
     if (Engine.PicturePalette != 0) {
         SelectPalette(dc, Engine.PicturePalette, FALSE);
@@ -85,6 +97,12 @@ void SettleEffect(Effect& current_effect) {
         current_effect = RandomEffectDraw::Avoiding(PreviousEffect, EarlierEffect);
 }
 
+// A picture that could not be drawn leaves the background, as a whole fill did.
+void FillPlacement(HDC dc, const Placement& at) {
+    const RECT box{at.x, at.y, at.x + at.w, at.y + at.h};
+    FillRect(dc, &box, BackgroundBrush());
+}
+
 }  // namespace
 
 void FitToScreen(int& w, int& h) {
@@ -106,10 +124,11 @@ int DrawFractalPicture(HDC screen) {
     const HDC dc = Engine.SourceSurface.dc;
     SelectAndRealize(dc);
     const Placement at = PlaceOnScreen(dib.width, dib.height);
-    FillWholeSurface(dc);
+    FillAround(dc, at.x, at.y, at.w, at.h);
     SetStretchBltMode(dc, COLORONCOLOR);
-    win16::gdi::StretchPackedDib(dc, at.x, at.y, at.w, at.h, 0, 0, dib.width, dib.height, dib.info,
-                                 dib.size, DIB_RGB_COLORS, SRCCOPY);
+    if (win16::gdi::StretchPackedDib(dc, at.x, at.y, at.w, at.h, 0, 0, dib.width, dib.height,
+                                     dib.info, dib.size, DIB_RGB_COLORS, SRCCOPY) == 0)
+        FillPlacement(dc, at);
     GlobalUnlock(block);
     GlobalFree(block);
     Pending.handle = 0;
@@ -128,10 +147,11 @@ int DrawBitmapPicture(HDC screen) {
     SelectAndRealize(dc);
     SelectAndRealize(picture.Dc());
     const Placement at = PlaceOnScreen(info.bmWidth, info.bmHeight);
-    FillWholeSurface(dc);
+    FillAround(dc, at.x, at.y, at.w, at.h);
     SetStretchBltMode(dc, COLORONCOLOR);
-    StretchBlt(dc, at.x, at.y, at.w, at.h, picture.Dc(), 0, 0, info.bmWidth, info.bmHeight,
-               SRCCOPY);
+    if (!StretchBlt(dc, at.x, at.y, at.w, at.h, picture.Dc(), 0, 0, info.bmWidth, info.bmHeight,
+                    SRCCOPY))
+        FillPlacement(dc, at);
     return ResultOk;
 }
 

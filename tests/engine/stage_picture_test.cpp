@@ -69,16 +69,21 @@ TEST_F(StagePictureTest, FitsWithoutEnlargingAndCentres) {
         {320, 200, 160, 140, 320, 200},
         {640, 480, 0, 0, 640, 480},
     };
-    for (const bool fractal : {false, true}) {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(testing::Message() << c.w0 << "x" << c.h0 << (fractal ? " FIF" : ""));
-            // A .FIF name goes through the DIB decoder, which reads any content.
-            const std::string name = std::to_string(c.w0) + (fractal ? ".fif" : ".png");
-            ASSERT_EQ(ReadAndStage(WritePicture(name, c.w0, c.h0, 0xCC3311) + ",ストレート"), 0);
-            EXPECT_EQ(Pending.handle, 0) << "staging consumes the pending picture";
-            ExpectPictureAt(c.x, c.y, c.w, c.h, 0xCC3311);
+    // On white, a band left unfilled shows as the fresh bitmap's black.
+    for (const std::int16_t black : {1, 0})
+        for (const bool fractal : {false, true}) {
+            for (const auto& c : cases) {
+                BlackBackground = black;
+                SCOPED_TRACE(testing::Message() << c.w0 << "x" << c.h0 << (fractal ? " FIF" : "")
+                                                << (black != 0 ? " on black" : " on white"));
+                // A .FIF name goes through the DIB decoder, which reads any content.
+                const std::string name = std::to_string(c.w0) + (fractal ? ".fif" : ".png");
+                ASSERT_EQ(ReadAndStage(WritePicture(name, c.w0, c.h0, 0xCC3311) + ",ストレート"),
+                          0);
+                EXPECT_EQ(Pending.handle, 0) << "staging consumes the pending picture";
+                ExpectPictureAt(c.x, c.y, c.w, c.h, 0xCC3311);
+            }
         }
-    }
 }
 
 TEST(FitToScreen, KeepsFullSizesOfHugePictures) {
