@@ -1,6 +1,6 @@
 #pragma once
 
-// The Qt side of a window handle, for this layer's tests.
+// The Qt side of a window handle, for this layer and its tests.
 
 #include <QWindow>
 

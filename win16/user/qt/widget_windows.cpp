@@ -16,6 +16,7 @@
 #include "win16/user/dialog.h"
 #include "win16/user/message_queue.h"
 #include "win16/user/messages.h"
+#include "win16/user/qt/qt_window_of.h"
 #include "win16/user/virtual_keys.h"
 #include "win16/user/window.h"
 #include "win16/user/window_record.h"
@@ -313,12 +314,20 @@ bool WidgetWindows::Shown(HWND window, bool visible) {
     }
     if (DialogWidget* dialog = DialogOf(window)) {
         if (visible) {
-            // The window manager keeps a dialog over its owner.
+            // The window manager keeps a dialog over its owner. A shown plain
+            // window counts too: a full-screen one stays in a layer above
+            // every window not known as its own, so a dialog left out is
+            // mapped and takes keys but is never seen.
             const WindowRecord* record = LookupWindow(window);
-            if (DialogWidget* owner = record ? DialogOf(record->owner) : nullptr) {
+            const HWND owner_window = record != nullptr ? record->owner : 0;
+            if (DialogWidget* owner = DialogOf(owner_window)) {
                 dialog->winId();
                 owner->winId();
                 dialog->windowHandle()->setTransientParent(owner->windowHandle());
+            } else if (QWindow* shown = owner_window != 0 ? QtWindowOf(owner_window) : nullptr;
+                       shown != nullptr && shown->isVisible()) {
+                dialog->winId();
+                dialog->windowHandle()->setTransientParent(shown);
             }
             dialog->ShowPlaced();
         } else {
