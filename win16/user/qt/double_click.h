@@ -1,13 +1,12 @@
 #pragma once
 
-// Which presses make double-clicks. Qt's own detection cannot be relied on
-// for controls: their presses are taken from the widgets and replayed later,
-// and the replayed events upset what Qt remembers of the last press. So the
-// layer judges each real press itself, as Windows does: the second press of
-// a button on the same window, within the double-click time of the first and
-// inside the double-click rectangle centred on it (less than half its
-// size away). The press after a
-// double-click starts a new pair.
+// Which presses make double-clicks. A control's presses are taken from its
+// widget and replayed later as events of our own making, and under a real
+// window system Qt then tells no double-click; so the layer judges each real
+// press itself, as Windows does: the second press of a button on the same
+// window, within the double-click time of the first and inside the
+// double-click rectangle centred on it (less than half its size away). The
+// press after a double-click starts a new pair.
 
 #include <QPoint>
 #include <Qt>
