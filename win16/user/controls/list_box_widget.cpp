@@ -1,5 +1,6 @@
 #include "win16/user/controls/list_box_widget.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextOption>
@@ -31,6 +32,22 @@ QAbstractItemView::SelectionMode ModeOf(DWORD style) {
     return QAbstractItemView::SingleSelection;
 }
 
+bool MovesCaret(int key) {
+    switch (key) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 ListBoxWidget::ListBoxWidget(HWND window, DWORD style)
@@ -53,6 +70,16 @@ ListBoxWidget::ListBoxWidget(HWND window, DWORD style)
                                      : Qt::ScrollBarAlwaysOff);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+}
+
+// A single-selection list selects the row its caret moves to. Qt selects only
+// when the caret changes rows, so Home or Up on the caret's own row would
+// leave a list with nothing selected still without a selection.
+void ListBoxWidget::keyPressEvent(QKeyEvent* event) {
+    QListWidget::keyPressEvent(event);
+    if (selectionMode() == QAbstractItemView::SingleSelection && MovesCaret(event->key()) &&
+        currentIndex().isValid() && !selectionModel()->isSelected(currentIndex()))
+        selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
 }
 
 void ListBoxWidget::SetRowHeight(int height) {

@@ -34,6 +34,9 @@ public:
     // Draws the rows in rect (client device pixels) again now.
     void RepaintRows(const RECT* rect);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     HWND window_;
     bool owner_drawn_;

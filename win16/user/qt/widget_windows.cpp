@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QWindow>
 #include <cmath>
 #include <string>
@@ -210,25 +211,20 @@ protected:
             case QEvent::KeyRelease:
                 owner_.Input().Key(window, *static_cast<QKeyEvent*>(event));
                 return true;
+            case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick: {
                 auto* mouse = static_cast<QMouseEvent*>(event);
-                if (TakesDoubleClicks(window, *mouse))
-                    owner_.PostDoubleClick(
-                        window,
-                        control->mapFromGlobal(mouse->globalPosition()) - ClientInset(*control),
-                        MouseKeysOf(*mouse), control->devicePixelRatioF());
+                // A press that Qt follows with its double-click event is that
+                // event.
+                if (mouse->type() == QEvent::MouseButtonPress &&
+                    (mouse->flags() & Qt::MouseEventCreatedDoubleClick))
+                    return true;
+                owner_.Pressed(window, *control, *mouse);
                 return true;
             }
             case QEvent::MouseMove:
-            case QEvent::MouseButtonPress:
             case QEvent::MouseButtonRelease: {
                 auto* mouse = static_cast<QMouseEvent*>(event);
-                // The second press of a double-click is the WM_LBUTTONDBLCLK
-                // that follows it.
-                if (mouse->type() == QEvent::MouseButtonPress &&
-                    (mouse->flags() & Qt::MouseEventCreatedDoubleClick) &&
-                    TakesDoubleClicks(window, *mouse))
-                    return true;
                 const QPointF local =
                     control->mapFromGlobal(mouse->globalPosition()) - ClientInset(*control);
                 const QMouseEvent moved(mouse->type(), local, mouse->scenePosition(),
@@ -259,7 +255,10 @@ private:
 };
 
 WidgetWindows::WidgetWindows(InputTranslator& input, std::function<void()> noted)
-    : input_(input), noted_(std::move(noted)), filter_(std::make_unique<InputFilter>(*this)) {
+    : input_(input),
+      noted_(std::move(noted)),
+      filter_(std::make_unique<InputFilter>(*this)),
+      clicks_(QGuiApplication::styleHints()->mouseDoubleClickInterval()) {
     TheCurrent() = this;
 }
 
@@ -512,13 +511,31 @@ void WidgetWindows::PlaceControl(HWND window, QWidget& widget) {
                                   static_cast<int>(std::lround(border.height() * ratio))};
 }
 
-void WidgetWindows::PostDoubleClick(HWND window, QPointF at, WPARAM keys, qreal ratio) {
-    const int x = static_cast<int>(std::floor(at.x() * ratio));
-    const int y = static_cast<int>(std::floor(at.y() * ratio));
-    if (PostMouseMessage(window, WM_LBUTTONDBLCLK, keys | MK_LBUTTON,
-                         MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y))) &&
-        noted_)
-        noted_();
+void WidgetWindows::Pressed(HWND window, const QWidget& control, const QMouseEvent& press) {
+    const qreal ratio = control.devicePixelRatioF();
+    const QPointF local = control.mapFromGlobal(press.globalPosition()) - ClientInset(control);
+    const QPoint screen = (press.globalPosition() * ratio).toPoint();
+    // Qt's double-click event is a second press it judged so itself (a
+    // test's, or the window system's).
+    bool doubled = press.type() == QEvent::MouseButtonDblClick;
+    if (doubled)
+        clicks_.Doubled();
+    else
+        doubled = clicks_.Press(window, press.button(), press.timestamp(), screen);
+    if (doubled && TakesDoubleClicks(window, press)) {
+        const int x = static_cast<int>(std::floor(local.x() * ratio));
+        const int y = static_cast<int>(std::floor(local.y() * ratio));
+        PostMouseMessage(window, WM_LBUTTONDBLCLK, MouseKeysOf(press) | MK_LBUTTON,
+                         MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y)));
+        if (noted_)
+            noted_();
+        return;
+    }
+    // Any other class sees the second press as a press.
+    const QMouseEvent moved(QEvent::MouseButtonPress, local, press.scenePosition(),
+                            press.globalPosition(), press.button(),
+                            press.buttons() | press.button(), press.modifiers());
+    input_.Mouse(window, moved, ratio);
 }
 
 bool WidgetWindows::ReplayInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

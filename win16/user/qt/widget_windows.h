@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "win16/user/qt/dialog_widget.h"
+#include "win16/user/qt/double_click.h"
 #include "win16/user/qt/qt_input.h"
 
 namespace win16::user::qt {
@@ -69,9 +70,10 @@ public:
     int PauseReplay() { return std::exchange(replaying_, 0); }
     void ResumeReplay(int count) { replaying_ = count; }
     InputTranslator& Input() { return input_; }
-    // WM_LBUTTONDBLCLK to the control, at a place in its widget's logical
-    // pixels; Qt's double-click event has no message of its own.
-    void PostDoubleClick(HWND window, QPointF at, WPARAM keys, qreal ratio);
+    // A real press (or Qt's double-click event) on control window, whose
+    // widget is control: WM_xBUTTONDOWN, or WM_LBUTTONDBLCLK where it is the
+    // second of a double-click and the window's class takes them.
+    void Pressed(HWND window, const QWidget& control, const QMouseEvent& press);
 
 private:
     class InputFilter;
@@ -84,6 +86,7 @@ private:
     std::map<HWND, std::unique_ptr<DialogWidget>> dialogs_;
     std::map<HWND, QPointer<QWidget>> controls_;
     int replaying_ = 0;
+    DoubleClicks clicks_;
     // The lead byte of a double-byte character whose trail has not come.
     std::map<HWND, unsigned char> lead_bytes_;
 };

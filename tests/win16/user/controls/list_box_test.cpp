@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QTest>
 
 #include "tests/win16/user/controls/dialog_fixture.h"
@@ -331,6 +333,65 @@ TEST_F(ListBoxTest, ADragEndsOnTheListWithThePointerOverTheRowItReached) {
     EXPECT_EQ(drop.row, 4);
     EXPECT_EQ(SelectedItems(), std::vector<short>{1}) << "the drag selected nothing more";
     SetWindowLong(list_, GWL_WNDPROC, FarProcAddress(previous_procedure));
+}
+
+TEST_F(ListBoxTest, ASingleSelectionListSelectsTheCaretRowEvenWhenTheCaretStays) {
+    constexpr int kSingle = 153;
+    for (const char* text : {"a", "b", "c"})
+        AddString(text, kSingle);
+    auto* list = qobject_cast<QListWidget*>(Widget(dialog_, kSingle));
+    SetFocus(GetDlgItem(dialog_, kSingle));
+    struct Case {
+        Qt::Key key;
+        int caret;
+        int selected;
+    };
+    for (const Case c : {Case{Qt::Key_Home, 0, 0}, Case{Qt::Key_Up, 0, 0}, Case{Qt::Key_End, 2, 2},
+                         Case{Qt::Key_Down, 2, 2}, Case{Qt::Key_Up, 2, 1}}) {
+        Send(LB_SETCURSEL, static_cast<WPARAM>(-1), 0, kSingle);
+        Send(LB_SETCARETINDEX, c.caret, 0, kSingle);
+        ASSERT_EQ(Send(LB_GETCURSEL, 0, 0, kSingle), LB_ERR);
+        Commands().clear();
+        QTest::keyClick(list, c.key);
+        Pump(dialog_);
+        EXPECT_EQ(Send(LB_GETCURSEL, 0, 0, kSingle), c.selected) << c.key << " from " << c.caret;
+        EXPECT_EQ(CodesOf(kSingle), std::vector<WORD>{LBN_SELCHANGE}) << c.key;
+    }
+}
+
+// Real presses, as the window system gives them: the layer itself tells the
+// second of a double-click, whatever Qt made of them.
+TEST_F(ListBoxTest, TheSecondOfTwoRealPressesSoonAtOnePlaceIsADoubleClick) {
+    for (const char* text : {"one", "two"})
+        AddString(text);
+    auto* list = qobject_cast<QListWidget*>(Widget(dialog_, kList));
+    QWidget* viewport = list->viewport();
+    const QPoint at = list->visualItemRect(list->item(1)).center();
+    const auto press = [&](ulong time) {
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            event.setTimestamp(time);
+            QApplication::sendEvent(viewport, &event);
+            Pump(dialog_);
+        }
+    };
+    struct Case {
+        std::vector<ulong> times;
+        int double_clicks;
+    };
+    ulong base = 100000;
+    for (const Case& c :
+         {Case{{0, 41}, 1}, Case{{0, 41, 82}, 1}, Case{{0, 41, 82, 123}, 2}, Case{{0, 600}, 0}}) {
+        Commands().clear();
+        for (const ulong time : c.times)
+            press(base + time);
+        base += 10000;
+        const std::vector<WORD> codes = CodesOf(kList);
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), LBN_DBLCLK), c.double_clicks)
+            << c.times.size() << " presses over " << c.times.back() << " ms";
+    }
 }
 
 }  // namespace
