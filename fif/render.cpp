@@ -352,16 +352,23 @@ void MapRow(const float* b, const std::uint32_t* cols, float* o, std::uint32_t n
     }
 }
 
+// The offset that gives the range its mean over the domain it reads.
 template <int Run>
-void MapRange(const PlacedRange& r, const std::uint32_t* cols, const float* source, float* out,
-              std::uint32_t width) {
+inline float RangeOffset(const PlacedRange& r, const std::uint32_t* cols, const float* source) {
     const std::uint32_t* rows = cols + r.w;
     float sum = 0;
     for (std::uint32_t j = 0; j < r.h; ++j) {
         sum += GatherSum<Run>(source + rows[j], cols, r.w);
     }
     const float domain_mean = sum / static_cast<float>(std::size_t{r.w} * r.h);
-    const float offset = r.mean - r.scale * domain_mean;
+    return r.mean - r.scale * domain_mean;
+}
+
+template <int Run>
+void MapRange(const PlacedRange& r, const std::uint32_t* cols, const float* source, float* out,
+              std::uint32_t width) {
+    const std::uint32_t* rows = cols + r.w;
+    const float offset = RangeOffset<Run>(r, cols, source);
     for (std::uint32_t j = 0; j < r.h; ++j) {
         MapRow<Run>(source + rows[j], cols, out + std::size_t{j} * width, r.w, r.scale, offset);
     }
@@ -394,12 +401,7 @@ __attribute__((target("avx2"))) void MapRangeWide(const PlacedRange& r, const st
                                                   const float* source, float* out,
                                                   std::uint32_t width) {
     const std::uint32_t* rows = cols + r.w;
-    float sum = 0;
-    for (std::uint32_t j = 0; j < r.h; ++j) {
-        sum += GatherSum<Run>(source + rows[j], cols, r.w);
-    }
-    const float domain_mean = sum / static_cast<float>(std::size_t{r.w} * r.h);
-    const float offset = r.mean - r.scale * domain_mean;
+    const float offset = RangeOffset<Run>(r, cols, source);
     const __m256 vs = _mm256_set1_ps(r.scale);
     const __m256 vo = _mm256_set1_ps(offset);
     const __m256 lo = _mm256_setzero_ps();

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "win16/kernel/cp932.h"
+#include "win16/kernel/directories.h"
 
 namespace win16::commdlg {
 namespace {
@@ -40,6 +41,16 @@ bool ListDirectory(const std::string& fs_directory, const NamePatterns& patterns
             listing.files.push_back(stored);
     }
     return true;
+}
+
+std::string CurrentDirectory() {
+    const DWORD needed = GetCurrentDirectory(0, nullptr);
+    if (needed == 0)
+        return {};
+    std::string path(needed, '\0');
+    const DWORD length = GetCurrentDirectory(needed, path.data());
+    path.resize(length < needed ? length : 0);
+    return path;
 }
 
 }  // namespace win16::commdlg

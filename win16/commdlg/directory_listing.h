@@ -21,4 +21,8 @@ struct DirectoryListing {
 bool ListDirectory(const std::string& fs_directory, const NamePatterns& patterns,
                    DirectoryListing& listing);
 
+// The program's current directory as the kernel gives it; "" when it cannot
+// be read.
+std::string CurrentDirectory();
+
 }  // namespace win16::commdlg

@@ -3,6 +3,7 @@
 
 #include "win16/commdlg/commdlg.h"
 #include "win16/commdlg/default_template.h"
+#include "win16/commdlg/directory_listing.h"
 #include "win16/commdlg/file_dialog_state.h"
 #include "win16/kernel/directories.h"
 #include "win16/user/dialog.h"
@@ -158,16 +159,6 @@ LPCSTR TemplateOf(const OPENFILENAME& request, HINSTANCE& instance, DWORD& error
         return nullptr;
     }
     return request.lpTemplateName;
-}
-
-std::string CurrentDirectory() {
-    const DWORD needed = GetCurrentDirectory(0, nullptr);
-    if (needed == 0)
-        return {};
-    std::string path(needed, '\0');
-    const DWORD length = GetCurrentDirectory(needed, path.data());
-    path.resize(length < needed ? length : 0);
-    return path;
 }
 
 BOOL Run(OPENFILENAME* request) {

@@ -17,16 +17,6 @@
 namespace win16::commdlg {
 namespace {
 
-std::string CurrentDirectory() {
-    const DWORD needed = GetCurrentDirectory(0, nullptr);
-    if (needed == 0)
-        return {};
-    std::string path(needed, '\0');
-    const DWORD length = GetCurrentDirectory(needed, path.data());
-    path.resize(length < needed ? length : 0);
-    return path;
-}
-
 void AddRow(HWND dialog, int id, UINT message, const std::string& text, WPARAM at = 0) {
     const ScopedFarAddress address(text.c_str());
     SendDlgItemMessage(dialog, id, message, at, address.value());
