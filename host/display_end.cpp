@@ -9,9 +9,11 @@
 namespace host {
 namespace {
 
-// A decode told to stop reads no more of its file; this is the time its
-// thread may need on a loaded machine to get its turn and leave.
-constexpr DWORD kDroppedDecodeWaitMs = 3000;
+// A decode told to stop reads no more of its file, but the reader still
+// finishes the rows of what it read, which on a loaded machine can take a
+// second. The window is gone by now; past this wait the process ends at
+// once rather than be seen to hang on.
+constexpr DWORD kDroppedDecodeWaitMs = 250;
 
 }  // namespace
 

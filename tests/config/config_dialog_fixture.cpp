@@ -97,7 +97,9 @@ void ConfigDialogTest::WhenModal(std::function<void()> step, int delay_ms) {
 }
 
 void ConfigDialogTest::ClickInActive(const QString& text) {
-    QWidget* active = QApplication::activeWindow();
+    // The layer's active window, not Qt's: Qt learns of an activation from
+    // its queue, which a loaded machine may not have reached yet.
+    QWidget* active = Face(GetActiveWindow());
     ASSERT_NE(active, nullptr);
     for (QAbstractButton* button : active->findChildren<QAbstractButton*>()) {
         if (button->text() == text) {

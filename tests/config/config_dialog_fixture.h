@@ -31,7 +31,7 @@ protected:
     // Runs step once the next modal loop is running (a message box, a
     // sub-dialog), from inside that loop.
     static void WhenModal(std::function<void()> step, int delay_ms = 80);
-    // The active top-level widget's button whose text is text, clicked.
+    // The active dialog's button whose text is text, clicked.
     static void ClickInActive(const QString& text);
 
 private:

@@ -30,7 +30,6 @@ namespace {
 
 using test::ExpectSequence;
 using test::kOptional;
-using test::kPosted;
 
 // What the base handling saw: the messages SCREENSAVERPROC passed on.
 test::MessageRecorder passed_on;
@@ -151,11 +150,15 @@ TEST_F(SaverWindowTest, PassesOnWhatItDoesNotEndItself) {
     EXPECT_TRUE(Passed(WM_CREATE));
     passed_on.Clear();
     Pump();
-    // The start comes from the queue and goes on; the erase of the first
-    // paint is the show's own.
-    ExpectSequence(passed_on.Log(),
-                   {{WM_SETCURSOR, kOptional}, {ShowStartMessage, kPosted}, {WM_PAINT, kPosted}},
-                   "the start");
+    // The start and the first paint go on; the erase of that paint is the
+    // show's own. A first decode that outlasts an abort check serves the
+    // paint from inside the start, so their order is the machine's.
+    std::vector<UINT> started;
+    for (const test::Received& got : passed_on.Log())
+        if (got.message != WM_SETCURSOR)
+            started.push_back(got.message);
+    std::sort(started.begin(), started.end());
+    EXPECT_EQ(started, (std::vector<UINT>{WM_PAINT, ShowStartMessage}));
     EXPECT_FALSE(Passed(WM_ERASEBKGND));
     EXPECT_NE(ShowTimer, 0u);
     EXPECT_TRUE(platform::ShowRunning());

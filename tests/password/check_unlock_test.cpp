@@ -8,6 +8,7 @@
 #include "password/password_prompt.h"
 #include "resources/dialog_ids.h"
 #include "tests/password/password_dialog_fixture.h"
+#include "win16/user/qt/widget_windows.h"
 #include "win16/user/user.h"
 
 namespace {
@@ -81,7 +82,7 @@ TEST_F(CheckUnlockTest, ThePromptStaysOverTheRunningShowUntilEscAndClosesNoOther
             Type(IDC_PROMPT_PASSWORD, "x");
             Key(Qt::Key_F4, Qt::AltModifier);
         },
-        [&] { QApplication::activeWindow()->close(); },
+        [&] { win16::user::qt::WidgetWindows::Current()->DialogOf(prompt)->close(); },
         [&] { SendMessage(prompt, WM_SYSCOMMAND, SC_CLOSE, 0); },
         [&] {
             open_after_closes = IsWindowVisible(prompt) && Active() == prompt;

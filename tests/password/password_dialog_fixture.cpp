@@ -97,8 +97,18 @@ std::string PasswordDialogTest::StoredValue() const {
 
 void PasswordDialogTest::Script(std::vector<std::function<void()>> steps) {
     auto shared = std::make_shared<std::vector<std::function<void()>>>(std::move(steps));
-    for (std::size_t i = 0; i < shared->size(); ++i)
-        QTimer::singleShot(int(80 * (i + 1)), [shared, i] { (*shared)[i](); });
+    // Each step 80 ms after the one before has run, never from a fixed start:
+    // a loaded machine may come back to the loop late, and two steps due
+    // together would run before the queue took in what the first one typed.
+    auto next = std::make_shared<std::function<void(std::size_t)>>();
+    *next = [shared, self = std::weak_ptr(next)](std::size_t i) {
+        if (i >= shared->size())
+            return;
+        (*shared)[i]();
+        if (auto step = self.lock())
+            QTimer::singleShot(80, [step, i] { (*step)(i + 1); });
+    };
+    QTimer::singleShot(80, [next] { (*next)(0); });
     // A script that went wrong must not leave a modal loop waiting forever.
     const int generation = ++script_generation;
     QTimer::singleShot(int(80 * (shared->size() + 25)), [generation] {
@@ -136,7 +146,8 @@ void PasswordDialogTest::Key(int qt_key, int modifiers) {
 
 std::vector<QString> PasswordDialogTest::Labels() {
     std::vector<QString> texts;
-    if (QWidget* window = QApplication::activeWindow())
+    // The layer's active window: Qt's may lag behind on a loaded machine.
+    if (QWidget* window = win16::user::qt::WidgetWindows::Current()->DialogOf(GetActiveWindow()))
         for (QLabel* label : window->findChildren<QLabel*>())
             if (!label->text().isEmpty())
                 texts.push_back(label->text());

@@ -74,8 +74,16 @@ int& Ticks() {
     return ticks;
 }
 
+// The program asks to end while its dialog is open, once the other window's
+// timer has come three times inside the dialog's loop.
 void CountTick(HWND, UINT, UINT, DWORD) {
-    ++Ticks();
+    if (++Ticks() == 3)
+        PostQuitMessage(3);
+}
+
+// Ends a loop that serves no timers, so the test fails rather than hangs.
+void QuitAtLast() {
+    PostQuitMessage(3);
 }
 
 TEST_F(DialogTest, TheModalLoopServesTimersAndHandsOnAQuit) {
@@ -87,12 +95,10 @@ TEST_F(DialogTest, TheModalLoopServesTimersAndHandsOnAQuit) {
     const HWND other = CreateWindow("TimerWindow", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
     Ticks() = 0;
     SetTimer(other, 1, 10, CountTick);
-    Extra() = [](HWND, UINT message, WPARAM, LPARAM) {
-        // The program asks to end while its dialog is open.
-        if (message == WM_INITDIALOG)
-            QTimer::singleShot(120, [] { PostQuitMessage(3); });
-        return false;
-    };
+    QTimer last_resort;
+    last_resort.setSingleShot(true);
+    QObject::connect(&last_resort, &QTimer::timeout, QuitAtLast);
+    last_resort.start(10000);
     const int result = DialogBox(kTestModule, MAKEINTRESOURCE(kFormDialog), 0,
                                  reinterpret_cast<FARPROC>(RecordingDialogProc));
     EXPECT_EQ(result, 0) << "no EndDialog";

@@ -21,7 +21,8 @@ using MessageBoxTest = DialogTest;
 // The buttons of the message box that is open now, by their texts.
 std::vector<QAbstractButton*> OpenButtons() {
     std::vector<QAbstractButton*> buttons;
-    QWidget* active = QApplication::activeWindow();
+    // The layer's active window: Qt's may lag behind on a loaded machine.
+    QWidget* active = win16::user::qt::WidgetWindows::Current()->DialogOf(GetActiveWindow());
     if (active == nullptr)
         return buttons;
     for (QAbstractButton* button : active->findChildren<QAbstractButton*>())
