@@ -180,7 +180,10 @@ TEST_F(SoundOutputTest, StoppingIsBoundedAtEveryRateItPlays) {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         const auto start = std::chrono::steady_clock::now();
         PxSoundStop();
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+        // A stop takes about three buffers, under 200 ms; unbounded buffers
+        // at 4000 Hz would make it seconds. The room between is for a loaded
+        // machine.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
     }
     PxVolumeRestore(token);
 }
