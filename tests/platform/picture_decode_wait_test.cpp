@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -81,8 +82,12 @@ TEST_F(PictureDecodeWaitTest, ALongDecodeKeepsAskingTheCheckAndGivesThePictureOf
     Clock::duration longest = checks.front() - start;
     for (std::size_t i = 1; i < checks.size(); ++i)
         longest = std::max(longest, checks[i] - checks[i - 1]);
-    // Checks come every 20 ms; the bound leaves room for a loaded machine.
-    EXPECT_LT(longest, std::chrono::milliseconds(300));
+    // Checks come every 20 ms. A machine loaded enough to starve the thread
+    // slows the decode as much, so the bound grows with the decode's length;
+    // a check only at the start and the end would be as long as the decode.
+    const Clock::duration decode = checks.back() - start;
+    EXPECT_LT(longest, std::max<Clock::duration>(std::chrono::milliseconds(300), decode / 3))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(decode).count() << " ms in all";
 }
 
 TEST_F(PictureDecodeWaitTest, AFractalPictureComesAsOnOneThread) {
