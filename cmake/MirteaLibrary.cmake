@@ -49,9 +49,49 @@ function(mirtea_test_headers)
     target_precompile_headers(mirtea_test_headers PRIVATE ${mirtea_test_common_headers})
 endfunction()
 
+# Each test program runs whole, in SHARDS processes (GoogleTest's own
+# sharding), as CTest tests NAME or NAME.0, NAME.1, ...: Qt and fontconfig
+# start once a process, which under the sanitizers costs more than many a
+# test. With MIRTEA_TEST_CASES on, each case is a CTest test of its own
+# instead, to pick one with ctest -R.
+option(MIRTEA_TEST_CASES "Make each GoogleTest case a CTest test of its own process" OFF)
+
+# mirtea_test_program(TEST PROGRAM [SHARDS n] [COST seconds])
+# COST is roughly how long one shard runs under the sanitizers: CTest starts
+# the costly ones first, so that no long one is left to run alone at the end.
+function(mirtea_test_program test program)
+    cmake_parse_arguments(ARG "" "SHARDS;COST" "" ${ARGN})
+    if(NOT ARG_SHARDS)
+        set(ARG_SHARDS 1)
+    endif()
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+        set(shard_test ${test})
+        set(shard_environment)
+        if(ARG_SHARDS GREATER 1)
+            set(shard_test ${test}.${shard})
+            list(APPEND shard_environment GTEST_TOTAL_SHARDS=${ARG_SHARDS}
+                 GTEST_SHARD_INDEX=${shard})
+        endif()
+        add_test(NAME ${shard_test} COMMAND ${program})
+        # A hang shows as the last "[ RUN      ]" line of the output that
+        # --output-on-failure prints; the time allows for a slow machine
+        # running the sanitizers.
+        set_tests_properties(${shard_test} PROPERTIES TIMEOUT 900)
+        if(ARG_COST)
+            set_tests_properties(${shard_test} PROPERTIES COST ${ARG_COST})
+        endif()
+        if(shard_environment)
+            set_tests_properties(${shard_test} PROPERTIES ENVIRONMENT "${shard_environment}")
+        endif()
+    endforeach()
+endfunction()
+
 # One test executable per source folder, built from tests/<folder>/*.cpp.
+#   mirtea_tests(NAME FOLDER [DEPS dep...] [PRECOMPILE header...] [SHARDS n] [COST seconds])
+# SHARDS splits a long program so that CTest's parallel jobs share it.
 function(mirtea_tests name folder)
-    cmake_parse_arguments(ARG "" "" "DEPS;PRECOMPILE" ${ARGN})
+    cmake_parse_arguments(ARG "" "SHARDS;COST" "DEPS;PRECOMPILE" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} mirtea_test_support GTest::gtest
@@ -75,6 +115,10 @@ function(mirtea_tests name folder)
     # off here as it does.
     target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds
                            -Wno-stringop-overflow -Wno-stringop-overread>)
-    # A test that hangs fails in minutes rather than holding the run.
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 240)
+    if(MIRTEA_TEST_CASES)
+        # A test that hangs fails in minutes rather than holding the run.
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 240)
+    else()
+        mirtea_test_program(${name} ${name} SHARDS ${ARG_SHARDS} COST ${ARG_COST})
+    endif()
 endfunction()

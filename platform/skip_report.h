@@ -10,4 +10,8 @@ namespace platform {
 // "mirtea: <what> skipped: <why>", the first time what is reported.
 void ReportSkipped(const std::string& what, const std::string& why);
 
+// Forgets what was reported, so that a new run in the same process says it
+// again.
+void ForgetReportedSkips();
+
 }  // namespace platform

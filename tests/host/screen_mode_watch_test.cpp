@@ -125,6 +125,9 @@ TEST_F(ScreenModeWatchTest, AnExitDuringTheShowEndsItOnceAsAKeyWould) {
         win16::ManualClock clock(1000);
         EndAtWait source(&clock, 40, c.ending);
         win16::user::SetEventSource(&source);
+        // Whatever tests before this one left is not the show's.
+        const int attaches = platform::AttachCount();
+        const int timers = win16::user::LiveTimerCount();
 
         const Run run = RunSaver();
         EXPECT_EQ(run.exit_code, 0);
@@ -134,8 +137,8 @@ TEST_F(ScreenModeWatchTest, AnExitDuringTheShowEndsItOnceAsAKeyWould) {
         }
         EXPECT_TRUE(win16::user::WindowList().empty());
         EXPECT_EQ(ShowAborted, 1);
-        EXPECT_EQ(platform::AttachCount(), 0);
-        EXPECT_EQ(win16::user::LiveTimerCount(), 0);
+        EXPECT_EQ(platform::AttachCount(), attaches);
+        EXPECT_EQ(win16::user::LiveTimerCount(), timers);
         EXPECT_NE(run.resume, "");
         if (c.ending == Ending::Key)
             key_resume = run.resume;

@@ -1,4 +1,3 @@
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -304,9 +304,20 @@ TEST_F(PictureDecodersTest, AbsurdDeclaredSizesGiveZeroQuickly) {
     }
 }
 
+// A field of /proc/self/status in KiB ("VmHWM", the peak resident memory),
+// or -1.
+long StatusKiB(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field + ":", 0) == 0)
+            return std::atol(line.c_str() + field.size() + 1);
+    return -1;
+}
+
 // A few hundred bytes that declare 16384 x 16384 progressive: decoding it
-// took 1.5 GB before its header was weighed. The child's peak memory shows
-// it; the whole test binary with Qt stays well below the bound.
+// took 1.5 GB before its header was weighed. The rise of the child's peak
+// memory shows it. The peak itself is no measure: a child starts from its
+// parent's, which holds whatever the tests before this one left.
 TEST_F(PictureDecodersTest, ProgressiveJpegBombsAreRefusedBeforeTheyAllocate) {
     const Bytes bomb = test::WithJpegSides(Progressive(Quarters(16, 16)), 16384, 16384);
     ASSERT_LT(bomb.size(), 1000u);
@@ -314,11 +325,14 @@ TEST_F(PictureDecodersTest, ProgressiveJpegBombsAreRefusedBeforeTheyAllocate) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            // "5" sets the peak to what the process holds now.
+            std::ofstream("/proc/self/clear_refs") << "5" << std::flush;
+            const long before = StatusKiB("VmHWM");
             const bool picture = DecodeBoth(path).picture;
-            rusage usage{};
-            getrusage(RUSAGE_SELF, &usage);
-            std::fprintf(stderr, "peak %ld KiB\n", usage.ru_maxrss);
-            std::exit(!picture && usage.ru_maxrss < 300 * 1024 ? 0 : 1);
+            const long rise = StatusKiB("VmHWM") - before;
+            std::fprintf(stderr, "peak %ld KiB, %ld KiB more while decoding\n", before + rise,
+                         rise);
+            std::exit(!picture && before > 0 && rise < 64 * 1024 ? 0 : 1);
         },
         testing::ExitedWithCode(0), "16384x16384 needs [0-9]+ MiB to decode");
     // Within the budget the same kind decodes, reduced.

@@ -6,6 +6,7 @@
 #include "engine/hold_step.h"
 #include "engine/pending_picture.h"
 #include "engine/show_position.h"
+#include "platform/skip_report.h"
 #include "settings/settings.h"
 #include "win16/gdi/gdi.h"
 
@@ -28,6 +29,8 @@ void ResetShowGlobals() {
     WaitSeconds = 0;
     RandomEffects = 0;
     BlackBackground = 1;
+    // A skip is said once per run; each test is a run of its own.
+    platform::ForgetReportedSkips();
 }
 
 }  // namespace
