@@ -225,6 +225,25 @@ public:
         return 0;
     }
 
+    // Asks for the rows of range r's domain in source ahead of their reads:
+    // domains lie anywhere in a source larger than the cache, and a domain's
+    // rows are too short for the processor to find them itself.
+    void Prefetch(const PlacedRange& r, const float* source) const {
+        const RangeCode& c = codes_[r.code];
+        const std::uint32_t n2 = 2u << c.log;
+        const std::uint32_t x0 = std::min(source_map_.x(c.domain_x), source_.width - 1);
+        const std::uint32_t x1 = std::min(source_map_.x(c.domain_x + n2), source_.width);
+        const std::uint32_t y0 = std::min(source_map_.y(c.domain_y), source_.height - 1);
+        const std::uint32_t y1 = std::min(source_map_.y(c.domain_y + n2), source_.height);
+        constexpr std::uint32_t kLine = 64 / sizeof(float);
+        for (std::uint32_t y = y0; y < y1; ++y) {
+            const float* row = source + std::size_t{y} * source_.width;
+            for (std::uint32_t x = x0; x < x1 + kLine - 1; x += kLine) {
+                __builtin_prefetch(row + std::min(x, x1 - 1));
+            }
+        }
+    }
+
 private:
     // out[k] for k below n: the domain sample that sample k (counted from the
     // far end when flipped) of n lands on, of m samples from first, clamped
@@ -422,12 +441,50 @@ void MapRow(const float* b, const std::uint32_t* cols, float* o, std::uint32_t n
     }
 }
 
+#ifdef __SSE2__
+// GatherSum of four rows at once: each row keeps its own running sums, so
+// the additions of one never wait on another's, and each row's sum comes out
+// as GatherSum gives it.
+template <int Run>
+void GatherSums4(const float* const* b, const std::uint32_t* cols, std::uint32_t n, float* out) {
+    __m128 acc[4] = {_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()};
+    std::uint32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        for (int k = 0; k < 4; ++k) {
+            acc[k] = _mm_add_ps(acc[k], Load4<Run>(b[k], cols, i));
+        }
+    }
+    for (int k = 0; k < 4; ++k) {
+        float s[4];
+        _mm_storeu_ps(s, acc[k]);
+        for (std::uint32_t t = i; t < n; ++t) {
+            s[0] += b[k][Column<Run>(cols, t)];
+        }
+        out[k] = (s[0] + s[1]) + (s[2] + s[3]);
+    }
+}
+#endif
+
 // The offset that gives the range its mean over the domain it reads.
 template <int Run>
 inline float RangeOffset(const PlacedRange& r, const std::uint32_t* cols, const float* source) {
     const std::uint32_t* rows = cols + r.w;
     float sum = 0;
-    for (std::uint32_t j = 0; j < r.h; ++j) {
+    std::uint32_t j = 0;
+#ifdef __SSE2__
+    for (; j + 4 <= r.h; j += 4) {
+        const float* b[4] = {source + rows[j], source + rows[j + 1], source + rows[j + 2],
+                             source + rows[j + 3]};
+        float s[4];
+        GatherSums4<Run>(b, cols, r.w, s);
+        // Added in row order, as one row at a time adds them.
+        sum += s[0];
+        sum += s[1];
+        sum += s[2];
+        sum += s[3];
+    }
+#endif
+    for (; j < r.h; ++j) {
         sum += GatherSum<Run>(source + rows[j], cols, r.w);
     }
     const float domain_mean = sum / static_cast<float>(std::size_t{r.w} * r.h);
@@ -521,6 +578,12 @@ void Apply(const Placement& place, Span span, const float* source, const Target&
                             run = place.KeptRun(k);
                         } else {
                             run = place.Tables(r, own.data());
+                        }
+                        for (std::size_t next = k + 1; next < span.begin + end; ++next) {
+                            if (ranges[next].scale != 0) {
+                                place.Prefetch(ranges[next], source);
+                                break;
+                            }
                         }
                         float* out = target.At(r.x0, r.y0);
 #ifdef FIF_WIDE_MAPS
