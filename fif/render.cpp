@@ -235,6 +235,9 @@ public:
         const std::uint32_t x1 = std::min(source_map_.x(c.domain_x + n2), source_.width);
         const std::uint32_t y0 = std::min(source_map_.y(c.domain_y), source_.height - 1);
         const std::uint32_t y1 = std::min(source_map_.y(c.domain_y + n2), source_.height);
+        if (x1 <= x0) {
+            return;
+        }
         constexpr std::uint32_t kLine = 64 / sizeof(float);
         for (std::uint32_t y = y0; y < y1; ++y) {
             const float* row = source + std::size_t{y} * source_.width;
