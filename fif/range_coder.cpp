@@ -80,11 +80,8 @@ std::uint32_t RangeDecoder::DecodeDirect(int count) {
     std::uint32_t value = 0;
     for (int i = 0; i < count; ++i) {
         range_ >>= 1;
-        int bit = 0;
-        if (code_ >= range_) {
-            code_ -= range_;
-            bit = 1;
-        }
+        const std::uint32_t bit = code_ >= range_;
+        code_ -= bit ? range_ : 0;
         value = (value << 1) | bit;
         while (range_ < kTop) {
             range_ <<= 8;

@@ -43,17 +43,15 @@ public:
     // In the header: it runs once for every coded bit.
     int Decode(BitModel& model) {
         const std::uint32_t bound = (range_ >> kProbBits) * model.p;
-        int bit;
-        if (code_ < bound) {
-            range_ = bound;
-            model.p += ((1u << kProbBits) - model.p) >> kAdaptShift;
-            bit = 0;
-        } else {
-            code_ -= bound;
-            range_ -= bound;
-            model.p -= model.p >> kAdaptShift;
-            bit = 1;
-        }
+        // Chosen without a branch: the bits are the ones the models could
+        // not predict, so a branch on them would guess wrong often.
+        const int bit = code_ >= bound;
+        const std::uint32_t taken = bit ? bound : 0;
+        code_ -= taken;
+        range_ = bit ? range_ - bound : bound;
+        const int p = model.p;
+        model.p = static_cast<std::uint16_t>(bit ? p - (p >> kAdaptShift)
+                                                 : p + (((1 << kProbBits) - p) >> kAdaptShift));
         while (range_ < (1u << 24)) {
             range_ <<= 8;
             code_ = (code_ << 8) | Next();

@@ -18,37 +18,13 @@ namespace {
 constexpr std::size_t kRangesPerTask = 2048;
 constexpr std::size_t kRowsPerTask = 32;
 
-// A range block placed at one scale, with where each of its columns and rows
-// reads the source: sample (i, j) reads source[rows[j] + cols[i]].
+// A range block placed at one scale.
 struct PlacedRange {
     std::uint32_t x0, y0, w, h;
-    std::uint32_t table;  // Start of cols (w entries) then rows (h entries).
+    std::uint32_t code;  // The code it was placed from.
     float scale;
     float mean;
-    // 1 or -1 when the columns read are side by side, left to right or right
-    // to left, as they mostly are: the loops then load them four at a time.
-    int run;
 };
-
-// Where sample i of n lands in a span of m samples read through a 2 x 2 box.
-std::uint32_t Spread(std::uint32_t i, std::uint32_t n, std::uint32_t m) {
-    if (m <= 1 || n == 0) {
-        return 0;
-    }
-    const std::int64_t num = (2 * std::int64_t{i} + 1) * m - n;
-    std::int64_t pos = num < 0 ? 0 : num / (2 * std::int64_t{n});
-    return static_cast<std::uint32_t>(std::min<std::int64_t>(pos, m - 1));
-}
-
-// Where sample i of n lands in a span of m samples read as they are, centres
-// aligned: one to one when m is n.
-std::uint32_t Pick(std::uint32_t i, std::uint32_t n, std::uint32_t m) {
-    if (m <= 1 || n == 0) {
-        return 0;
-    }
-    const std::uint64_t pos = (2 * std::uint64_t{i} + 1) * m / (2 * std::uint64_t{n});
-    return static_cast<std::uint32_t>(std::min<std::uint64_t>(pos, m - 1));
-}
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
@@ -87,87 +63,131 @@ struct Source {
     bool box;
 };
 
+// Every corner a placement maps lies on 0 to the padded side, so each side's
+// mapping is looked up rather than divided out again for every block.
+class AxisMap {
+public:
+    AxisMap(std::uint64_t limit, std::uint64_t num, std::uint64_t den) : at_(limit + 1) {
+        // Stepping the numerator keeps the division of Scale out of the loop:
+        // at_[v] = floor((2 v num + den) / (2 den)).
+        const std::uint64_t step = 2 * den;
+        std::uint64_t q = den / step;
+        std::uint64_t rem = den % step;
+        const std::uint64_t add_q = (2 * num) / step;
+        const std::uint64_t add_r = (2 * num) % step;
+        for (std::uint64_t v = 0; v <= limit; ++v) {
+            at_[v] = static_cast<std::uint32_t>(q);
+            q += add_q;
+            rem += add_r;
+            if (rem >= step) {
+                rem -= step;
+                ++q;
+            }
+        }
+    }
+    std::uint32_t operator()(std::uint32_t v) const { return at_[v]; }
+
+private:
+    std::vector<std::uint32_t> at_;
+};
+
+struct ScaleMap {
+    ScaleMap(const PlaneLayout& layout, const Scale& s)
+        : x(layout.padded_width, s.num_x, s.den_x), y(layout.padded_height, s.num_y, s.den_y) {}
+    AxisMap x;
+    AxisMap y;
+};
+
 // The ranges that cover samples at one scale (a range that shrinks to no
-// sample is left out) and their tables.
+// sample is left out). A range's tables are made just before it is drawn,
+// into a buffer that stays in the cache, rather than for every range first
+// and read back from memory.
 class Placement {
 public:
     Placement(const PlaneLayout& layout, const std::vector<RangeCode>& codes, const Scale& s,
-              const Source& source, int threads)
-        : width_(s.MapX(layout.padded_width)), height_(s.MapY(layout.padded_height)) {
-        std::uint32_t entries = 0;
+              const Source& source)
+        : codes_(codes),
+          scale_(s),
+          source_(source),
+          map_(layout, s),
+          source_map_(layout, source.scale),
+          width_(map_.x(layout.padded_width)),
+          height_(map_.y(layout.padded_height)) {
         ranges_.reserve(codes.size());
-        drawn_.reserve(codes.size());
         for (std::size_t k = 0; k < codes.size(); ++k) {
             const RangeCode& c = codes[k];
             const std::uint32_t n = 1u << c.log;
             PlacedRange r{};
-            r.x0 = s.MapX(c.x);
-            r.y0 = s.MapY(c.y);
-            r.w = s.MapX(c.x + n) - r.x0;
-            r.h = s.MapY(c.y + n) - r.y0;
+            r.x0 = map_.x(c.x);
+            r.y0 = map_.y(c.y);
+            r.w = map_.x(c.x + n) - r.x0;
+            r.h = map_.y(c.y + n) - r.y0;
             if (r.w == 0 || r.h == 0) {
                 continue;
             }
             r.scale = static_cast<float>(c.scale) / kScaleSteps;
             r.mean = c.mean;
-            r.table = entries;
+            r.code = static_cast<std::uint32_t>(k);
             if (c.scale != 0) {
-                entries += r.w + r.h;
+                table_ = std::max(table_, r.w + r.h);
             }
             ranges_.push_back(r);
-            drawn_.push_back(static_cast<std::uint32_t>(k));
         }
-        tables_.resize(entries);
-        ParallelFor(ranges_.size(), threads, kRangesPerTask,
-                    [&](std::size_t begin, std::size_t end) {
-                        for (std::size_t k = begin; k < end; ++k) {
-                            if (ranges_[k].scale != 0) {
-                                Tables(codes[drawn_[k]], s, source, ranges_[k]);
-                            }
-                        }
-                    });
     }
 
     std::uint32_t width() const { return width_; }
     std::uint32_t height() const { return height_; }
     const std::vector<PlacedRange>& ranges() const { return ranges_; }
-    const std::uint32_t* tables() const { return tables_.data(); }
-    // The code each placed range was drawn from.
-    std::uint32_t code(std::size_t k) const { return drawn_[k]; }
+    // Entries a range's tables take at most.
+    std::uint32_t table() const { return table_; }
 
-private:
-    void Tables(const RangeCode& c, const Scale& range_scale, const Source& source,
-                PlacedRange& r) {
-        const Scale& s = source.scale;
+    // Makes every mapped range's tables once, for a placement drawn many
+    // times.
+    void Keep() {
+        kept_at_.assign(ranges_.size(), 0);
+        kept_run_.assign(ranges_.size(), 0);
+        std::size_t entries = 0;
+        for (std::size_t k = 0; k < ranges_.size(); ++k) {
+            kept_at_[k] = entries;
+            if (ranges_[k].scale != 0) {
+                entries += ranges_[k].w + ranges_[k].h;
+            }
+        }
+        kept_.resize(entries);
+        for (std::size_t k = 0; k < ranges_.size(); ++k) {
+            if (ranges_[k].scale != 0) {
+                kept_run_[k] = static_cast<std::int8_t>(Tables(ranges_[k], &kept_[kept_at_[k]]));
+            }
+        }
+    }
+    bool kept() const { return !kept_at_.empty(); }
+    const std::uint32_t* KeptTables(std::size_t k) const { return &kept_[kept_at_[k]]; }
+    int KeptRun(std::size_t k) const { return kept_run_[k]; }
+
+    // Range r's columns (w entries) then rows (h entries) into table: sample
+    // (i, j) reads source[rows[j] + cols[i]]. Gives 1 or -1 when the columns
+    // are side by side, left to right or right to left, 0 otherwise; a run
+    // away from the source's edges has only its first column there.
+    int Tables(const PlacedRange& r, std::uint32_t* table) const {
+        const RangeCode& c = codes_[r.code];
         const std::uint32_t n2 = 2u << c.log;
-        const std::uint32_t dx0 = s.MapX(c.domain_x);
-        const std::uint32_t dy0 = s.MapY(c.domain_y);
-        const std::uint32_t dw = s.MapX(c.domain_x + n2) - dx0;
-        const std::uint32_t dh = s.MapY(c.domain_y + n2) - dy0;
+        const std::uint32_t dx0 = source_map_.x(c.domain_x);
+        const std::uint32_t dy0 = source_map_.y(c.domain_y);
+        const std::uint32_t dw = source_map_.x(c.domain_x + n2) - dx0;
+        const std::uint32_t dh = source_map_.y(c.domain_y + n2) - dy0;
         const bool flip_x = c.iso & 1;
         const bool flip_y = c.iso & 2;
         const bool transpose = c.iso & 4;
-        const std::uint32_t width = source.width;
-        const std::uint32_t height = source.height;
-        auto place = [&source](std::uint32_t i, std::uint32_t n, std::uint32_t m) {
-            return source.box ? Spread(i, n, m) : Pick(i, n, m);
-        };
-        auto column = [&](std::uint32_t k, std::uint32_t n, bool flip) {
-            const std::uint32_t i = flip ? n - 1 - k : k;
-            return std::min(dx0 + place(i, n, dw), width - 1);
-        };
-        auto row = [&](std::uint32_t k, std::uint32_t n, bool flip) {
-            const std::uint32_t j = flip ? n - 1 - k : k;
-            return std::min(dy0 + place(j, n, dh), height - 1);
-        };
-        std::uint32_t* cols = tables_.data() + r.table;
+        const std::uint32_t width = source_.width;
+        const std::uint32_t height = source_.height;
+        std::uint32_t* cols = table;
         std::uint32_t* rows = cols + r.w;
-        if (!source.box && !transpose) {
+        if (!source_.box && !transpose) {
             // Range and domain samples are the same size here, so a range
             // reads its domain one sample per sample, from where the centre
             // of its first sample falls; spreading the range over the
             // domain's own rounded width would skip or repeat one instead.
-            const Scale& f = range_scale;
+            const Scale& f = scale_;
             const std::uint32_t n = 1u << c.log;
             const std::int64_t x = RunStart(c.x, r.x0, c.domain_x, n, f.num_x, f.den_x, flip_x);
             const std::int64_t y = RunStart(c.y, r.y0, c.domain_y, n, f.num_y, f.den_y, flip_y);
@@ -179,21 +199,19 @@ private:
             const std::int64_t last = flip_x ? x - (r.w - 1) : x + (r.w - 1);
             if (std::min(x, last) >= 0 && std::max(x, last) < std::int64_t{width}) {
                 cols[0] = static_cast<std::uint32_t>(x);
-                r.run = flip_x ? -1 : 1;
-                return;
+                return flip_x ? -1 : 1;
             }
             for (std::uint32_t i = 0; i < r.w; ++i) {
                 cols[i] = Clamp(flip_x ? x - i : x + i, width);
             }
         } else {
-            for (std::uint32_t i = 0; i < r.w; ++i) {
-                cols[i] = transpose ? row(i, r.w, flip_y) * width : column(i, r.w, flip_x);
-            }
-            for (std::uint32_t j = 0; j < r.h; ++j) {
-                rows[j] = transpose ? column(j, r.h, flip_x) : row(j, r.h, flip_y) * width;
-            }
+            // Columns read domain rows and rows domain columns when
+            // transposed.
+            Place(cols, r.w, transpose ? dh : dw, transpose ? flip_y : flip_x,
+                  transpose ? dy0 : dx0, transpose ? height : width, transpose ? width : 1);
+            Place(rows, r.h, transpose ? dw : dh, transpose ? flip_x : flip_y,
+                  transpose ? dx0 : dy0, transpose ? width : height, transpose ? 1 : width);
         }
-        r.run = 0;
         for (const int run : {1, -1}) {
             std::uint32_t i = 1;
             while (i < r.w &&
@@ -201,17 +219,91 @@ private:
                 ++i;
             }
             if (i == r.w) {
-                r.run = run;
-                break;
+                return run;
+            }
+        }
+        return 0;
+    }
+
+    // Asks for the rows of range r's domain in source ahead of their reads:
+    // domains lie anywhere in a source larger than the cache, and a domain's
+    // rows are too short for the processor to find them itself.
+    void Prefetch(const PlacedRange& r, const float* source) const {
+        const RangeCode& c = codes_[r.code];
+        const std::uint32_t n2 = 2u << c.log;
+        const std::uint32_t x0 = std::min(source_map_.x(c.domain_x), source_.width - 1);
+        const std::uint32_t x1 = std::min(source_map_.x(c.domain_x + n2), source_.width);
+        const std::uint32_t y0 = std::min(source_map_.y(c.domain_y), source_.height - 1);
+        const std::uint32_t y1 = std::min(source_map_.y(c.domain_y + n2), source_.height);
+        if (x1 <= x0) {
+            return;
+        }
+        constexpr std::uint32_t kLine = 64 / sizeof(float);
+        for (std::uint32_t y = y0; y < y1; ++y) {
+            const float* row = source + std::size_t{y} * source_.width;
+            for (std::uint32_t x = x0; x < x1 + kLine - 1; x += kLine) {
+                __builtin_prefetch(row + std::min(x, x1 - 1));
             }
         }
     }
 
+private:
+    // out[k] for k below n: the domain sample that sample k (counted from the
+    // far end when flipped) of n lands on, of m samples from first, clamped
+    // to the source's size and times stride. Spread or Pick, stepped: the
+    // quotient and remainder of the division move by a fixed amount per
+    // sample, so the same integers come out without dividing for each.
+    void Place(std::uint32_t* out, std::uint32_t n, std::uint32_t m, bool flip, std::uint32_t first,
+               std::uint32_t size, std::uint32_t stride) const {
+        auto put = [&](std::uint32_t i, std::uint32_t pos) {
+            out[flip ? n - 1 - i : i] = std::min(first + pos, size - 1) * stride;
+        };
+        if (m <= 1) {
+            for (std::uint32_t i = 0; i < n; ++i) {
+                put(i, 0);
+            }
+            return;
+        }
+        // Spread: ((2i + 1) m - n) / (2n), below 0 taken as 0; Pick:
+        // (2i + 1) m / (2n); both at most m - 1.
+        const std::uint64_t den = 2 * std::uint64_t{n};
+        const std::uint64_t step = 2 * std::uint64_t{m};
+        std::int64_t num = source_.box ? std::int64_t{m} - n : std::int64_t{m};
+        std::uint32_t i = 0;
+        // A negative numerator only in the box's first samples: those read 0.
+        for (; i < n && num < 0; ++i, num += static_cast<std::int64_t>(step)) {
+            put(i, 0);
+        }
+        if (i == n) {
+            return;
+        }
+        std::uint64_t q = static_cast<std::uint64_t>(num) / den;
+        std::uint64_t rem = static_cast<std::uint64_t>(num) % den;
+        const std::uint64_t add_q = step / den;
+        const std::uint64_t add_r = step % den;
+        for (; i < n; ++i) {
+            put(i, static_cast<std::uint32_t>(std::min<std::uint64_t>(q, m - 1)));
+            q += add_q;
+            rem += add_r;
+            if (rem >= den) {
+                rem -= den;
+                ++q;
+            }
+        }
+    }
+
+    const std::vector<RangeCode>& codes_;
+    Scale scale_;
+    Source source_;
+    ScaleMap map_;
+    ScaleMap source_map_;
     std::uint32_t width_;
     std::uint32_t height_;
+    std::uint32_t table_ = 0;
     std::vector<PlacedRange> ranges_;
-    std::vector<std::uint32_t> drawn_;
-    std::vector<std::uint32_t, Uninitialised<std::uint32_t>> tables_;
+    std::vector<std::size_t> kept_at_;
+    std::vector<std::int8_t> kept_run_;
+    std::vector<std::uint32_t> kept_;
 };
 
 void BoxFilter(const Raster& in, Samples& box, int threads) {
@@ -352,12 +444,50 @@ void MapRow(const float* b, const std::uint32_t* cols, float* o, std::uint32_t n
     }
 }
 
+#ifdef __SSE2__
+// GatherSum of four rows at once: each row keeps its own running sums, so
+// the additions of one never wait on another's, and each row's sum comes out
+// as GatherSum gives it.
+template <int Run>
+void GatherSums4(const float* const* b, const std::uint32_t* cols, std::uint32_t n, float* out) {
+    __m128 acc[4] = {_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps()};
+    std::uint32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        for (int k = 0; k < 4; ++k) {
+            acc[k] = _mm_add_ps(acc[k], Load4<Run>(b[k], cols, i));
+        }
+    }
+    for (int k = 0; k < 4; ++k) {
+        float s[4];
+        _mm_storeu_ps(s, acc[k]);
+        for (std::uint32_t t = i; t < n; ++t) {
+            s[0] += b[k][Column<Run>(cols, t)];
+        }
+        out[k] = (s[0] + s[1]) + (s[2] + s[3]);
+    }
+}
+#endif
+
 // The offset that gives the range its mean over the domain it reads.
 template <int Run>
 inline float RangeOffset(const PlacedRange& r, const std::uint32_t* cols, const float* source) {
     const std::uint32_t* rows = cols + r.w;
     float sum = 0;
-    for (std::uint32_t j = 0; j < r.h; ++j) {
+    std::uint32_t j = 0;
+#ifdef __SSE2__
+    for (; j + 4 <= r.h; j += 4) {
+        const float* b[4] = {source + rows[j], source + rows[j + 1], source + rows[j + 2],
+                             source + rows[j + 3]};
+        float s[4];
+        GatherSums4<Run>(b, cols, r.w, s);
+        // Added in row order, as one row at a time adds them.
+        sum += s[0];
+        sum += s[1];
+        sum += s[2];
+        sum += s[3];
+    }
+#endif
+    for (; j < r.h; ++j) {
         sum += GatherSum<Run>(source + rows[j], cols, r.w);
     }
     const float domain_mean = sum / static_cast<float>(std::size_t{r.w} * r.h);
@@ -432,25 +562,38 @@ __attribute__((target("avx2"))) void MapRangeWide(const PlacedRange& r, const st
 // drawn in any order and on any thread.
 void Apply(const Placement& place, Span span, const float* source, const Target& target,
            int threads) {
-    const std::uint32_t* tables = place.tables();
     const auto& ranges = place.ranges();
 #ifdef FIF_WIDE_MAPS
     static const bool wide = __builtin_cpu_supports("avx2");
 #endif
     ParallelFor(span.end - span.begin, threads, kRangesPerTask,
                 [&](std::size_t begin, std::size_t end) {
+                    std::vector<std::uint32_t> own(place.kept() ? 0 : place.table());
                     for (std::size_t k = span.begin + begin; k < span.begin + end; ++k) {
                         const PlacedRange& r = ranges[k];
                         if (r.scale == 0) {
                             continue;
                         }
-                        const std::uint32_t* cols = tables + r.table;
+                        const std::uint32_t* cols = own.data();
+                        int run;
+                        if (place.kept()) {
+                            cols = place.KeptTables(k);
+                            run = place.KeptRun(k);
+                        } else {
+                            run = place.Tables(r, own.data());
+                        }
+                        for (std::size_t next = k + 1; next < span.begin + end; ++next) {
+                            if (ranges[next].scale != 0) {
+                                place.Prefetch(ranges[next], source);
+                                break;
+                            }
+                        }
                         float* out = target.At(r.x0, r.y0);
 #ifdef FIF_WIDE_MAPS
                         if (wide && r.w >= 8) {
-                            if (r.run == 1) {
+                            if (run == 1) {
                                 MapRangeWide<1>(r, cols, source, out, target.width);
-                            } else if (r.run == -1) {
+                            } else if (run == -1) {
                                 MapRangeWide<-1>(r, cols, source, out, target.width);
                             } else {
                                 MapRangeWide<0>(r, cols, source, out, target.width);
@@ -458,9 +601,9 @@ void Apply(const Placement& place, Span span, const float* source, const Target&
                             continue;
                         }
 #endif
-                        if (r.run == 1) {
+                        if (run == 1) {
                             MapRange<1>(r, cols, source, out, target.width);
-                        } else if (r.run == -1) {
+                        } else if (run == -1) {
                             MapRange<-1>(r, cols, source, out, target.width);
                         } else {
                             MapRange<0>(r, cols, source, out, target.width);
@@ -602,12 +745,12 @@ Drawn DrawLevels(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
     Raster& previous = drawn.raster;
     {
         const Scale s = Halved(scale, level);
-        const Placement place(
-            layout, codes, s,
-            Source{s, s.MapX(layout.padded_width), s.MapY(layout.padded_height), true}, threads);
+        Placement place(layout, codes, s,
+                        Source{s, s.MapX(layout.padded_width), s.MapY(layout.padded_height), true});
         if (place.width() == 0 || place.height() == 0) {
             return {};
         }
+        place.Keep();
         previous = TakeRaster(place, scratch.spare);
         PaintMeans(place, All(place), Whole(previous), false, threads);
         for (int i = 0; i < kCoarseIterations; ++i) {
@@ -630,7 +773,7 @@ Drawn DrawLevels(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
         const Scale s = Halved(scale, level);
         const Placement place(
             layout, codes, s,
-            Source{Halved(scale, level + 1), previous.width, previous.height, false}, threads);
+            Source{Halved(scale, level + 1), previous.width, previous.height, false});
         Raster raster = TakeRaster(place, scratch.spare);
         PaintMeans(place, All(place), Whole(raster), true, threads);
         Apply(place, All(place), previous.pixels.data(), Whole(raster), threads);
@@ -712,8 +855,7 @@ bool PlaneBands::Start() {
     }
     const Raster& previous = s.drawn.raster;
     s.place.emplace(s.layout, s.codes, s.scale,
-                    Source{Halved(s.scale, 1), previous.width, previous.height, false},
-                    s.control.threads);
+                    Source{Halved(s.scale, 1), previous.width, previous.height, false});
     s.width = s.place->width();
     s.height = s.place->height();
     s.top = 1u << s.layout.max_log;
@@ -774,7 +916,8 @@ bool PlaneBands::DrawBand(std::uint32_t keep) {
     const Placement& place = *s.place;
     const Target target{rows.data(), width, s.base};
     const std::size_t first_range = s.range;
-    while (s.range < place.ranges().size() && s.codes[place.code(s.range)].y / s.top == s.band) {
+    while (s.range < place.ranges().size() &&
+           s.codes[place.ranges()[s.range].code].y / s.top == s.band) {
         ++s.range;
     }
     const Span span{first_range, s.range};
