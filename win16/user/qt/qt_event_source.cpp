@@ -159,12 +159,12 @@ void QtEventSource::Post(InputMessage&& message) {
     // A disabled window takes no input, as on Windows.
     if (!IsWindowEnabled(target))
         return;
-    const bool key_press = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
     const bool mouse = message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST;
     BOOL posted = FALSE;
-    if (key_press)
+    if (keyboard)
         posted = PostKeyMessage(target, message.message, message.wparam, message.lparam,
-                                message.chars.empty() ? nullptr : message.chars.c_str());
+                                message.chars.empty() ? nullptr : message.chars.c_str(),
+                                message.modifiers);
     else if (mouse)
         posted = PostMouseMessage(target, message.message, message.wparam, message.lparam);
     else

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "win16/kernel/cp932.h"
+#include "win16/user/message_queue.h"
 #include "win16/user/messages.h"
 #include "win16/user/qt/qt_key_map.h"
 
@@ -116,6 +117,12 @@ void InputTranslator::Key(HWND window, const QKeyEvent& event) {
     InputMessage made = Make(window, message, key, lparam);
     if (press)
         made.chars = Cp932Chars(event.text());
+    if (event.modifiers() & Qt::ShiftModifier)
+        made.modifiers |= kShiftHeld;
+    if (event.modifiers() & Qt::ControlModifier)
+        made.modifiers |= kControlHeld;
+    if (event.modifiers() & Qt::AltModifier)
+        made.modifiers |= kAltHeld;
     sink_(std::move(made));
 }
 

@@ -20,6 +20,8 @@ struct InputMessage {
     LPARAM lparam = 0;
     // For a key press: the code page 932 bytes it types, for TranslateMessage.
     std::string chars;
+    // For a key: the modifiers held with it (kShiftHeld ...).
+    BYTE modifiers = 0;
 };
 
 class InputTranslator {

@@ -583,7 +583,15 @@ bool WidgetWindows::ReplayInput(HWND window, UINT message, WPARAM wParam, LPARAM
     switch (message) {
         case WM_KEYDOWN:
         case WM_KEYUP: {
-            const Qt::KeyboardModifiers modifiers = QApplication::keyboardModifiers();
+            // The modifiers held when the key was typed, not those held now.
+            const BYTE held = KeyModifiersOf(window, message, wParam, lParam);
+            Qt::KeyboardModifiers modifiers;
+            if (held & kShiftHeld)
+                modifiers |= Qt::ShiftModifier;
+            if (held & kControlHeld)
+                modifiers |= Qt::ControlModifier;
+            if (held & kAltHeld)
+                modifiers |= Qt::AltModifier;
             // A key's text comes with WM_CHAR. Only the space bar keeps its
             // text for widgets that take none: Qt's views read a space
             // without text as a search for any row.
