@@ -4,12 +4,14 @@
 #include <QCursor>
 #include <QDateTime>
 #include <QScreen>
+#include <QStyleHints>
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
 #include "win16/gdi/window_backing.h"
 #include "win16/kernel/cp932.h"
+#include "win16/user/class_words.h"
 #include "win16/user/cursor_record.h"
 #include "win16/user/input_state.h"
 #include "win16/user/message_queue.h"
@@ -108,6 +110,7 @@ QtEventSource::QtEventSource(int& argc, char** argv)
     : app_(std::make_unique<QApplication>(argc, argv)),
       input_([this](InputMessage&& message) { Post(std::move(message)); },
              [](int x, int y) { SetCursorPosFromInput(x, y); }),
+      clicks_(QGuiApplication::styleHints()->mouseDoubleClickInterval()),
       widgets_(input_, [this] { wait_.NoteInput(); }) {
     MeasureScreen();
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -160,6 +163,19 @@ void QtEventSource::Post(InputMessage&& message) {
     if (!IsWindowEnabled(target))
         return;
     const bool mouse = message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST;
+    // The window the press lands on judges it, as on Windows: only a class
+    // that asks for double-clicks gets them; any other sees the second press
+    // as a press.
+    if (message.button != Qt::NoButton) {
+        bool doubled = message.doubled;
+        if (doubled)
+            clicks_.Doubled();
+        else
+            doubled = clicks_.Press(target, message.button, message.time, message.screen);
+        if (doubled && message.message == WM_LBUTTONDOWN &&
+            (GetClassWord(target, GCW_STYLE) & CS_DBLCLKS) != 0)
+            message.message = WM_LBUTTONDBLCLK;
+    }
     BOOL posted = FALSE;
     if (keyboard)
         posted = PostKeyMessage(target, message.message, message.wparam, message.lparam,
