@@ -1,5 +1,7 @@
 #include "win16/user/qt/qt_event_source.h"
 
+#include <xcb/xcb.h>
+
 #include <QApplication>
 #include <QCursor>
 #include <QDateTime>
@@ -267,8 +269,10 @@ void QtEventSource::PlaceScreenWindow(HWND window, ScreenWindow& screen) {
 }
 
 void QtEventSource::WindowShown(HWND window, bool visible) {
-    if (!visible)
+    if (!visible) {
         HandGrabToOwner(window);
+        HandFocusToOwner(window);
+    }
     if (widgets_.Shown(window, visible))
         return;
     const WindowRecord* record = LookupWindow(window);
@@ -492,6 +496,27 @@ void QtEventSource::HandGrabToOwner(HWND window) {
     const HWND owner = record != nullptr ? record->owner : 0;
     if (owner == 0 || !Grab(owner, true))
         grabbed_ = 0;
+}
+
+void QtEventSource::HandFocusToOwner(HWND window) {
+    // X leaves the focus of an unmapped window to the window manager, which
+    // gives it on only later: keys typed meanwhile reach no window. While the
+    // window still has the focus, its owner takes it, ahead of the unmap in
+    // the same stream of requests.
+    const WindowRecord* record = LookupWindow(window);
+    if (record == nullptr || !IsTopLevel(*record) || record->owner == 0)
+        return;
+    QWindow* going = GrabWindowOf(window);
+    QWindow* owner = GrabWindowOf(TopLevelOf(record->owner));
+    if (going == nullptr || owner == nullptr || !going->isActive())
+        return;
+    auto* x11 = app_->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    if (connection == nullptr)
+        return;
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT,
+                        static_cast<xcb_window_t>(owner->winId()), XCB_CURRENT_TIME);
+    xcb_flush(connection);
 }
 
 HWND QtEventSource::Adopt(WId id) {

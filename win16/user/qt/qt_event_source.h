@@ -74,6 +74,8 @@ private:
     QWindow* GrabWindowOf(HWND window);
     // A grabbed window going away passes the grab to its owner.
     void HandGrabToOwner(HWND window);
+    // A window going away with the keyboard focus passes it to its owner.
+    void HandFocusToOwner(HWND window);
     std::vector<HWND> TopLevelWindows() const;
 
     std::unique_ptr<QGuiApplication> app_;
