@@ -508,7 +508,7 @@ void QtEventSource::HandFocusToOwner(HWND window) {
         return;
     QWindow* going = GrabWindowOf(window);
     QWindow* owner = GrabWindowOf(TopLevelOf(record->owner));
-    if (going == nullptr || owner == nullptr || !going->isActive())
+    if (going == nullptr || owner == nullptr || QGuiApplication::focusWindow() != going)
         return;
     auto* x11 = app_->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
