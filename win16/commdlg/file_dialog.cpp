@@ -12,7 +12,9 @@
 #include "win16/user/input_state.h"
 #include "win16/user/message_queue.h"
 #include "win16/user/messages.h"
+#include "win16/user/virtual_keys.h"
 #include "win16/user/window.h"
+#include "win16/user/window_styles.h"
 
 namespace win16::commdlg {
 namespace {
@@ -118,6 +120,28 @@ BOOL OwnHandling(HWND dialog, FileDialogState& state, UINT message, WPARAM wPara
     }
 }
 
+// Enter in the directory list opens the selected directory, as a
+// double-click does, before any hook takes it for OK.
+LRESULT DirectoryListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+    const HWND dialog = GetParent(list);
+    const auto found = States().find(dialog);
+    const WNDPROC previous = found != States().end() ? found->second->directory_list_proc : nullptr;
+    if (previous == nullptr)
+        return DefWindowProc(list, message, wParam, lParam);
+    if (message == WM_GETDLGCODE) {
+        LRESULT code = CallWindowProc(previous, list, message, wParam, lParam);
+        const auto* typed = FarObject<const MSG>(static_cast<LONG>(lParam));
+        if (typed != nullptr && typed->message == WM_KEYDOWN && typed->wParam == VK_RETURN)
+            code |= DLGC_WANTMESSAGE;
+        return code;
+    }
+    if (message == WM_KEYDOWN && wParam == VK_RETURN) {
+        SendMessage(dialog, WM_COMMAND, lst2, MAKELONG(list, LBN_DBLCLK));
+        return 0;
+    }
+    return CallWindowProc(previous, list, message, wParam, lParam);
+}
+
 BOOL FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     FileDialogState* state = StateOf(dialog);
     if (state == nullptr)
@@ -132,6 +156,10 @@ BOOL FileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         // The lists are filled before the hook hears of the dialog, so it can
         // look at them.
         InitFileDialog(dialog, *state);
+        if (const HWND list = GetDlgItem(dialog, lst2)) {
+            state->directory_list_proc = FarProc<WNDPROC>(
+                SetWindowLong(list, GWL_WNDPROC, FarProcAddress(DirectoryListProc)));
+        }
         if (hook == nullptr)
             return TRUE;
         return hook(dialog, message, wParam, state->request_address) != 0 ? TRUE : FALSE;

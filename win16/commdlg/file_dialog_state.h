@@ -19,6 +19,8 @@ struct FileDialogState {
     std::vector<Place> places;
     std::string directory;  // stored form; the process's current directory
     DWORD error = 0;
+    // The directory list's own procedure, under the dialog's subclass.
+    WNDPROC directory_list_proc = nullptr;
 };
 
 // dir and name joined by one "/", none doubled at the root.

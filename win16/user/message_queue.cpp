@@ -34,6 +34,8 @@ struct QueuedMessage {
     // From the screen rather than the program: a mouse message of it asks
     // for the cursor.
     bool from_input = false;
+    // For a key from the screen: the modifiers held with it.
+    BYTE modifiers = 0;
 };
 
 struct Queue {
@@ -42,6 +44,8 @@ struct Queue {
     int quit_code = 0;
     // The key message taken last, for TranslateMessage.
     QueuedMessage last_key{};
+    // The keyboard message from the screen taken last, for its modifiers.
+    QueuedMessage last_input_key{};
     LONG last_time = 0;
     POINT last_position{0, 0};
     DialogMessageHandler dialog_handler = nullptr;
@@ -64,6 +68,11 @@ bool IsKeyDown(UINT message) {
     return message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
 }
 
+bool IsInputKey(const QueuedMessage& queued) {
+    return queued.from_input && queued.message.message >= WM_KEYFIRST &&
+           queued.message.message <= WM_KEYLAST;
+}
+
 MSG Stamped(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     MSG made{.hwnd = window,
              .message = message,
@@ -75,7 +84,7 @@ MSG Stamped(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return made;
 }
 
-BOOL Post(const MSG& message, const char* character, bool from_input = false) {
+BOOL Post(const MSG& message, const char* character, bool from_input = false, BYTE modifiers = 0) {
     Queue& queue = TheQueue();
     if (message.hwnd != 0 && !IsWindow(message.hwnd))
         return FALSE;
@@ -90,8 +99,11 @@ BOOL Post(const MSG& message, const char* character, bool from_input = false) {
     }
     if (queue.posted.size() >= kMostQueued)
         return FALSE;
-    QueuedMessage queued{
-        .message = message, .character = {}, .has_character = false, .from_input = from_input};
+    QueuedMessage queued{.message = message,
+                         .character = {},
+                         .has_character = false,
+                         .from_input = from_input,
+                         .modifiers = modifiers};
     if (character != nullptr) {
         queued.has_character = true;
         CopyFitted(queued.character, character);
@@ -113,6 +125,17 @@ bool NextMessage(MSG* out, HWND window, UINT first, UINT last, bool remove) {
     if (remove)
         SendPendingSetCursor();
     for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
+        // Keys typed ahead belong to no window until they are read, as in
+        // Windows' system queue: those whose window went meanwhile (a dialog
+        // that ended) go to the one that has the focus now, or are lost when
+        // none has.
+        while (it != queue.posted.end() && it->message.hwnd == 0 && IsInputKey(*it)) {
+            it->message.hwnd = GetFocus() != 0 ? GetFocus() : GetActiveWindow();
+            if (it->message.hwnd == 0)
+                it = queue.posted.erase(it);
+        }
+        if (it == queue.posted.end())
+            break;
         if ((window != 0 && it->message.hwnd != window) ||
             !InRange(it->message.message, first, last))
             continue;
@@ -120,6 +143,8 @@ bool NextMessage(MSG* out, HWND window, UINT first, UINT last, bool remove) {
         if (remove) {
             if (IsKeyDown(out->message))
                 queue.last_key = *it;
+            if (IsInputKey(*it))
+                queue.last_input_key = *it;
             const bool from_input = it->from_input;
             queue.posted.erase(it);
             // Taking a mouse message is when Windows asks for the cursor.
@@ -203,16 +228,37 @@ bool SameMessage(const MSG& a, const MSG& b) {
 }  // namespace
 
 void DropQueuedMessages(HWND window) {
-    std::erase_if(TheQueue().posted,
-                  [window](const QueuedMessage& queued) { return queued.message.hwnd == window; });
+    for (QueuedMessage& queued : TheQueue().posted)
+        if (queued.message.hwnd == window && IsInputKey(queued))
+            queued.message.hwnd = 0;
+    std::erase_if(TheQueue().posted, [window](const QueuedMessage& queued) {
+        return queued.message.hwnd == window && window != 0;
+    });
 }
 
 void SetDialogMessageHandler(DialogMessageHandler handler) {
     TheQueue().dialog_handler = handler;
 }
 
-BOOL PostKeyMessage(HWND window, UINT message, WPARAM key, LPARAM lParam, const char* character) {
-    return Post(Stamped(window, message, key, lParam), character != nullptr ? character : "");
+BOOL PostKeyMessage(HWND window, UINT message, WPARAM key, LPARAM lParam, const char* character,
+                    BYTE modifiers) {
+    return Post(Stamped(window, message, key, lParam), character != nullptr ? character : "", true,
+                modifiers);
+}
+
+BYTE KeyModifiersOf(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const MSG& taken = TheQueue().last_input_key.message;
+    if (taken.hwnd == window && taken.message == message && taken.wParam == wParam &&
+        taken.lParam == lParam && IsWindow(window))
+        return TheQueue().last_input_key.modifiers;
+    BYTE held = 0;
+    if (GetKeyState(VK_SHIFT) < 0)
+        held |= kShiftHeld;
+    if (GetKeyState(VK_CONTROL) < 0)
+        held |= kControlHeld;
+    if (GetKeyState(VK_MENU) < 0)
+        held |= kAltHeld;
+    return held;
 }
 
 BOOL PostMouseMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -231,6 +277,7 @@ void ResetMessageQueue() {
     queue.quit_pending = false;
     queue.quit_code = 0;
     queue.last_key = {};
+    queue.last_input_key = {};
     signalled_quit.store(false);
     ResetSetCursorMessage();
 }

@@ -50,10 +50,22 @@ using DialogMessageHandler = BOOL (*)(HWND dialog, MSG* message);
 // The handler IsDialogMessage calls; nullptr (the default) makes it FALSE.
 void SetDialogMessageHandler(DialogMessageHandler handler);
 
-// For the event source: posts a key message with the character the key typed
-// (code page 932, one or two bytes; none for a key that types nothing), which
-// TranslateMessage then uses rather than guessing from the key code.
-BOOL PostKeyMessage(HWND window, UINT message, WPARAM key, LPARAM lParam, const char* character);
+// The modifiers held with a key, as KeyModifiersOf gives them.
+inline constexpr BYTE kShiftHeld = 0x01;
+inline constexpr BYTE kControlHeld = 0x02;
+inline constexpr BYTE kAltHeld = 0x04;
+
+// For the event source: posts a keyboard message from the screen with the
+// character the key typed (code page 932, one or two bytes; none for a key
+// that types nothing), which TranslateMessage then uses rather than guessing
+// from the key code, and the modifiers held with it. Should window go before
+// the message is taken, it goes to the window that has the focus then (or
+// the active one; with neither it is dropped).
+BOOL PostKeyMessage(HWND window, UINT message, WPARAM key, LPARAM lParam, const char* character,
+                    BYTE modifiers = 0);
+// The modifiers the event source posted with a keyboard message, when it is
+// the one taken last; for any other, those the key state holds.
+BYTE KeyModifiersOf(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // For the event source: a mouse message from the screen. Taking it sends
 // WM_SETCURSOR first, as Windows does for input (and not for a program's own
 // PostMessage).

@@ -226,6 +226,47 @@ TEST_F(FileDialogTest, TheHookSeesMessagesFirstAndItsInitGetsTheRequest) {
     EXPECT_EQ(file_[0], 0) << "the hook's OK leaves the name to the hook";
 }
 
+TEST_F(FileDialogTest, EnterInTheDirectoryListEntersItAndElsewhereIsTheHooksOK) {
+    // As the program's hooks do, this one takes every OK for itself.
+    static int oks = 0;
+    oks = 0;
+    std::string shown_after_enter;
+    std::vector<std::string> files_after_enter;
+    int oks_after_enter = -1;
+    OPENFILENAME request = Request();
+    request.Flags |= OFN_ENABLEHOOK;
+    request.lpfnHook = [](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> UINT {
+        if (message == WM_COMMAND && wParam == IDOK) {
+            ++oks;
+            if (SendDlgItemMessage(dialog, lst1, LB_GETCURSEL, 0, 0) != LB_ERR)
+                EndDialog(dialog, 1);
+            return 1;
+        }
+        return 0;
+    };
+    const auto enter = [](HWND) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); };
+    Then({
+        [&](HWND dialog) { ClickRow(dialog, lst2, "sub"); },
+        enter,
+        [&](HWND dialog) {
+            char text[256];
+            GetDlgItemText(dialog, stc1, text, sizeof text);
+            shown_after_enter = text;
+            files_after_enter = Rows(dialog, lst1);
+            oks_after_enter = oks;
+            ClickRow(dialog, lst1, "inner.fif");
+        },
+        enter,
+        // Should the dialog still be open, it ends, failing the test.
+        [](HWND dialog) { PostMessage(dialog, WM_COMMAND, IDCANCEL, 0); },
+    });
+    EXPECT_TRUE(GetOpenFileName(&request));
+    EXPECT_EQ(shown_after_enter, (root_ / "sub").string());
+    EXPECT_EQ(files_after_enter, std::vector<std::string>{"inner.fif"});
+    EXPECT_EQ(oks_after_enter, 0) << "Enter in the directory list is no OK";
+    EXPECT_EQ(oks, 1) << "Enter with a file selected is";
+}
+
 TEST_F(FileDialogTest, BadRequestsFailWithTheirCode) {
     OPENFILENAME request = Request();
     request.lStructSize = 10;

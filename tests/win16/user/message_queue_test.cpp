@@ -147,6 +147,34 @@ TEST_F(MessageQueueTest, TheCharacterComesBetweenTheKeyDownAndItsKeyUp) {
     EXPECT_EQ(order, (std::vector<UINT>{WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
 }
 
+TEST_F(MessageQueueTest, KeysTypedAheadIntoAWindowThatGoesReachTheFocusWhenTaken) {
+    const HWND ending = MakeWindow();
+    const HWND owner = MakeWindow();
+    PostKeyMessage(ending, WM_SYSKEYDOWN, 'A', 1, "a");
+    PostMessage(ending, WM_USER + 1, 0, 0);
+    PostKeyMessage(ending, WM_SYSKEYUP, 'A', 1, nullptr);
+    DestroyWindow(ending);
+    SetFocus(owner);
+    MSG message;
+    std::vector<std::pair<HWND, UINT>> taken;
+    while (PeekMessage(&message, 0, 0, 0, PM_REMOVE))
+        taken.emplace_back(message.hwnd, message.message);
+    // The program's own message went with its window.
+    EXPECT_EQ(taken,
+              (std::vector<std::pair<HWND, UINT>>{{owner, WM_SYSKEYDOWN}, {owner, WM_SYSKEYUP}}));
+
+    // With no window to take them, they are lost rather than left waiting.
+    const HWND gone = MakeWindow();
+    PostKeyMessage(gone, WM_KEYDOWN, 'B', 1, "b");
+    DestroyWindow(gone);
+    DestroyWindow(owner);
+    SetActiveWindow(0);
+    EXPECT_FALSE(PeekMessage(&message, 0, 0, 0, PM_REMOVE));
+    const HWND later = MakeWindow();
+    SetFocus(later);
+    EXPECT_FALSE(PeekMessage(&message, 0, 0, 0, PM_REMOVE));
+}
+
 TEST_F(MessageQueueTest, RegisteredMessagesShareNumbersByName) {
     const UINT help = RegisterWindowMessage("MirteaHelp");
     EXPECT_GE(help, 0xC000);

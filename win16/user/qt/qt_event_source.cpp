@@ -1,15 +1,19 @@
 #include "win16/user/qt/qt_event_source.h"
 
+#include <xcb/xcb.h>
+
 #include <QApplication>
 #include <QCursor>
 #include <QDateTime>
 #include <QScreen>
+#include <QStyleHints>
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
 #include "win16/gdi/window_backing.h"
 #include "win16/kernel/cp932.h"
+#include "win16/user/class_words.h"
 #include "win16/user/cursor_record.h"
 #include "win16/user/input_state.h"
 #include "win16/user/message_queue.h"
@@ -108,6 +112,7 @@ QtEventSource::QtEventSource(int& argc, char** argv)
     : app_(std::make_unique<QApplication>(argc, argv)),
       input_([this](InputMessage&& message) { Post(std::move(message)); },
              [](int x, int y) { SetCursorPosFromInput(x, y); }),
+      clicks_(QGuiApplication::styleHints()->mouseDoubleClickInterval()),
       widgets_(input_, [this] { wait_.NoteInput(); }) {
     MeasureScreen();
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -159,12 +164,25 @@ void QtEventSource::Post(InputMessage&& message) {
     // A disabled window takes no input, as on Windows.
     if (!IsWindowEnabled(target))
         return;
-    const bool key_press = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
     const bool mouse = message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST;
+    // The window the press lands on judges it, as on Windows: only a class
+    // that asks for double-clicks gets them; any other sees the second press
+    // as a press.
+    if (message.button != Qt::NoButton) {
+        bool doubled = message.doubled;
+        if (doubled)
+            clicks_.Doubled();
+        else
+            doubled = clicks_.Press(target, message.button, message.time, message.screen);
+        if (doubled && message.message == WM_LBUTTONDOWN &&
+            (GetClassWord(target, GCW_STYLE) & CS_DBLCLKS) != 0)
+            message.message = WM_LBUTTONDBLCLK;
+    }
     BOOL posted = FALSE;
-    if (key_press)
+    if (keyboard)
         posted = PostKeyMessage(target, message.message, message.wparam, message.lparam,
-                                message.chars.empty() ? nullptr : message.chars.c_str());
+                                message.chars.empty() ? nullptr : message.chars.c_str(),
+                                message.modifiers);
     else if (mouse)
         posted = PostMouseMessage(target, message.message, message.wparam, message.lparam);
     else
@@ -251,8 +269,10 @@ void QtEventSource::PlaceScreenWindow(HWND window, ScreenWindow& screen) {
 }
 
 void QtEventSource::WindowShown(HWND window, bool visible) {
-    if (!visible)
+    if (!visible) {
         HandGrabToOwner(window);
+        HandFocusToOwner(window);
+    }
     if (widgets_.Shown(window, visible))
         return;
     const WindowRecord* record = LookupWindow(window);
@@ -476,6 +496,27 @@ void QtEventSource::HandGrabToOwner(HWND window) {
     const HWND owner = record != nullptr ? record->owner : 0;
     if (owner == 0 || !Grab(owner, true))
         grabbed_ = 0;
+}
+
+void QtEventSource::HandFocusToOwner(HWND window) {
+    // X leaves the focus of an unmapped window to the window manager, which
+    // gives it on only later: keys typed meanwhile reach no window. While the
+    // window still has the focus, its owner takes it, ahead of the unmap in
+    // the same stream of requests.
+    const WindowRecord* record = LookupWindow(window);
+    if (record == nullptr || !IsTopLevel(*record) || record->owner == 0)
+        return;
+    QWindow* going = GrabWindowOf(window);
+    QWindow* owner = GrabWindowOf(TopLevelOf(record->owner));
+    if (going == nullptr || owner == nullptr || QGuiApplication::focusWindow() != going)
+        return;
+    auto* x11 = app_->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    if (connection == nullptr)
+        return;
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT,
+                        static_cast<xcb_window_t>(owner->winId()), XCB_CURRENT_TIME);
+    xcb_flush(connection);
 }
 
 HWND QtEventSource::Adopt(WId id) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "win16/user/event_source.h"
+#include "win16/user/qt/double_click.h"
 #include "win16/user/qt/frame_presenter.h"
 #include "win16/user/qt/native_window_watch.h"
 #include "win16/user/qt/qt_event_wait.h"
@@ -73,11 +74,15 @@ private:
     QWindow* GrabWindowOf(HWND window);
     // A grabbed window going away passes the grab to its owner.
     void HandGrabToOwner(HWND window);
+    // A window going away with the keyboard focus passes it to its owner.
+    void HandFocusToOwner(HWND window);
     std::vector<HWND> TopLevelWindows() const;
 
     std::unique_ptr<QGuiApplication> app_;
     EventWait wait_;
     InputTranslator input_;
+    // Every press on our windows, screen windows and widgets alike.
+    DoubleClicks clicks_;
     // Dialogs and their controls, shown as Qt widgets.
     WidgetWindows widgets_;
     std::vector<FrameLayer> layers_;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "win16/kernel/cp932.h"
+#include "win16/user/message_queue.h"
 #include "win16/user/messages.h"
 #include "win16/user/qt/qt_key_map.h"
 
@@ -116,6 +117,12 @@ void InputTranslator::Key(HWND window, const QKeyEvent& event) {
     InputMessage made = Make(window, message, key, lparam);
     if (press)
         made.chars = Cp932Chars(event.text());
+    if (event.modifiers() & Qt::ShiftModifier)
+        made.modifiers |= kShiftHeld;
+    if (event.modifiers() & Qt::ControlModifier)
+        made.modifiers |= kControlHeld;
+    if (event.modifiers() & Qt::AltModifier)
+        made.modifiers |= kAltHeld;
     sink_(std::move(made));
 }
 
@@ -133,12 +140,18 @@ void InputTranslator::Mouse(HWND window, const QMouseEvent& event, qreal device_
         case QEvent::MouseButtonPress:
             message = ButtonMessage(event.button(), true);
             break;
+        case QEvent::MouseButtonDblClick:
+            // A widget is given this in place of the second press; a window
+            // is given both, and the press was the button-down.
+            if (window == last_press_.window && event.button() == last_press_.button &&
+                event.timestamp() == last_press_.time)
+                return;
+            message = ButtonMessage(event.button(), true);
+            break;
         case QEvent::MouseButtonRelease:
             message = ButtonMessage(event.button(), false);
             break;
         default:
-            // Qt delivers the press of a double click before its double-click
-            // event, so the press alone gives the second button-down.
             break;
     }
     if (message == 0)
@@ -151,7 +164,18 @@ void InputTranslator::Mouse(HWND window, const QMouseEvent& event, qreal device_
     WPARAM wparam = MouseKeys(event.buttons(), event.modifiers());
     if (message == WM_XBUTTONDOWN || message == WM_XBUTTONUP)
         wparam = static_cast<WPARAM>(wparam | ExtraButtonNumber(event.button()) << 8);
-    sink_(Make(window, message, wparam, MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y))));
+    InputMessage made =
+        Make(window, message, wparam, MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y)));
+    if (event.type() != QEvent::MouseMove && event.type() != QEvent::MouseButtonRelease) {
+        made.button = event.button();
+        made.time = event.timestamp();
+        made.screen = QPoint(ToDevice(event.globalPosition().x(), device_pixel_ratio),
+                             ToDevice(event.globalPosition().y(), device_pixel_ratio));
+        made.doubled = event.type() == QEvent::MouseButtonDblClick ||
+                       (event.flags() & Qt::MouseEventCreatedDoubleClick) != 0;
+        last_press_ = {window, event.button(), event.timestamp()};
+    }
+    sink_(std::move(made));
 }
 
 void InputTranslator::Wheel(HWND window, const QWheelEvent& event, qreal device_pixel_ratio) {

@@ -20,6 +20,15 @@ struct InputMessage {
     LPARAM lparam = 0;
     // For a key press: the code page 932 bytes it types, for TranslateMessage.
     std::string chars;
+    // For a key: the modifiers held with it (kShiftHeld ...).
+    BYTE modifiers = 0;
+    // For a button press: which button, when (the event's time stamp, ms),
+    // where on the screen (device pixels), and whether Qt judged it the
+    // second of a double-click.
+    Qt::MouseButton button = Qt::NoButton;
+    unsigned long time = 0;
+    QPoint screen;
+    bool doubled = false;
 };
 
 class InputTranslator {
@@ -43,8 +52,16 @@ public:
     void CloseRequest(HWND window);
 
 private:
+    struct Press {
+        HWND window = 0;
+        Qt::MouseButton button = Qt::NoButton;
+        quint64 time = 0;
+    };
+
     Sink sink_;
     CursorSink cursor_;
+    // The press given last, which a window's double-click event repeats.
+    Press last_press_;
 };
 
 }  // namespace win16::user::qt

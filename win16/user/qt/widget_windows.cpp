@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QStyleHints>
 #include <QWindow>
 #include <cmath>
 #include <string>
@@ -133,27 +132,6 @@ bool IsInput(QEvent::Type type) {
     }
 }
 
-// Only a class that asks for double-clicks gets them, as on Windows; any
-// other sees the second press as a press.
-bool TakesDoubleClicks(HWND window, const QMouseEvent& event) {
-    return event.button() == Qt::LeftButton && (GetClassWord(window, GCW_STYLE) & CS_DBLCLKS) != 0;
-}
-
-WPARAM MouseKeysOf(const QMouseEvent& event) {
-    WPARAM keys = 0;
-    if (event.buttons() & Qt::LeftButton)
-        keys |= MK_LBUTTON;
-    if (event.buttons() & Qt::RightButton)
-        keys |= MK_RBUTTON;
-    if (event.buttons() & Qt::MiddleButton)
-        keys |= MK_MBUTTON;
-    if (event.modifiers() & Qt::ShiftModifier)
-        keys |= MK_SHIFT;
-    if (event.modifiers() & Qt::ControlModifier)
-        keys |= MK_CONTROL;
-    return keys;
-}
-
 // A list's client area is what lies inside its border, where its rows are
 // measured from, in the widget's logical pixels.
 QPointF ClientInset(const QWidget& control) {
@@ -255,10 +233,7 @@ private:
 };
 
 WidgetWindows::WidgetWindows(InputTranslator& input, std::function<void()> noted)
-    : input_(input),
-      noted_(std::move(noted)),
-      filter_(std::make_unique<InputFilter>(*this)),
-      clicks_(QGuiApplication::styleHints()->mouseDoubleClickInterval()) {
+    : input_(input), noted_(std::move(noted)), filter_(std::make_unique<InputFilter>(*this)) {
     TheCurrent() = this;
 }
 
@@ -514,27 +489,11 @@ void WidgetWindows::PlaceControl(HWND window, QWidget& widget) {
 void WidgetWindows::Pressed(HWND window, const QWidget& control, const QMouseEvent& press) {
     const qreal ratio = control.devicePixelRatioF();
     const QPointF local = control.mapFromGlobal(press.globalPosition()) - ClientInset(control);
-    const QPoint screen = (press.globalPosition() * ratio).toPoint();
     // Qt's double-click event is a second press it judged so itself (a
     // test's, or the window system's).
-    bool doubled = press.type() == QEvent::MouseButtonDblClick;
-    if (doubled)
-        clicks_.Doubled();
-    else
-        doubled = clicks_.Press(window, press.button(), press.timestamp(), screen);
-    if (doubled && TakesDoubleClicks(window, press)) {
-        const int x = static_cast<int>(std::floor(local.x() * ratio));
-        const int y = static_cast<int>(std::floor(local.y() * ratio));
-        PostMouseMessage(window, WM_LBUTTONDBLCLK, MouseKeysOf(press) | MK_LBUTTON,
-                         MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y)));
-        if (noted_)
-            noted_();
-        return;
-    }
-    // Any other class sees the second press as a press.
-    const QMouseEvent moved(QEvent::MouseButtonPress, local, press.scenePosition(),
-                            press.globalPosition(), press.button(),
-                            press.buttons() | press.button(), press.modifiers());
+    QMouseEvent moved(press.type(), local, press.scenePosition(), press.globalPosition(),
+                      press.button(), press.buttons() | press.button(), press.modifiers());
+    moved.setTimestamp(press.timestamp());
     input_.Mouse(window, moved, ratio);
 }
 
@@ -583,7 +542,15 @@ bool WidgetWindows::ReplayInput(HWND window, UINT message, WPARAM wParam, LPARAM
     switch (message) {
         case WM_KEYDOWN:
         case WM_KEYUP: {
-            const Qt::KeyboardModifiers modifiers = QApplication::keyboardModifiers();
+            // The modifiers held when the key was typed, not those held now.
+            const BYTE held = KeyModifiersOf(window, message, wParam, lParam);
+            Qt::KeyboardModifiers modifiers;
+            if (held & kShiftHeld)
+                modifiers |= Qt::ShiftModifier;
+            if (held & kControlHeld)
+                modifiers |= Qt::ControlModifier;
+            if (held & kAltHeld)
+                modifiers |= Qt::AltModifier;
             // A key's text comes with WM_CHAR. Only the space bar keeps its
             // text for widgets that take none: Qt's views read a space
             // without text as a search for any row.

@@ -19,7 +19,6 @@
 #include <memory>
 
 #include "win16/user/qt/dialog_widget.h"
-#include "win16/user/qt/double_click.h"
 #include "win16/user/qt/qt_input.h"
 
 namespace win16::user::qt {
@@ -71,8 +70,7 @@ public:
     void ResumeReplay(int count) { replaying_ = count; }
     InputTranslator& Input() { return input_; }
     // A real press (or Qt's double-click event) on control window, whose
-    // widget is control: WM_xBUTTONDOWN, or WM_LBUTTONDBLCLK where it is the
-    // second of a double-click and the window's class takes them.
+    // widget is control, measured from the control's client area.
     void Pressed(HWND window, const QWidget& control, const QMouseEvent& press);
 
 private:
@@ -86,7 +84,6 @@ private:
     std::map<HWND, std::unique_ptr<DialogWidget>> dialogs_;
     std::map<HWND, QPointer<QWidget>> controls_;
     int replaying_ = 0;
-    DoubleClicks clicks_;
     // The lead byte of a double-byte character whose trail has not come.
     std::map<HWND, unsigned char> lead_bytes_;
 };

@@ -58,6 +58,36 @@ TEST_F(EditTest, TheSelectionIsInBytesOfCodePage932AndIsTheCaretWhenEmpty) {
     EXPECT_EQ(qobject_cast<QLineEdit*>(edit)->selectedText(), QStringLiteral("いb"));
 }
 
+TEST_F(EditTest, KeysSelectWithTheModifiersTheyWereTypedWith) {
+    const HWND dialog = Open(FormTemplates(), kFormDialog);
+    SendMessage(dialog, WM_NEXTDLGCTL, GetDlgItem(dialog, kEdit), TRUE);
+    Pump(dialog);
+    QWidget* edit = Widget(dialog, kEdit);
+    Type(edit, QStringLiteral("abcd"));
+    Pump(dialog);
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        DWORD selection;
+    };
+    const Case cases[] = {
+        {"Shift+Left takes the last letter", Qt::Key_Left, Qt::ShiftModifier, MAKELONG(3, 4)},
+        {"Shift+Home the rest to the start", Qt::Key_Home, Qt::ShiftModifier, MAKELONG(0, 4)},
+        {"End alone ends the selection", Qt::Key_End, Qt::NoModifier, MAKELONG(4, 4)},
+        {"Shift+Left again", Qt::Key_Left, Qt::ShiftModifier, MAKELONG(3, 4)},
+    };
+    for (const Case& c : cases) {
+        // Qt replays the key only once the queue runs, when no modifier is
+        // held any more.
+        QTest::keyClick(edit, c.key, c.modifiers);
+        Pump(dialog);
+        EXPECT_EQ(static_cast<DWORD>(SendDlgItemMessage(dialog, kEdit, EM_GETSEL, 0, 0)),
+                  c.selection)
+            << c.what;
+    }
+}
+
 TEST_F(EditTest, FocusComesAndGoesWithNotifications) {
     const HWND dialog = Open(FormTemplates(), kFormDialog);
     SendMessage(dialog, WM_NEXTDLGCTL, GetDlgItem(dialog, kBlack), TRUE);
