@@ -90,7 +90,7 @@ void CopyColour(std::uint32_t* dst, const std::uint32_t* src, std::size_t n,
 #ifdef __SSE2__
     if (apart && Streams(bytes, whole_bytes, kStreamingCopyBytes, kStreamingCopyRowBytes)) {
         std::size_t i = 0;
-        for (; (reinterpret_cast<std::uintptr_t>(dst + i) & 63) != 0; ++i)
+        for (; i < n && (reinterpret_cast<std::uintptr_t>(dst + i) & 63) != 0; ++i)
             dst[i] = src[i];
         for (; i + 16 <= n; i += 16) {
             auto* at = reinterpret_cast<__m128i*>(dst + i);
