@@ -102,8 +102,8 @@ void EffectTick(benchmark::State& state) {
     const double copy = Median(copies);
     const double median = Median(ticks);
     // The costliest tick, each taken at its median over the pictures, so
-    // that one tick held up by another process on a shared core does not
-    // stand for the effect.
+    // that ticks held up by another process on a shared core do not stand
+    // for the effect.
     double worst = 0;
     for (const std::vector<double>& same_tick : by_tick)
         worst = std::max(worst, Median(same_tick));
@@ -125,7 +125,8 @@ void Screens(benchmark::internal::Benchmark* b) {
     Effects(b, 7680, 4320);
 }
 
-// Three pictures, so each tick has a median.
-BENCHMARK(EffectTick)->Apply(Screens)->Iterations(3)->Unit(benchmark::kMillisecond);
+// Five pictures, so each tick has a median that a stretch of load from other
+// processes on a shared machine must spoil for three pictures to move.
+BENCHMARK(EffectTick)->Apply(Screens)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -29,10 +29,11 @@ void ForEachColumn(std::int16_t unit, Draw draw) {
 // Calls draw(top, bottom) for bands of rows from the top. The columns are
 // narrow: drawn whole one after another, each would walk the full height of
 // both surfaces in slivers a screen row apart; band by band, each column
-// goes on along rows the one before it has just touched.
+// goes on along rows the one before it has just touched, and the lines two
+// columns share are still in the cache when the second one writes its part.
 template <typename Draw>
 void ForEachBand(Draw draw) {
-    constexpr int kBandRows = 64;
+    constexpr int kBandRows = 16;
     const int height = Engine.ScreenHeight;
     for (int top = 0; top < height; top += kBandRows)
         draw(top, std::min(top + kBandRows, height));
@@ -54,14 +55,18 @@ void ParallelIn(std::int16_t unit) {
         depth = unit;
     }
     // Each tick covers what the one before drew, so nothing needs filling.
-    ForEachBand([&](int top, int bottom) {
-        ForEachColumn(unit, [&](int x, int w, bool rising) {
-            if (rising)
-                CopyRows(x, height - depth, w, depth, 0, top, bottom);
-            else
-                CopyRows(x, 0, w, depth, height - depth, top, bottom);
+    // At full depth every column stands in its place: the whole picture.
+    if (depth >= height)
+        FullCopy();
+    else
+        ForEachBand([&](int top, int bottom) {
+            ForEachColumn(unit, [&](int x, int w, bool rising) {
+                if (rising)
+                    CopyRows(x, height - depth, w, depth, 0, top, bottom);
+                else
+                    CopyRows(x, 0, w, depth, height - depth, top, bottom);
+            });
         });
-    });
     if (depth >= height)
         Engine.Phase = PhaseHold;
     depth = std::int16_t(std::min(depth + unit, int(height)));
@@ -76,17 +81,28 @@ void ParallelOut(std::int16_t unit) {
         Engine.StepCounter = 0;
         depth = height;
     }
-    ForEachBand([&](int top, int bottom) {
-        ForEachColumn(unit, [&](int x, int w, bool rising) {
-            if (rising) {
-                CopyRows(x, 0, w, depth, height - depth, top, bottom);
-                FillBackground(x, std::max(int(depth), top), x + w, bottom);
-            } else {
-                CopyRows(x, height - depth, w, depth, 0, top, bottom);
-                FillBackground(x, top, x + w, std::min(height - depth, bottom));
-            }
+    if (depth >= height) {
+        // Every column in its place: the whole picture, which the hold has
+        // already put there, so the copy is skipped.
+        FullCopy();
+    } else {
+        // The tick before showed unit more rows of every column, or all of
+        // them, and filled past those; only the rows it showed beyond this
+        // tick's need the background now.
+        const int shown = std::min(depth + unit, int(height));
+        ForEachBand([&](int top, int bottom) {
+            ForEachColumn(unit, [&](int x, int w, bool rising) {
+                if (rising) {
+                    CopyRows(x, 0, w, depth, height - depth, top, bottom);
+                    FillBackground(x, std::max(int(depth), top), x + w, std::min(shown, bottom));
+                } else {
+                    CopyRows(x, height - depth, w, depth, 0, top, bottom);
+                    FillBackground(x, std::max(height - shown, top), x + w,
+                                   std::min(height - depth, bottom));
+                }
+            });
         });
-    });
+    }
     if (depth <= 0)
         Engine.Phase = PhaseLoad;
     depth = std::int16_t(std::max(depth - unit, 0));

@@ -40,6 +40,23 @@ void DrawQuarters() {
     CopyFromSource(0, cy, cx, bottom, 0, height - bottom);
 }
 
+// The background over each quarter where DrawQuarters leaves it uncovered;
+// with those copies it sets every pixel once.
+void FillAroundQuarters() {
+    const int width = Engine.ScreenWidth;
+    const int height = Engine.ScreenHeight;
+    const int a = twist.SpanX;
+    const int b = twist.SpanY;
+    const int cx = twist.CentreX;
+    const int cy = twist.CentreY;
+    const int right = a > 0 && a >= cx ? width - cx : a;
+    const int bottom = b > 0 && b >= cy ? height - cy : b;
+    FillBackground(0, 0, cx - a, cy);
+    FillBackground(cx, 0, width, cy - b);
+    FillBackground(cx + right, cy, width, height);
+    FillBackground(0, cy + bottom, cx, height);
+}
+
 }  // namespace
 
 // ねじれ: the four quarters slide out of the centre lines in a turning
@@ -81,7 +98,7 @@ int TwistStep() {
             twist.SpanX = std::int16_t(std::max(twist.SpanX - step, 0));
             if (twist.SpanY > twist.SpanX)
                 twist.SpanY = twist.SpanX;
-            FillBackground(0, 0, Engine.ScreenWidth, Engine.ScreenHeight);
+            FillAroundQuarters();
             DrawQuarters();
             break;
         case PhaseHold:

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/effect_steps.h"
@@ -400,6 +401,34 @@ TEST_F(OpeningStepsTest, TwistKeepsTheRightAndBottomHalvesInPlaceOnOddScreens) {
                                 {0, 240, 320, 30, 0, 451}})));
     EXPECT_EQ(TicksInPhase(TwistStep, PhaseIn), 11);
     EXPECT_TRUE(WorkIsPicture());
+}
+
+// Out, each quarter slides back into its line and nothing of the picture
+// stays behind it, on odd and portrait screens too.
+TEST_F(OpeningStepsTest, TwistLeavesOnlyTheBackgroundBehindTheQuartersOnTheWayOut) {
+    for (const auto& [width, height] : {std::pair{641, 481}, std::pair{480, 640}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        SetUpScreen(width, height);
+        TicksInPhase(TwistStep, PhaseIn);
+        TwistStep();
+        Engine.Phase = PhaseOut;
+        const int cx = width / 2, cy = height / 2;
+        const int step = std::max(height / 16, 1);
+        int a = cx, b = cy;
+        do {
+            TwistStep();
+            a = std::max(a - step, 0);
+            b = std::min(b, a);
+            const int right = a > 0 && a >= cx ? width - cx : a;
+            const int bottom = b > 0 && b >= cy ? height - cy : b;
+            ASSERT_TRUE(WorkIs(Compose({{cx - a, 0, a, cy, 0, 0},
+                                        {cx, cy - b, width - cx, b, cx, 0},
+                                        {cx, cy, right, height - cy, width - right, cy},
+                                        {0, cy, cx, bottom, 0, height - bottom}})))
+                << "a " << a << " b " << b;
+        } while (Engine.Phase == PhaseOut);
+        EXPECT_TRUE(WorkIsBackground());
+    }
 }
 
 TEST_F(OpeningStepsTest, TwistOnAPortraitScreenEndsPhaseInWhole) {

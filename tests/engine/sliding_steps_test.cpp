@@ -338,3 +338,51 @@ TEST_F(SlidingStepsTest, ParallelColumnsMoveInAlternateDirections) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every frame of パラレル, in and out, is the background with each column's
+// share of the picture at the depth of its tick; the last column may be
+// narrow and white backgrounds count too.
+TEST_F(SlidingStepsTest, ParallelEveryFrameShowsEachColumnAtItsDepth) {
+    struct Case {
+        int width, height;
+        bool black;
+    };
+    for (const Case& c : {Case{640, 480, true}, Case{643, 350, false}, Case{61, 20, true}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        SetUpScreen(c.width, c.height, c.black);
+        const int unit = std::max(c.height / 8, 1);
+        const auto columns_at = [&](int depth, bool out) {
+            Frame frame = Background();
+            bool rising = true;
+            for (int x = 0; x < c.width; x += unit, rising = !rising) {
+                const int w = std::min(unit, c.width - x);
+                // In, a rising column shows its top rows at the bottom edge;
+                // out, its bottom rows at the top edge. Sinking ones mirror it.
+                if (rising == out)
+                    Paint(frame, x, 0, w, depth, x, c.height - depth);
+                else
+                    Paint(frame, x, c.height - depth, w, depth, x, 0);
+            }
+            return frame;
+        };
+        NextPicture();
+        for (int depth = unit;; depth = std::min(depth + unit, c.height)) {
+            Tick(ParallelStep);
+            ASSERT_EQ(Work(), columns_at(depth, false)) << "in, depth " << depth;
+            if (Engine.Phase != PhaseIn)
+                break;
+        }
+        EndHold(ParallelStep);
+        for (int depth = c.height;; depth = std::max(depth - unit, 0)) {
+            Tick(ParallelStep);
+            ASSERT_EQ(Work(), columns_at(depth, true)) << "out, depth " << depth;
+            if (Engine.Phase != PhaseOut)
+                break;
+        }
+        EXPECT_EQ(Engine.Phase, PhaseLoad);
+    }
+}
+
+}  // namespace

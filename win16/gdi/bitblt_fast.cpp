@@ -2,6 +2,7 @@
 // destination with copy, and, or, xor and inverted copy, in every pairing of
 // colour and monochrome surfaces.
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <optional>
@@ -85,11 +86,17 @@ bool ColourToColour(RowOp op, Surface& to, const Surface& from, const Transfer& 
                          std::size_t(t.width * t.height));
         return true;
     }
-    const std::size_t whole = std::size_t(t.width * t.height) * 4;
+    // Rows landing on a surface too large for the cache are gone from it
+    // before they are read again, however small their own transfer: the
+    // sliding effects build each frame from many narrow pieces.
+    const std::size_t whole = std::max(std::size_t(t.width * t.height),
+                                       std::size_t(to.Width()) * std::size_t(to.Height())) *
+                              4;
     EachRow(t, [&](long long dy, long long sy) {
         CombineColourRow(op, ColourRow(to, dy) + t.dx, ColourRow(from, sy) + t.sx,
                          std::size_t(t.width), whole);
     });
+    FinishRows();
     return true;
 }
 

@@ -17,17 +17,21 @@ constexpr std::uint32_t kColourBits = 0x00FFFFFFu;
 // it anyway, and reading them in first would double the memory traffic.
 constexpr std::size_t kStreamingBytes = std::size_t{16} << 20;
 constexpr std::size_t kStreamingCopyBytes = std::size_t{4} << 20;
-// Shorter rows of a large transfer stay in the cache: the fence after each
+// Shorter rows of a large fill stay in the cache: the fence after each
 // would cost more than the stores save.
 constexpr std::size_t kStreamingRowBytes = std::size_t{4} << 10;
+// A copy's rows leave the fence to the end of their transfer, so rows this
+// short already gain; shorter ones are mostly the partial lines at their ends.
+constexpr std::size_t kStreamingCopyRowBytes = 512;
 // Runs from this long take the string store.
 constexpr std::size_t kStringStorePixels = 512;
 
 // Whether a run of bytes, part of a transfer of whole_bytes, bypasses the
 // cache. A transfer of rows apart reads and writes a little more than its
 // bytes, so it streams only once both sides no longer fit.
-bool Streams(std::size_t bytes, std::size_t whole_bytes, std::size_t threshold) {
-    return bytes >= threshold || (bytes >= kStreamingRowBytes && whole_bytes >= kStreamingBytes);
+bool Streams(std::size_t bytes, std::size_t whole_bytes, std::size_t threshold,
+             std::size_t row_bytes = kStreamingRowBytes) {
+    return bytes >= threshold || (bytes >= row_bytes && whole_bytes >= kStreamingBytes);
 }
 
 template <RowOp op, typename Word>
@@ -74,7 +78,9 @@ void Store(std::uint32_t* at, __m128i value) {
 #endif
 
 // A large copy between separate buffers streams past the cache, which only
-// one of the two would fit in anyway; it beats the library copy there.
+// one of the two would fit in anyway; it beats the library copy there. The
+// lines the row only partly covers go through the cache: streamed, each would
+// cost the memory a read of the whole line.
 void CopyColour(std::uint32_t* dst, const std::uint32_t* src, std::size_t n,
                 std::size_t whole_bytes) {
     const std::size_t bytes = n * sizeof *dst;
@@ -82,9 +88,9 @@ void CopyColour(std::uint32_t* dst, const std::uint32_t* src, std::size_t n,
     const auto* from = reinterpret_cast<const std::uint8_t*>(src);
     const bool apart = to + bytes <= from || from + bytes <= to;
 #ifdef __SSE2__
-    if (apart && Streams(bytes, whole_bytes, kStreamingCopyBytes)) {
+    if (apart && Streams(bytes, whole_bytes, kStreamingCopyBytes, kStreamingCopyRowBytes)) {
         std::size_t i = 0;
-        for (; (reinterpret_cast<std::uintptr_t>(dst + i) & 15) != 0; ++i)
+        for (; i < n && (reinterpret_cast<std::uintptr_t>(dst + i) & 63) != 0; ++i)
             dst[i] = src[i];
         for (; i + 16 <= n; i += 16) {
             auto* at = reinterpret_cast<__m128i*>(dst + i);
@@ -97,7 +103,9 @@ void CopyColour(std::uint32_t* dst, const std::uint32_t* src, std::size_t n,
             _mm_stream_si128(at + 2, c);
             _mm_stream_si128(at + 3, d);
         }
-        _mm_sfence();
+        // A row of a transfer leaves the fence to FinishRows.
+        if (whole_bytes == 0)
+            _mm_sfence();
         std::memcpy(dst + i, src + i, (n - i) * sizeof *dst);
         return;
     }
@@ -247,6 +255,12 @@ void CombineColourRow(RowOp op, std::uint32_t* dst, const std::uint32_t* src, st
         case RowOp::NotCopy:
             return CombineColour<RowOp::NotCopy>(dst, src, n);
     }
+}
+
+void FinishRows() {
+#ifdef __SSE2__
+    _mm_sfence();
+#endif
 }
 
 void ExpandMonoRow(RowOp op, std::uint32_t* dst, const std::uint8_t* bits, long long first,

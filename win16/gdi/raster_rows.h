@@ -13,10 +13,15 @@ namespace win16::gdi {
 enum class RowOp : std::uint8_t { Copy, And, Or, Xor, NotCopy };
 
 // dst[i] = op(src[i], dst[i]) for n colour pixels. Only Copy may overlap.
-// whole_bytes: the size of the whole transfer the row belongs to, which tells
-// whether its stores should bypass the cache; 0 for the row alone.
+// whole_bytes: the size of the whole transfer the row belongs to, or of the
+// surface it lands on where that is larger, which tells whether its stores
+// should bypass the cache; 0 for the row alone. The rows of a transfer may
+// leave their stores unfenced: its caller ends it with FinishRows.
 void CombineColourRow(RowOp op, std::uint32_t* dst, const std::uint32_t* src, std::size_t n,
                       std::size_t whole_bytes = 0);
+// Orders the stores of the rows before it that bypassed the cache before any
+// store after it, as other threads see them.
+void FinishRows();
 
 // The same with the source pixels taken from n bits starting at bit first
 // of a monochrome row, 0 becoming zero and 1 becoming one.

@@ -177,8 +177,12 @@ TEST(RasterRows, RowsOfLargeTransfersAndLongFillsTouchOnlyTheirRange) {
         std::size_t n;
         std::size_t whole_bytes;
     };
-    const Case cases[] = {{0, 1200, 0},      {1, 1201, 0},      {3, 2047, kLarge}, {2, 513, 0},
-                          {1, 1025, kLarge}, {0, 4096, kLarge}, {1, 600, kLarge},  {0, 511, 0}};
+    // Rows from 128 pixels of a large transfer stream, starting and ending
+    // off the 64-byte lines.
+    const Case cases[] = {{0, 1200, 0},     {1, 1201, 0},      {3, 2047, kLarge},
+                          {2, 513, 0},      {1, 1025, kLarge}, {0, 4096, kLarge},
+                          {1, 600, kLarge}, {0, 511, 0},       {0, 128, kLarge},
+                          {5, 127, kLarge}, {15, 130, kLarge}, {9, 270, kLarge}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.offset) + " " + std::to_string(c.n) + " " +
                      std::to_string(c.whole_bytes));
