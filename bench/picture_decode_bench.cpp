@@ -3,7 +3,8 @@
 // 1920 x 1080 screen. Each case reports its median and, as peak_rss_MiB, how
 // far the process's peak resident size has risen above what it was when the
 // first case began; run one case per process (--benchmark_filter) for that
-// case's own figure, as the peak only rises. BM_StagingAgainstLibjpeg puts the
+// case's own figure, as the peak only rises. BM_StageOtherFormats stages the
+// photo's PNG, WebP and fractal forms. BM_StagingAgainstLibjpeg puts the
 // show's staging of the photo beside libjpeg's own scaled decode of it, timed
 // in the same iterations, and reports their ratio.
 
@@ -28,6 +29,7 @@
 #include "engine/read_next_entry.h"
 #include "engine/show_position.h"
 #include "engine/stage_picture.h"
+#include "fif/fif.h"
 #include "platform/companion.h"
 #include "platform/picture_reader.h"
 #include "platform/smooth_scale.h"
@@ -119,26 +121,26 @@ void BM_PictureDecodeDecodeFractal(benchmark::State& state) {
     });
 }
 
-// A settings directory of its own holding a list of the one photo, as the
-// show reads it.
-void StorePhotoList() {
-    static bool stored = false;
-    if (stored)
-        return;
-    stored = true;
-    static char scratch[] = "/tmp/mirtea-bench-settings-XXXXXX";
-    if (mkdtemp(scratch) == nullptr)
-        return;
-    setenv("XDG_CONFIG_HOME", scratch, 1);
-    win16::RegisterStringTable(win16::ProgramModule(), resources::StringTable());
-    ProgramInstance = win16::ProgramModule();
-    LoadString(ProgramInstance, resources::IDS_PRODUCT_NAME, ProductName, sizeof ProductName);
-    LoadResourceTexts();
+// A settings directory of its own holding a list of the one picture, as the
+// show reads it; the photo unless told another.
+void StorePhotoList(const char* picture = kPhoto) {
+    static bool made = false;
+    if (!made) {
+        made = true;
+        static char scratch[] = "/tmp/mirtea-bench-settings-XXXXXX";
+        if (mkdtemp(scratch) == nullptr)
+            return;
+        setenv("XDG_CONFIG_HOME", scratch, 1);
+        win16::RegisterStringTable(win16::ProgramModule(), resources::StringTable());
+        ProgramInstance = win16::ProgramModule();
+        LoadString(ProgramInstance, resources::IDS_PRODUCT_NAME, ProductName, sizeof ProductName);
+        LoadResourceTexts();
+    }
     char key[KeyNameSize];
     FormatEntryKey(1, key, sizeof key);
     char effect[EffectNameSize];
     LoadEffectName(EffectStraight, effect, sizeof effect);
-    const std::string value = std::string(kPhoto) + "," + effect;
+    const std::string value = std::string(picture) + "," + effect;
     WritePrivateProfileString(SettingsSection, key, value.c_str(), SettingsFile);
 }
 
@@ -159,6 +161,46 @@ void BM_ReadNextEntryAndStagePicture(benchmark::State& state) {
     StorePhotoList();
     OfflineShow show(int(state.range(0)), int(state.range(1)));
     Run(state, [&](benchmark::State& s) { ReadAndStage(s, show); });
+}
+
+// The photo at 3000 x 2000 in the show's other formats, made once: PNG and
+// WebP through Qt's readers, and a fractal picture (1500 x 1000, as its
+// encoding takes seconds) through the show's own decoder.
+const char* OtherPicture(int format) {
+    static const char* const kPaths[] = {"/tmp/mirtea-bench-photo-3000x2000.png",
+                                         "/tmp/mirtea-bench-photo-3000x2000.webp",
+                                         "/tmp/mirtea-bench-photo-1500x1000.FIF"};
+    const char* path = kPaths[format];
+    if (QFile::exists(path))
+        return path;
+    MakePhotoOnce();
+    const QImage photo = QImage(kPhoto).convertToFormat(QImage::Format_RGB888);
+    if (format < 2) {
+        photo.scaled(3000, 2000, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .save(path, format == 0 ? "PNG" : "WEBP", 90);
+        return path;
+    }
+    const QImage small = photo.scaled(1500, 1000, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    std::vector<std::uint8_t> rgb;
+    for (int y = 0; y < small.height(); ++y)
+        rgb.insert(rgb.end(), small.constScanLine(y), small.constScanLine(y) + small.width() * 3);
+    fif::EncodeOptions options;
+    options.quality = 60;
+    const fif::EncodeResult encoded =
+        fif::Encode(rgb, std::uint32_t(small.width()), std::uint32_t(small.height()), 3, options);
+    QFile out(path);
+    if (encoded.error == fif::Error::kNone && out.open(QIODevice::WriteOnly))
+        out.write(reinterpret_cast<const char*>(encoded.bytes.data()),
+                  qint64(encoded.bytes.size()));
+    return path;
+}
+
+// range(2): 0 PNG, 1 WebP, 2 fractal.
+void BM_StageOtherFormats(benchmark::State& state) {
+    StorePhotoList(OtherPicture(int(state.range(2))));
+    OfflineShow show(int(state.range(0)), int(state.range(1)));
+    Run(state, [&](benchmark::State& s) { ReadAndStage(s, show); });
+    StorePhotoList();
 }
 
 // The yardstick for staging: the file read, reduced by libjpeg and smoothly
@@ -223,6 +265,15 @@ BENCHMARK(BM_PictureDecodePlainQt)
 BENCHMARK(BM_PictureDecodeLoadBitmapFile)->Apply(Screens);
 BENCHMARK(BM_PictureDecodeDecodeFractal)->Apply(Screens);
 BENCHMARK(BM_ReadNextEntryAndStagePicture)->Apply(Screens);
+BENCHMARK(BM_StageOtherFormats)
+    ->ArgNames({"w", "h", "png_webp_fif"})
+    ->Args({1920, 1080, 0})
+    ->Args({1920, 1080, 1})
+    ->Args({1920, 1080, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_StagingAgainstLibjpeg)
     ->Args({1920, 1080})
     ->Unit(benchmark::kMillisecond)
