@@ -10,7 +10,10 @@
 #include <array>
 #include <cmath>
 #include <csetjmp>
+#include <cstdint>
 #include <vector>
+
+#include "platform/picture_reader.h"
 
 namespace platform {
 namespace {
@@ -99,6 +102,9 @@ ReducedJpegRead Decode(jpeg_decompress_struct& info, Failure& failure, QSize red
     if (int(info.output_width) != reduced.width() || int(info.output_height) != reduced.height())
         return ReducedJpegRead::NotTaken;
     if (into.size() != reduced || into.format() != QImage::Format_RGB32) {
+        // Beyond the budget the reader refuses to allocate, and says so.
+        if (std::int64_t(reduced.width()) * reduced.height() * 4 > kMaxDecodeBytes)
+            return ReducedJpegRead::NotTaken;
         into = QImage(reduced, QImage::Format_RGB32);
         if (into.isNull())
             return ReducedJpegRead::NotTaken;
@@ -112,7 +118,14 @@ ReducedJpegRead Decode(jpeg_decompress_struct& info, Failure& failure, QSize red
         const unsigned count = std::min<unsigned>(unsigned(rows.size()), info.output_height - at);
         for (unsigned r = 0; r < count; ++r)
             rows[r] = bits + stride * qsizetype(at + r);
-        jpeg_read_scanlines(&info, rows.data(), count);
+        const unsigned got = jpeg_read_scanlines(&info, rows.data(), count);
+        // The decoder fills the top bytes; clearing them while the rows are
+        // in the cache spares a bitmap's rows a later pass of their own.
+        for (unsigned r = 0; r < got; ++r) {
+            auto* pixel = reinterpret_cast<std::uint32_t*>(rows[r]);
+            for (int x = 0; x < reduced.width(); ++x)
+                pixel[x] &= 0x00FFFFFFu;
+        }
     }
     jpeg_finish_decompress(&info);
     return ReducedJpegRead::Done;

@@ -120,8 +120,10 @@ DecodedPicture FitToShow(Picture picture, QSize screen, bool reduced_by_reader) 
     const QSize fitted = FittedSize(size.width(), size.height(), screen);
     const bool too_big_for_surface = !win16::gdi::Surface::SizeAllowed(
         win16::gdi::PixelFormat::Xrgb32, size.width(), size.height());
-    if ((!reduced_by_reader && size != fitted) || too_big_for_surface)
+    if ((!reduced_by_reader && size != fitted) || too_big_for_surface) {
         picture.image = SmoothlyScaled(std::move(picture.image), fitted);
+        picture.top_bytes_clear = false;
+    }
     if (picture.image.isNull())
         return Skip("no memory to fit it to the screen");
     return {.picture = std::move(picture), .why = {}};
@@ -260,6 +262,7 @@ DecodedPicture DecodePictureFile(const std::string& fs_path, QSize screen,
         else
             return Skip("cannot be read: " + file.errorString().toStdString());
     }
+    picture.top_bytes_clear = decoded_here;
     if (!decoded_here && (!reader.read(&picture.image) || picture.image.isNull()))
         return Skip(by_name.refusal.empty() ? "damaged: " + reader.errorString().toStdString()
                                             : by_name.refusal);

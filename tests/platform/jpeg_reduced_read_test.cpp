@@ -9,6 +9,7 @@
 #include <QImageWriter>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <string>
 
@@ -95,14 +96,23 @@ TEST(JpegReducedReadTest, SameRowsAsTheReader) {
     }
 }
 
-// A caller's image of the size and format is written in place.
+// A caller's image of the size and format is written in place, every top
+// byte 0 as a bitmap keeps them.
 TEST(JpegReducedReadTest, WritesIntoTheCallersRows) {
     const QByteArray bytes = Jpeg(Photo(800, 640), 90, false);
     QImage into(QSize(300, 240), QImage::Format_RGB32);
+    into.fill(0xFFFFFFFFu);
     const uchar* const rows = into.constBits();
     ASSERT_EQ(ByRows(bytes, into.size(), into), platform::ReducedJpegRead::Done);
     EXPECT_EQ(into.constBits(), rows);
     EXPECT_EQ(into, ByTheReader(bytes, into.size()));
+    int top_bytes_set = 0;
+    for (int y = 0; y < into.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(into.constScanLine(y));
+        top_bytes_set += int(std::count_if(row, row + into.width(),
+                                           [](std::uint32_t pixel) { return pixel >> 24 != 0; }));
+    }
+    EXPECT_EQ(top_bytes_set, 0);
 }
 
 // What the reader decodes another way is left to it: grey pictures, a
