@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <QByteArray>
 #include <QFile>
@@ -224,7 +225,17 @@ double Median(std::vector<double> values) {
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
+// The CPU time of the whole process, its threads included (Qt's smooth
+// scaling has helpers), and none of the time other processes on the same
+// core took from it.
+double ProcessCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 // Both in every iteration, so the ratio compares them under the same load.
+// ratio is of elapsed time; cpu_ratio of CPU time, steadier on a busy core.
 void BM_StagingAgainstLibjpeg(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const auto milliseconds = [](Clock::duration d) {
@@ -235,20 +246,29 @@ void BM_StagingAgainstLibjpeg(benchmark::State& state) {
     OfflineShow show(screen.width(), screen.height());
     std::vector<double> staging;
     std::vector<double> anchor;
+    std::vector<double> staging_cpu;
+    std::vector<double> anchor_cpu;
     Run(state, [&](benchmark::State& s) {
         const auto start = Clock::now();
+        const double start_cpu = ProcessCpuMilliseconds();
         ReadAndStage(s, show);
         const auto staged = Clock::now();
+        const double staged_cpu = ProcessCpuMilliseconds();
         if (!LibjpegStaging(screen))
             s.SkipWithError("libjpeg did not decode the photo");
         staging.push_back(milliseconds(staged - start));
         anchor.push_back(milliseconds(Clock::now() - staged));
+        staging_cpu.push_back(staged_cpu - start_cpu);
+        anchor_cpu.push_back(ProcessCpuMilliseconds() - staged_cpu);
     });
     const double ours = Median(staging);
     const double theirs = Median(anchor);
     state.counters["staging_ms"] = ours;
     state.counters["libjpeg_ms"] = theirs;
     state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+    const double ours_cpu = Median(staging_cpu);
+    const double theirs_cpu = Median(anchor_cpu);
+    state.counters["cpu_ratio"] = theirs_cpu > 0 ? ours_cpu / theirs_cpu : 0;
 }
 
 void Screens(benchmark::internal::Benchmark* b) {
