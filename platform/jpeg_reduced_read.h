@@ -21,8 +21,8 @@ enum class ReducedJpegRead {
 // The JPEG on device, from its start, decoded at reduced, which must be a
 // reduction of its sides by an M/8 the reader would choose for that size.
 // into is used when it is a Format_RGB32 image of that size, else replaced;
-// the top byte of every pixel comes 0. A stream cut short ends in grey rows, as it
-// does with the reader. The device is read on from wherever this stopped.
+// the top byte of every pixel comes 0. A stream cut short ends in grey rows,
+// as it does with the reader. The device is left wherever this stopped.
 ReducedJpegRead ReadReducedJpeg(QIODevice& device, QSize reduced, QImage& into);
 
 }  // namespace platform
