@@ -6,6 +6,8 @@
 #include <jpeglib.h>
 // clang-format on
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -74,6 +76,18 @@ void SkipBytes(j_decompress_ptr info, long count) {
     }
 }
 
+// Four pixels at a time: the compiler does not widen this loop at -O2.
+void ClearTopBytes(std::uint32_t* pixels, int count) {
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        auto* at = reinterpret_cast<__m128i*>(pixels + x);
+        _mm_storeu_si128(at, _mm_and_si128(_mm_loadu_si128(at), colour));
+    }
+    for (; x < count; ++x)
+        pixels[x] &= 0x00FFFFFFu;
+}
+
 // The M of the M/8 reduction the reader takes for a scaled size: the
 // smaller ratio of the sides, in floating point, and its ceiling.
 unsigned ReaderNumerator(unsigned width, unsigned height, QSize reduced) {
@@ -121,11 +135,8 @@ ReducedJpegRead Decode(jpeg_decompress_struct& info, Failure& failure, QSize red
         const unsigned got = jpeg_read_scanlines(&info, rows.data(), count);
         // The decoder fills the top bytes; clearing them while the rows are
         // in the cache spares a bitmap's rows a later pass of their own.
-        for (unsigned r = 0; r < got; ++r) {
-            auto* pixel = reinterpret_cast<std::uint32_t*>(rows[r]);
-            for (int x = 0; x < reduced.width(); ++x)
-                pixel[x] &= 0x00FFFFFFu;
-        }
+        for (unsigned r = 0; r < got; ++r)
+            ClearTopBytes(reinterpret_cast<std::uint32_t*>(rows[r]), reduced.width());
     }
     jpeg_finish_decompress(&info);
     return ReducedJpegRead::Done;

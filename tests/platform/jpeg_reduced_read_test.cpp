@@ -99,8 +99,9 @@ TEST(JpegReducedReadTest, SameRowsAsTheReader) {
 // A caller's image of the size and format is written in place, every top
 // byte 0 as a bitmap keeps them.
 TEST(JpegReducedReadTest, WritesIntoTheCallersRows) {
-    const QByteArray bytes = Jpeg(Photo(800, 640), 90, false);
-    QImage into(QSize(300, 240), QImage::Format_RGB32);
+    // An odd width, so the last pixels of a row are cleared one by one.
+    const QByteArray bytes = Jpeg(Photo(808, 640), 90, false);
+    QImage into(QSize(101, 80), QImage::Format_RGB32);
     into.fill(0xFFFFFFFFu);
     const uchar* const rows = into.constBits();
     ASSERT_EQ(ByRows(bytes, into.size(), into), platform::ReducedJpegRead::Done);
