@@ -36,11 +36,12 @@ public:
 
     // The bitmap when image is the one Target made and the reader filled;
     // 0 otherwise.
-    HBITMAP Take(const QImage& image) {
+    HBITMAP Take(const QImage& image, bool top_bytes_clear) {
         if (bitmap_ == 0 || image.constBits() != reinterpret_cast<const uchar*>(pixels_) ||
             image.size() != size_ || image.format() != QImage::Format_RGB32)
             return 0;
-        win16::gdi::FinishBitmapImport(bitmap_);
+        if (!top_bytes_clear)
+            win16::gdi::FinishBitmapImport(bitmap_);
         return std::exchange(bitmap_, HBITMAP(0));
     }
 
@@ -60,7 +61,7 @@ HBITMAP PxLoadBitmapFile(LPCSTR path, HPALETTE* palette) {
     QImage& image = picture.image;
     if (image.isNull())
         return 0;
-    HBITMAP bitmap = prepared.Take(image);
+    HBITMAP bitmap = prepared.Take(image, picture.top_bytes_clear);
     if (bitmap == 0) {
         // In place for the 32-bit formats.
         if (image.format() != QImage::Format_RGB32)

@@ -20,6 +20,7 @@
 #include "platform/heif_picture.h"
 #include "platform/jpeg_frame.h"
 #include "platform/jpeg_memory_source.h"
+#include "platform/jpeg_reduced_read.h"
 #include "platform/picture_background.h"
 #include "platform/picture_bmp_check.h"
 #include "platform/picture_fif.h"
@@ -119,8 +120,10 @@ DecodedPicture FitToShow(Picture picture, QSize screen, bool reduced_by_reader) 
     const QSize fitted = FittedSize(size.width(), size.height(), screen);
     const bool too_big_for_surface = !win16::gdi::Surface::SizeAllowed(
         win16::gdi::PixelFormat::Xrgb32, size.width(), size.height());
-    if ((!reduced_by_reader && size != fitted) || too_big_for_surface)
+    if ((!reduced_by_reader && size != fitted) || too_big_for_surface) {
         picture.image = SmoothlyScaled(std::move(picture.image), fitted);
+        picture.top_bytes_clear = false;
+    }
     if (picture.image.isNull())
         return Skip("no memory to fit it to the screen");
     return {.picture = std::move(picture), .why = {}};
@@ -227,6 +230,7 @@ DecodedPicture DecodePictureFile(const std::string& fs_path, QSize screen,
     // The JPEG reader keeps an image of the size and format it is about to
     // make, so a caller's memory can take the rows without a copy.
     Picture picture;
+    bool decoded_here = false;
     if (format == "jpeg" && declared.isValid()) {
         const QImageIOHandler::Transformations transformation = reader.transformation() | own_turn;
         const bool transposed = TransposesSides(transformation);
@@ -241,14 +245,25 @@ DecodedPicture DecodePictureFile(const std::string& fs_path, QSize screen,
         }
         if (target && transformation == QImageIOHandler::TransformationNone)
             picture.image = target(reduced);
+        // What the reader would make of a reduced colour picture, less its
+        // pass that widens every row.
+        decoded_here = reduced != shown && transformation == QImageIOHandler::TransformationNone &&
+                       ReadReducedJpeg(file, reduced, picture.image) == ReducedJpegRead::Done;
     }
-    // The reader keeps what it was told to do across a change of device.
-    if (format == "jpeg" && file.size() <= kMaxJpegInMemory && memory.Open()) {
+    // The reader keeps what it was told to do across a change of device, and
+    // starts the file afresh: it may have been read past the header.
+    if (!decoded_here && format == "jpeg") {
         reader.setDecideFormatFromContent(false);
         reader.setFormat(format);
-        reader.setDevice(&memory);
+        if (file.size() <= kMaxJpegInMemory && memory.Open())
+            reader.setDevice(&memory);
+        else if (file.seek(0))
+            reader.setDevice(&file);
+        else
+            return Skip("cannot be read: " + file.errorString().toStdString());
     }
-    if (!reader.read(&picture.image) || picture.image.isNull())
+    picture.top_bytes_clear = decoded_here;
+    if (!decoded_here && (!reader.read(&picture.image) || picture.image.isNull()))
         return Skip(by_name.refusal.empty() ? "damaged: " + reader.errorString().toStdString()
                                             : by_name.refusal);
     if (Cancelled(cancel))

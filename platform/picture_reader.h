@@ -29,6 +29,9 @@ struct Picture {
     // The colour table of an 8-bit picture, kept even when the picture had
     // to be scaled to fit; empty for any other picture.
     QList<QRgb> colours;
+    // Every pixel's top byte is 0 already, so a bitmap the rows were decoded
+    // into needs no pass to clear it.
+    bool top_bytes_clear = false;
 };
 
 // The picture at a code page 932 path, told by its content, with its EXIF
