@@ -1,6 +1,7 @@
 #include "host/launch_config_dialog.h"
 
 #include "config/config_dialog.h"
+#include "platform/companion.h"
 #include "resources/dialog_ids.h"
 #include "settings/program.h"
 #include "win16/user/dialog.h"
@@ -16,8 +17,11 @@ int LaunchConfigDialog(HINSTANCE instance, BOOL with_owner) {
     PrepareConfigDialog(instance);
     SaverWindow = 0;
     // The dialog stores its own settings; how it ended does not matter here.
-    (void)DialogBox(instance, MAKEINTRESOURCE(resources::IDD_CONFIGURE), owner,
-                    reinterpret_cast<FARPROC>(procedure));
+    // Its OK and ｷｬﾝｾﾙ let the library go; a dialog that never came up
+    // cannot, so that is done here.
+    if (DialogBox(instance, MAKEINTRESOURCE(resources::IDD_CONFIGURE), owner,
+                  reinterpret_cast<FARPROC>(procedure)) == -1)
+        PxDetach(ProgramInstance);
     FreeProcInstance(procedure);
     return 1;
 }

@@ -94,15 +94,19 @@ void CancelOpenDialog(HWND, UINT, UINT id, DWORD) {
     KillTimer(0, id);
 }
 
-TEST_F(WinMainTest, ConfigurationShowsTheDialogAndEndsWith1) {
+TEST_F(WinMainTest, TheConfigurationEndsWith1AndLetsTheLibraryGo) {
     for (const char* line : {"/c", "", "/s "}) {
         SCOPED_TRACE(line);
         SaverWindow = 1;
-        SetTimer(0, 0, 50, CancelOpenDialog);
+        const UINT timer = SetTimer(0, 0, 50, CancelOpenDialog);
         EXPECT_EQ(Run(line), 1);
         EXPECT_EQ(SaverWindow, 0);
         EXPECT_EQ(win16::user::FindWindowClass(SaverClassName), nullptr);
         EXPECT_EQ(win16::user::LiveProcInstanceCount(), 0);
+        // Without a screen the dialog does not come up, and the library it
+        // took is let go all the same.
+        EXPECT_EQ(platform::AttachCount(), 0);
+        KillTimer(0, timer);
     }
 }
 
