@@ -18,43 +18,45 @@ struct TwistState {
 
 TwistState twist;
 
-void DrawQuarters() {
-    const int width = Engine.ScreenWidth;
-    const int height = Engine.ScreenHeight;
-    const int a = twist.SpanX;
-    const int b = twist.SpanY;
-    const int cx = twist.CentreX;
-    const int cy = twist.CentreY;
+// Where the quarters stand this tick.
+struct Quarters {
+    int width, height;  // the screen
+    int a, b;           // the spans
+    int cx, cy;         // the centre lines
+    int right, bottom;  // the right and bottom quarters' spans
+};
+
+Quarters CurrentQuarters() {
+    Quarters q{Engine.ScreenWidth, Engine.ScreenHeight, twist.SpanX, twist.SpanY,
+               twist.CentreX,      twist.CentreY,       0,           0};
     // On an odd width or height the right and bottom halves are a pixel wider
     // or higher than the spans ever grow; once fully out, those quarters take
     // their whole half so that they sit exactly in place.
-    const int right = a > 0 && a >= cx ? width - cx : a;
-    const int bottom = b > 0 && b >= cy ? height - cy : b;
+    q.right = q.a > 0 && q.a >= q.cx ? q.width - q.cx : q.a;
+    q.bottom = q.b > 0 && q.b >= q.cy ? q.height - q.cy : q.b;
+    return q;
+}
+
+void DrawQuarters() {
+    const Quarters q = CurrentQuarters();
     // Top-left, leftward: its left columns, against the vertical line.
-    CopyFromSource(cx - a, 0, a, cy, 0, 0);
+    CopyFromSource(q.cx - q.a, 0, q.a, q.cy, 0, 0);
     // Top-right, upward: its top rows, standing on the horizontal line.
-    CopyFromSource(cx, cy - b, width - cx, b, cx, 0);
+    CopyFromSource(q.cx, q.cy - q.b, q.width - q.cx, q.b, q.cx, 0);
     // Bottom-right, rightward: its right columns, against the vertical line.
-    CopyFromSource(cx, cy, right, height - cy, width - right, cy);
+    CopyFromSource(q.cx, q.cy, q.right, q.height - q.cy, q.width - q.right, q.cy);
     // Bottom-left, downward: its bottom rows, hanging from the horizontal line.
-    CopyFromSource(0, cy, cx, bottom, 0, height - bottom);
+    CopyFromSource(0, q.cy, q.cx, q.bottom, 0, q.height - q.bottom);
 }
 
 // The background over each quarter where DrawQuarters leaves it uncovered;
 // with those copies it sets every pixel once.
 void FillAroundQuarters() {
-    const int width = Engine.ScreenWidth;
-    const int height = Engine.ScreenHeight;
-    const int a = twist.SpanX;
-    const int b = twist.SpanY;
-    const int cx = twist.CentreX;
-    const int cy = twist.CentreY;
-    const int right = a > 0 && a >= cx ? width - cx : a;
-    const int bottom = b > 0 && b >= cy ? height - cy : b;
-    FillBackground(0, 0, cx - a, cy);
-    FillBackground(cx, 0, width, cy - b);
-    FillBackground(cx + right, cy, width, height);
-    FillBackground(0, cy + bottom, cx, height);
+    const Quarters q = CurrentQuarters();
+    FillBackground(0, 0, q.cx - q.a, q.cy);
+    FillBackground(q.cx, 0, q.width, q.cy - q.b);
+    FillBackground(q.cx + q.right, q.cy, q.width, q.height);
+    FillBackground(0, q.cy + q.bottom, q.cx, q.height);
 }
 
 }  // namespace
