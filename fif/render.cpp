@@ -556,6 +556,42 @@ __attribute__((target("avx2"))) void MapRangeWide(const PlacedRange& r, const st
 }
 #endif
 
+// MapRange for a range of at most 2 x 2 samples, without its loops: at the
+// coarse scales most ranges are this small, and there the loops' setting up
+// and guessing wrong cost more than the samples. The same arithmetic as
+// MapRange: a missing sample enters the sums as a zero, which changes no sum
+// of samples (they are never below zero).
+inline void MapTinyRange(const PlacedRange& r, const std::uint32_t* cols, int run,
+                         const float* source, float* out, std::uint32_t width) {
+    const std::uint32_t* rows = cols + r.w;
+    const bool wide = r.w == 2;
+    const bool tall = r.h == 2;
+    const std::uint32_t c0 = cols[0];
+    const std::uint32_t c1 = !wide ? c0 : run == 0 ? cols[1] : c0 + static_cast<std::uint32_t>(run);
+    const float* row0 = source + rows[0];
+    const float* row1 = source + rows[tall ? 1 : 0];
+    const float v00 = row0[c0];
+    const float v01 = wide ? row0[c1] : 0.0f;
+    const float v10 = tall ? row1[c0] : 0.0f;
+    const float v11 = wide && tall ? row1[c1] : 0.0f;
+    const float sum = (v00 + v01) + (v10 + v11);
+    const float offset = r.mean - r.scale * (sum / static_cast<float>(r.w * r.h));
+    auto map = [&](float v) {
+        const float o = r.scale * v + offset;
+        return o < 0.0f ? 0.0f : o > 255.0f ? 255.0f : o;
+    };
+    out[0] = map(v00);
+    if (wide) {
+        out[1] = map(v01);
+    }
+    if (tall) {
+        out[width] = map(v10);
+        if (wide) {
+            out[width + 1] = map(v11);
+        }
+    }
+}
+
 // One application of the maps, reading `source` (laid out as the placement's
 // source says) and writing every mapped range of `raster`.
 // Ranges cover disjoint rectangles and read only the source, so they can be
@@ -589,6 +625,10 @@ void Apply(const Placement& place, Span span, const float* source, const Target&
                             }
                         }
                         float* out = target.At(r.x0, r.y0);
+                        if (r.w <= 2 && r.h <= 2) {
+                            MapTinyRange(r, cols, run, source, out, target.width);
+                            continue;
+                        }
 #ifdef FIF_WIDE_MAPS
                         if (wide && r.w >= 8) {
                             if (run == 1) {
