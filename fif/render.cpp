@@ -351,9 +351,49 @@ Span All(const Placement& place) {
     return {0, place.ranges().size()};
 }
 
+// Rows of a rectangle set to value, the last store of a row overlapping the
+// one before it where the row is not a whole number of stores: small blocks
+// are most of a picture's flat ones, and a loop's leftovers would cost more
+// than their samples.
+inline void FillRows(float* o, std::uint32_t w, std::uint32_t h, std::size_t stride, float value) {
+#ifdef __SSE2__
+    if (w >= 4) {
+        const __m128 v = _mm_set1_ps(value);
+        for (std::uint32_t j = 0; j < h; ++j, o += stride) {
+            for (std::uint32_t i = 0; i + 4 < w; i += 4) {
+                _mm_storeu_ps(o + i, v);
+            }
+            _mm_storeu_ps(o + w - 4, v);
+        }
+        return;
+    }
+#endif
+    for (std::uint32_t j = 0; j < h; ++j, o += stride) {
+        std::fill(o, o + w, value);
+    }
+}
+
+#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+#define FIF_WIDE_FILL 1
+// FillRows eight samples a store where the processor has 256-bit lanes.
+__attribute__((target("avx2"))) void FillRowsWide(float* o, std::uint32_t w, std::uint32_t h,
+                                                  std::size_t stride, float value) {
+    const __m256 v = _mm256_set1_ps(value);
+    for (std::uint32_t j = 0; j < h; ++j, o += stride) {
+        for (std::uint32_t i = 0; i + 8 < w; i += 8) {
+            _mm256_storeu_ps(o + i, v);
+        }
+        _mm256_storeu_ps(o + w - 8, v);
+    }
+}
+#endif
+
 void PaintMeans(const Placement& place, Span span, const Target& target, bool flat_only,
                 int threads) {
     const auto& ranges = place.ranges();
+#ifdef FIF_WIDE_FILL
+    static const bool wide = __builtin_cpu_supports("avx2");
+#endif
     ParallelFor(span.end - span.begin, threads, kRangesPerTask,
                 [&](std::size_t begin, std::size_t end) {
                     for (std::size_t k = span.begin + begin; k < span.begin + end; ++k) {
@@ -361,10 +401,14 @@ void PaintMeans(const Placement& place, Span span, const Target& target, bool fl
                         if (flat_only && r.scale != 0) {
                             continue;
                         }
-                        for (std::uint32_t j = 0; j < r.h; ++j) {
-                            float* o = target.At(r.x0, r.y0 + j);
-                            std::fill(o, o + r.w, r.mean);
+                        float* o = target.At(r.x0, r.y0);
+#ifdef FIF_WIDE_FILL
+                        if (wide && r.w >= 8) {
+                            FillRowsWide(o, r.w, r.h, target.width, r.mean);
+                            continue;
                         }
+#endif
+                        FillRows(o, r.w, r.h, target.width, r.mean);
                     }
                 });
 }
