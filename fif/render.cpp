@@ -728,6 +728,23 @@ struct Rect {
     std::uint32_t x0, y0, x1, y1;
 };
 
+#ifdef __SSE2__
+// The softening of four steps at once, each as Deblock's soften does it.
+inline void Soften4(__m128& p1, __m128& p0, __m128& q0, __m128& q1, __m128 limit) {
+    const __m128 d = _mm_sub_ps(q0, p0);
+    const __m128 on = _mm_cmplt_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), d), limit);
+    const __m128 eighth = _mm_mul_ps(d, _mm_set1_ps(0.125f));
+    const __m128 quarter = _mm_mul_ps(d, _mm_set1_ps(0.25f));
+    auto pick = [on](__m128 changed, __m128 kept) {
+        return _mm_or_ps(_mm_and_ps(on, changed), _mm_andnot_ps(on, kept));
+    };
+    p1 = pick(_mm_add_ps(p1, eighth), p1);
+    p0 = pick(_mm_add_ps(p0, quarter), p0);
+    q0 = pick(_mm_sub_ps(q0, quarter), q0);
+    q1 = pick(_mm_sub_ps(q1, eighth), q1);
+}
+#endif
+
 // A step large enough is an edge of the picture itself and stays. Softens
 // the blocks rect(0) to rect(count - 1), in that order; the target holds at
 // least the rows they and the two above them cover, height is the whole
@@ -750,6 +767,9 @@ void Deblock(const Target& target, std::uint32_t height, std::size_t count, Rect
             q1 -= d * 0.125f;
         }
     };
+#ifdef __SSE2__
+    const __m128 vlimit = _mm_set1_ps(limit);
+#endif
     for (std::size_t k = 0; k < count; ++k) {
         const auto [x0, y0, x1, y1] = rect(k);
         // Blocks drawn narrower than the filter are detail, not blocking.
@@ -757,7 +777,30 @@ void Deblock(const Target& target, std::uint32_t height, std::size_t count, Rect
             continue;
         }
         if (x0 >= 2 && x0 + 1 < w) {
-            for (std::uint32_t y = y0; y < y1; ++y) {
+            std::uint32_t y = y0;
+#ifdef __SSE2__
+            // Four rows at a time, their samples across the edge turned into
+            // columns and back: the rows do not touch each other, and the
+            // branch on each step, which guesses wrong often, goes.
+            for (; y + 4 <= y1; y += 4) {
+                float* r0 = target.At(x0 - 2, y);
+                float* r1 = target.At(x0 - 2, y + 1);
+                float* r2 = target.At(x0 - 2, y + 2);
+                float* r3 = target.At(x0 - 2, y + 3);
+                __m128 p1 = _mm_loadu_ps(r0);
+                __m128 p0 = _mm_loadu_ps(r1);
+                __m128 q0 = _mm_loadu_ps(r2);
+                __m128 q1 = _mm_loadu_ps(r3);
+                _MM_TRANSPOSE4_PS(p1, p0, q0, q1);
+                Soften4(p1, p0, q0, q1, vlimit);
+                _MM_TRANSPOSE4_PS(p1, p0, q0, q1);
+                _mm_storeu_ps(r0, p1);
+                _mm_storeu_ps(r1, p0);
+                _mm_storeu_ps(r2, q0);
+                _mm_storeu_ps(r3, q1);
+            }
+#endif
+            for (; y < y1; ++y) {
                 float* row = target.At(x0, y);
                 soften(row[-2], row[-1], row[0], row[1]);
             }
@@ -767,28 +810,20 @@ void Deblock(const Target& target, std::uint32_t height, std::size_t count, Rect
             std::uint32_t x = x0;
 #ifdef __SSE2__
             // Four columns at a time, each as soften does it.
-            const __m128 vlimit = _mm_set1_ps(limit);
-            const __m128 sign = _mm_set1_ps(-0.0f);
             for (; x + 4 <= x1; x += 4) {
                 float* q0p = target.At(x, y0);
                 float* p1p = q0p - 2 * stride;
                 float* p0p = q0p - stride;
                 float* q1p = q0p + stride;
-                const __m128 p1 = _mm_loadu_ps(p1p);
-                const __m128 p0 = _mm_loadu_ps(p0p);
-                const __m128 q0 = _mm_loadu_ps(q0p);
-                const __m128 q1 = _mm_loadu_ps(q1p);
-                const __m128 d = _mm_sub_ps(q0, p0);
-                const __m128 on = _mm_cmplt_ps(_mm_andnot_ps(sign, d), vlimit);
-                const __m128 eighth = _mm_mul_ps(d, _mm_set1_ps(0.125f));
-                const __m128 quarter = _mm_mul_ps(d, _mm_set1_ps(0.25f));
-                auto pick = [on](__m128 changed, __m128 kept) {
-                    return _mm_or_ps(_mm_and_ps(on, changed), _mm_andnot_ps(on, kept));
-                };
-                _mm_storeu_ps(p1p, pick(_mm_add_ps(p1, eighth), p1));
-                _mm_storeu_ps(p0p, pick(_mm_add_ps(p0, quarter), p0));
-                _mm_storeu_ps(q0p, pick(_mm_sub_ps(q0, quarter), q0));
-                _mm_storeu_ps(q1p, pick(_mm_sub_ps(q1, eighth), q1));
+                __m128 p1 = _mm_loadu_ps(p1p);
+                __m128 p0 = _mm_loadu_ps(p0p);
+                __m128 q0 = _mm_loadu_ps(q0p);
+                __m128 q1 = _mm_loadu_ps(q1p);
+                Soften4(p1, p0, q0, q1, vlimit);
+                _mm_storeu_ps(p1p, p1);
+                _mm_storeu_ps(p0p, p0);
+                _mm_storeu_ps(q0p, q0);
+                _mm_storeu_ps(q1p, q1);
             }
 #endif
             for (; x < x1; ++x) {
