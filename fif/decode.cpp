@@ -221,6 +221,46 @@ void WriteRgbRow(const float* l, const float* cb, const float* cr, std::size_t n
     }
 }
 
+// a + w (b - a) of two rows, for the rows of both chroma planes.
+void BlendRowsNarrow(const float* cb0, const float* cb1, const float* cr0, const float* cr1,
+                     float w, std::size_t n, float* cb, float* cr) {
+    for (std::size_t x = 0; x < n; ++x) {
+        cb[x] = cb0[x] + w * (cb1[x] - cb0[x]);
+        cr[x] = cr0[x] + w * (cr1[x] - cr0[x]);
+    }
+}
+
+#ifdef FIF_WIDE_RGB
+FIF_WIDE_INLINE __m256 Blend8(const float* a, const float* b, __m256 w) {
+    const __m256 va = _mm256_loadu_ps(a);
+    return _mm256_add_ps(va, _mm256_mul_ps(w, _mm256_sub_ps(_mm256_loadu_ps(b), va)));
+}
+
+// BlendRowsNarrow eight samples a step, with the same operations on each.
+FIF_WIDE void BlendRowsWide(const float* cb0, const float* cb1, const float* cr0, const float* cr1,
+                            float w, std::size_t n, float* cb, float* cr) {
+    const __m256 vw = _mm256_set1_ps(w);
+    std::size_t x = 0;
+    for (; x + 8 <= n; x += 8) {
+        _mm256_storeu_ps(cb + x, Blend8(cb0 + x, cb1 + x, vw));
+        _mm256_storeu_ps(cr + x, Blend8(cr0 + x, cr1 + x, vw));
+    }
+    BlendRowsNarrow(cb0 + x, cb1 + x, cr0 + x, cr1 + x, w, n - x, cb + x, cr + x);
+}
+#endif
+
+void BlendRows(const float* cb0, const float* cb1, const float* cr0, const float* cr1, float w,
+               std::size_t n, float* cb, float* cr) {
+#ifdef FIF_WIDE_RGB
+    static const bool wide = __builtin_cpu_supports("avx2");
+    if (wide) {
+        BlendRowsWide(cb0, cb1, cr0, cr1, w, n, cb, cr);
+        return;
+    }
+#endif
+    BlendRowsNarrow(cb0, cb1, cr0, cr1, w, n, cb, cr);
+}
+
 // Chroma rasters are drawn at half the output's density; each output row
 // blends two raster rows, then two columns.
 class RgbRows {
@@ -256,10 +296,7 @@ public:
         const std::uint32_t n = chroma_width_;
         float* cb_mid = b.cb_row.data() + 1;
         float* cr_mid = b.cr_row.data() + 1;
-        for (std::uint32_t x = 0; x < n; ++x) {
-            cb_mid[x] = cb0[x] + wy * (cb1[x] - cb0[x]);
-            cr_mid[x] = cr0[x] + wy * (cr1[x] - cr0[x]);
-        }
+        BlendRows(cb0, cb1, cr0, cr1, wy, n, cb_mid, cr_mid);
         b.cb_row.front() = cb_mid[0];
         b.cb_row.back() = cb_mid[n - 1];
         b.cr_row.front() = cr_mid[0];

@@ -351,9 +351,49 @@ Span All(const Placement& place) {
     return {0, place.ranges().size()};
 }
 
+// Rows of a rectangle set to value, the last store of a row overlapping the
+// one before it where the row is not a whole number of stores: small blocks
+// are most of a picture's flat ones, and a loop's leftovers would cost more
+// than their samples.
+inline void FillRows(float* o, std::uint32_t w, std::uint32_t h, std::size_t stride, float value) {
+#ifdef __SSE2__
+    if (w >= 4) {
+        const __m128 v = _mm_set1_ps(value);
+        for (std::uint32_t j = 0; j < h; ++j, o += stride) {
+            for (std::uint32_t i = 0; i + 4 < w; i += 4) {
+                _mm_storeu_ps(o + i, v);
+            }
+            _mm_storeu_ps(o + w - 4, v);
+        }
+        return;
+    }
+#endif
+    for (std::uint32_t j = 0; j < h; ++j, o += stride) {
+        std::fill(o, o + w, value);
+    }
+}
+
+#if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
+#define FIF_WIDE_FILL 1
+// FillRows eight samples a store where the processor has 256-bit lanes.
+__attribute__((target("avx2"))) void FillRowsWide(float* o, std::uint32_t w, std::uint32_t h,
+                                                  std::size_t stride, float value) {
+    const __m256 v = _mm256_set1_ps(value);
+    for (std::uint32_t j = 0; j < h; ++j, o += stride) {
+        for (std::uint32_t i = 0; i + 8 < w; i += 8) {
+            _mm256_storeu_ps(o + i, v);
+        }
+        _mm256_storeu_ps(o + w - 8, v);
+    }
+}
+#endif
+
 void PaintMeans(const Placement& place, Span span, const Target& target, bool flat_only,
                 int threads) {
     const auto& ranges = place.ranges();
+#ifdef FIF_WIDE_FILL
+    static const bool wide = __builtin_cpu_supports("avx2");
+#endif
     ParallelFor(span.end - span.begin, threads, kRangesPerTask,
                 [&](std::size_t begin, std::size_t end) {
                     for (std::size_t k = span.begin + begin; k < span.begin + end; ++k) {
@@ -361,10 +401,14 @@ void PaintMeans(const Placement& place, Span span, const Target& target, bool fl
                         if (flat_only && r.scale != 0) {
                             continue;
                         }
-                        for (std::uint32_t j = 0; j < r.h; ++j) {
-                            float* o = target.At(r.x0, r.y0 + j);
-                            std::fill(o, o + r.w, r.mean);
+                        float* o = target.At(r.x0, r.y0);
+#ifdef FIF_WIDE_FILL
+                        if (wide && r.w >= 8) {
+                            FillRowsWide(o, r.w, r.h, target.width, r.mean);
+                            continue;
                         }
+#endif
+                        FillRows(o, r.w, r.h, target.width, r.mean);
                     }
                 });
 }
@@ -556,6 +600,42 @@ __attribute__((target("avx2"))) void MapRangeWide(const PlacedRange& r, const st
 }
 #endif
 
+// MapRange for a range of at most 2 x 2 samples, without its loops: at the
+// coarse scales most ranges are this small, and there the loops' setting up
+// and guessing wrong cost more than the samples. The same arithmetic as
+// MapRange: a missing sample enters the sums as a zero, which changes no sum
+// of samples (they are never below zero).
+inline void MapTinyRange(const PlacedRange& r, const std::uint32_t* cols, int run,
+                         const float* source, float* out, std::uint32_t width) {
+    const std::uint32_t* rows = cols + r.w;
+    const bool wide = r.w == 2;
+    const bool tall = r.h == 2;
+    const std::uint32_t c0 = cols[0];
+    const std::uint32_t c1 = !wide ? c0 : run == 0 ? cols[1] : c0 + static_cast<std::uint32_t>(run);
+    const float* row0 = source + rows[0];
+    const float* row1 = source + rows[tall ? 1 : 0];
+    const float v00 = row0[c0];
+    const float v01 = wide ? row0[c1] : 0.0f;
+    const float v10 = tall ? row1[c0] : 0.0f;
+    const float v11 = wide && tall ? row1[c1] : 0.0f;
+    const float sum = (v00 + v01) + (v10 + v11);
+    const float offset = r.mean - r.scale * (sum / static_cast<float>(r.w * r.h));
+    auto map = [&](float v) {
+        const float o = r.scale * v + offset;
+        return o < 0.0f ? 0.0f : o > 255.0f ? 255.0f : o;
+    };
+    out[0] = map(v00);
+    if (wide) {
+        out[1] = map(v01);
+    }
+    if (tall) {
+        out[width] = map(v10);
+        if (wide) {
+            out[width + 1] = map(v11);
+        }
+    }
+}
+
 // One application of the maps, reading `source` (laid out as the placement's
 // source says) and writing every mapped range of `raster`.
 // Ranges cover disjoint rectangles and read only the source, so they can be
@@ -589,6 +669,10 @@ void Apply(const Placement& place, Span span, const float* source, const Target&
                             }
                         }
                         float* out = target.At(r.x0, r.y0);
+                        if (r.w <= 2 && r.h <= 2) {
+                            MapTinyRange(r, cols, run, source, out, target.width);
+                            continue;
+                        }
 #ifdef FIF_WIDE_MAPS
                         if (wide && r.w >= 8) {
                             if (run == 1) {
@@ -644,6 +728,23 @@ struct Rect {
     std::uint32_t x0, y0, x1, y1;
 };
 
+#ifdef __SSE2__
+// The softening of four steps at once, each as Deblock's soften does it.
+inline void Soften4(__m128& p1, __m128& p0, __m128& q0, __m128& q1, __m128 limit) {
+    const __m128 d = _mm_sub_ps(q0, p0);
+    const __m128 on = _mm_cmplt_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), d), limit);
+    const __m128 eighth = _mm_mul_ps(d, _mm_set1_ps(0.125f));
+    const __m128 quarter = _mm_mul_ps(d, _mm_set1_ps(0.25f));
+    auto pick = [on](__m128 changed, __m128 kept) {
+        return _mm_or_ps(_mm_and_ps(on, changed), _mm_andnot_ps(on, kept));
+    };
+    p1 = pick(_mm_add_ps(p1, eighth), p1);
+    p0 = pick(_mm_add_ps(p0, quarter), p0);
+    q0 = pick(_mm_sub_ps(q0, quarter), q0);
+    q1 = pick(_mm_sub_ps(q1, eighth), q1);
+}
+#endif
+
 // A step large enough is an edge of the picture itself and stays. Softens
 // the blocks rect(0) to rect(count - 1), in that order; the target holds at
 // least the rows they and the two above them cover, height is the whole
@@ -666,6 +767,9 @@ void Deblock(const Target& target, std::uint32_t height, std::size_t count, Rect
             q1 -= d * 0.125f;
         }
     };
+#ifdef __SSE2__
+    const __m128 vlimit = _mm_set1_ps(limit);
+#endif
     for (std::size_t k = 0; k < count; ++k) {
         const auto [x0, y0, x1, y1] = rect(k);
         // Blocks drawn narrower than the filter are detail, not blocking.
@@ -673,7 +777,30 @@ void Deblock(const Target& target, std::uint32_t height, std::size_t count, Rect
             continue;
         }
         if (x0 >= 2 && x0 + 1 < w) {
-            for (std::uint32_t y = y0; y < y1; ++y) {
+            std::uint32_t y = y0;
+#ifdef __SSE2__
+            // Four rows at a time, their samples across the edge turned into
+            // columns and back: the rows do not touch each other, and the
+            // branch on each step, which guesses wrong often, goes.
+            for (; y + 4 <= y1; y += 4) {
+                float* r0 = target.At(x0 - 2, y);
+                float* r1 = target.At(x0 - 2, y + 1);
+                float* r2 = target.At(x0 - 2, y + 2);
+                float* r3 = target.At(x0 - 2, y + 3);
+                __m128 p1 = _mm_loadu_ps(r0);
+                __m128 p0 = _mm_loadu_ps(r1);
+                __m128 q0 = _mm_loadu_ps(r2);
+                __m128 q1 = _mm_loadu_ps(r3);
+                _MM_TRANSPOSE4_PS(p1, p0, q0, q1);
+                Soften4(p1, p0, q0, q1, vlimit);
+                _MM_TRANSPOSE4_PS(p1, p0, q0, q1);
+                _mm_storeu_ps(r0, p1);
+                _mm_storeu_ps(r1, p0);
+                _mm_storeu_ps(r2, q0);
+                _mm_storeu_ps(r3, q1);
+            }
+#endif
+            for (; y < y1; ++y) {
                 float* row = target.At(x0, y);
                 soften(row[-2], row[-1], row[0], row[1]);
             }
@@ -683,28 +810,20 @@ void Deblock(const Target& target, std::uint32_t height, std::size_t count, Rect
             std::uint32_t x = x0;
 #ifdef __SSE2__
             // Four columns at a time, each as soften does it.
-            const __m128 vlimit = _mm_set1_ps(limit);
-            const __m128 sign = _mm_set1_ps(-0.0f);
             for (; x + 4 <= x1; x += 4) {
                 float* q0p = target.At(x, y0);
                 float* p1p = q0p - 2 * stride;
                 float* p0p = q0p - stride;
                 float* q1p = q0p + stride;
-                const __m128 p1 = _mm_loadu_ps(p1p);
-                const __m128 p0 = _mm_loadu_ps(p0p);
-                const __m128 q0 = _mm_loadu_ps(q0p);
-                const __m128 q1 = _mm_loadu_ps(q1p);
-                const __m128 d = _mm_sub_ps(q0, p0);
-                const __m128 on = _mm_cmplt_ps(_mm_andnot_ps(sign, d), vlimit);
-                const __m128 eighth = _mm_mul_ps(d, _mm_set1_ps(0.125f));
-                const __m128 quarter = _mm_mul_ps(d, _mm_set1_ps(0.25f));
-                auto pick = [on](__m128 changed, __m128 kept) {
-                    return _mm_or_ps(_mm_and_ps(on, changed), _mm_andnot_ps(on, kept));
-                };
-                _mm_storeu_ps(p1p, pick(_mm_add_ps(p1, eighth), p1));
-                _mm_storeu_ps(p0p, pick(_mm_add_ps(p0, quarter), p0));
-                _mm_storeu_ps(q0p, pick(_mm_sub_ps(q0, quarter), q0));
-                _mm_storeu_ps(q1p, pick(_mm_sub_ps(q1, eighth), q1));
+                __m128 p1 = _mm_loadu_ps(p1p);
+                __m128 p0 = _mm_loadu_ps(p0p);
+                __m128 q0 = _mm_loadu_ps(q0p);
+                __m128 q1 = _mm_loadu_ps(q1p);
+                Soften4(p1, p0, q0, q1, vlimit);
+                _mm_storeu_ps(p1p, p1);
+                _mm_storeu_ps(p0p, p0);
+                _mm_storeu_ps(q0p, q0);
+                _mm_storeu_ps(q1p, q1);
             }
 #endif
             for (; x < x1; ++x) {
