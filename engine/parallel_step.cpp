@@ -27,8 +27,8 @@ void ForEachColumn(std::int16_t unit, Draw draw) {
     }
 }
 
-// The pieces of a frame, handed to the layer together so that it walks the
-// surfaces once, row after row, instead of column after column: the columns
+// The pieces of a frame, handed to the layer together so that it walks both
+// surfaces once along their rows instead of column after column: the columns
 // are narrow, and drawn one at a time each would read and write the full
 // height of both surfaces in slivers a screen row apart. A wide screen has
 // more columns than one call takes; the rest follow in further calls.
@@ -78,9 +78,9 @@ void ParallelIn(std::int16_t unit) {
     }
     // Each tick covers what the one before drew, so nothing needs filling.
     // At full depth every column stands in its place: the whole picture.
-    if (depth >= height)
+    if (depth >= height) {
         FullCopy();
-    else {
+    } else {
         FramePieces frame;
         ForEachColumn(unit, [&](int x, int w, bool rising) {
             if (rising)
