@@ -379,7 +379,7 @@ void StreamColourRow(std::uint32_t* dst, const std::uint32_t* src, std::size_t n
     for (; i < n; ++i)
         _mm_stream_si32(reinterpret_cast<int*>(dst + i), int(src[i]));
 #endif
-    std::memcpy(dst + i, src + i, (n - i) * sizeof *dst);
+    std::copy(src + i, src + n, dst + i);
 }
 
 void StreamFillRow(std::uint32_t* dst, std::size_t n, std::uint32_t value) {
