@@ -25,7 +25,7 @@ void ReferencePieceBlt(HDC dst, HDC src, const BLTPIECE* pieces, int count);
 // return false having drawn nothing when the call is not one they cover.
 bool FastBitBlt(const BlitSetup& setup, int x, int y, int w, int h, int sx, int sy);
 bool FastFillRect(HDC dc, const RECT* rect, HBRUSH brush);
-// PieceBlt's pieces with their handles checked, row after row.
+// PieceBlt's pieces with their handles checked, in one pass along the rows.
 bool FastPieceBlt(HDC dst, HDC src, const BLTPIECE* pieces, int count);
 bool FastMaskBlt(const MaskBlitSetup& setup, int x, int y, int w, int h, int sx, int sy, int mx,
                  int my);
