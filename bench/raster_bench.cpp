@@ -210,6 +210,48 @@ void MaskedCopyScreen(benchmark::State& state) {
     DeleteObject(kept_mask);
 }
 
+// The costliest frame of the columns that rise and sink: columns a StepUnit
+// wide, each with 7/8 of its height copied from 1/8 up or down and the rest
+// filled. batched 1 draws them in one PieceBlt, 0 one BitBlt or FillRect
+// each.
+void PieceBltColumns(benchmark::State& state) {
+    const int width = int(state.range(0));
+    const int height = int(state.range(1));
+    const bool batched = state.range(2) != 0;
+    const int unit = height / 8;
+    const int depth = height - unit;
+    ColourDc source(width, height);
+    ColourDc work(width, height);
+    PlainBytes plain(ScreenBytes(width, height));
+    const HBRUSH black = HBRUSH(GetStockObject(BLACK_BRUSH));
+    std::vector<BLTPIECE> pieces;
+    bool rising = true;
+    for (int x = 0; x < width; x += unit, rising = !rising) {
+        const int w = std::min(unit, width - x);
+        const int top = rising ? 0 : unit;
+        pieces.push_back({x, top, w, depth, x, rising ? unit : 0, 0});
+        pieces.push_back({x, rising ? depth : 0, w, unit, 0, 0, black});
+    }
+    const char* const names[] = {"memcpy"};
+    Compare(
+        state, [&](int iteration) { source.Touch(iteration); },
+        [&] {
+            if (batched) {
+                PieceBlt(work.Dc(), source.Dc(), pieces.data(), int(pieces.size()));
+                return;
+            }
+            for (const BLTPIECE& p : pieces) {
+                const RECT rect{p.x, p.y, p.x + p.w, p.y + p.h};
+                if (p.brush != 0)
+                    FillRect(work.Dc(), &rect, p.brush);
+                else
+                    BitBlt(work.Dc(), p.x, p.y, p.w, p.h, source.Dc(), p.sx, p.sy, SRCCOPY);
+            }
+        },
+        plain.to.size(), names,
+        [&] { std::memcpy(plain.to.data(), plain.from.data(), plain.to.size()); });
+}
+
 void Screens(benchmark::internal::Benchmark* b) {
     b->ArgNames({"w", "h"})->Args({1920, 1080})->Args({3840, 2160})->Args({7680, 4320});
 }
@@ -217,6 +259,13 @@ void Screens(benchmark::internal::Benchmark* b) {
 BENCHMARK(BitBltSrcCopy)->Apply(Screens)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BitBltSrcCopyShifted)->Apply(Screens)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FillRectSolid)->Apply(Screens)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PieceBltColumns)
+    ->ArgNames({"w", "h", "batched"})
+    ->ArgsProduct({{1920}, {1080}, {0, 1}})
+    ->ArgsProduct({{3840}, {2160}, {0, 1}})
+    ->ArgsProduct({{7680}, {4320}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(MaskedCopyScreen)
     ->ArgNames({"w", "h", "keep", "make_mask"})
     ->ArgsProduct({{1920}, {1080}, {0, 1}, {0, 1}})

@@ -4,6 +4,7 @@
 #include "engine/engine_state.h"
 #include "engine/hold_step.h"
 #include "engine/sliding_step_unit.h"
+#include "win16/gdi/piece_blt.h"
 
 // The screen is cut into columns one StepUnit wide that move vertically in
 // alternating directions: the first column and every second one after it
@@ -26,26 +27,47 @@ void ForEachColumn(std::int16_t unit, Draw draw) {
     }
 }
 
-// Calls draw(top, bottom) for bands of rows from the top. The columns are
-// narrow: drawn whole one after another, each would walk the full height of
-// both surfaces in slivers a screen row apart; band by band, each column
-// goes on along rows the one before it has just touched, and the lines two
-// columns share are still in the cache when the second one writes its part.
-template <typename Draw>
-void ForEachBand(Draw draw) {
-    constexpr int kBandRows = 16;
-    const int height = Engine.ScreenHeight;
-    for (int top = 0; top < height; top += kBandRows)
-        draw(top, std::min(top + kBandRows, height));
-}
+// The pieces of a frame, handed to the layer together so that it walks both
+// surfaces once along their rows instead of column after column: the columns
+// are narrow, and drawn one at a time each would read and write the full
+// height of both surfaces in slivers a screen row apart. A wide screen has
+// more columns than one call takes; the rest follow in further calls.
+class FramePieces {
+public:
+    FramePieces() = default;
+    FramePieces(const FramePieces&) = delete;
+    FramePieces& operator=(const FramePieces&) = delete;
+    ~FramePieces() { Flush(); }
 
-// The rows [top, bottom) of a copy of w x h from (x, sy) to (x, dy).
-void CopyRows(int x, int dy, int w, int h, int sy, int top, int bottom) {
-    const int first = std::max(dy, top);
-    const int last = std::min(dy + h, bottom);
-    if (first < last)
-        CopyFromSource(x, first, w, last - first, x, sy + (first - dy));
-}
+    // A copy of w x h from (x, sy) of the source to (x, dy).
+    void Copy(int x, int dy, int w, int h, int sy) {
+        Add(BLTPIECE{.x = x, .y = dy, .w = w, .h = h, .sx = x, .sy = sy, .brush = 0});
+    }
+    // [l, r) x [t, b) in the background colour.
+    void Fill(int l, int t, int r, int b) {
+        Add(BLTPIECE{
+            .x = l, .y = t, .w = r - l, .h = b - t, .sx = 0, .sy = 0, .brush = BackgroundBrush()});
+    }
+
+private:
+    static constexpr int kPieces = 64;
+
+    void Add(const BLTPIECE& piece) {
+        if (piece.w <= 0 || piece.h <= 0)
+            return;
+        if (count_ == kPieces)
+            Flush();
+        pieces_[count_++] = piece;
+    }
+    void Flush() {
+        if (count_ > 0)
+            PieceBlt(Engine.WorkSurface.dc, Engine.SourceSurface.dc, pieces_, count_);
+        count_ = 0;
+    }
+
+    BLTPIECE pieces_[kPieces];
+    int count_ = 0;
+};
 
 void ParallelIn(std::int16_t unit) {
     const std::int16_t height = Engine.ScreenHeight;
@@ -56,17 +78,17 @@ void ParallelIn(std::int16_t unit) {
     }
     // Each tick covers what the one before drew, so nothing needs filling.
     // At full depth every column stands in its place: the whole picture.
-    if (depth >= height)
+    if (depth >= height) {
         FullCopy();
-    else
-        ForEachBand([&](int top, int bottom) {
-            ForEachColumn(unit, [&](int x, int w, bool rising) {
-                if (rising)
-                    CopyRows(x, height - depth, w, depth, 0, top, bottom);
-                else
-                    CopyRows(x, 0, w, depth, height - depth, top, bottom);
-            });
+    } else {
+        FramePieces frame;
+        ForEachColumn(unit, [&](int x, int w, bool rising) {
+            if (rising)
+                frame.Copy(x, height - depth, w, depth, 0);
+            else
+                frame.Copy(x, 0, w, depth, height - depth);
         });
+    }
     if (depth >= height)
         Engine.Phase = PhaseHold;
     depth = std::int16_t(std::min(depth + unit, int(height)));
@@ -90,17 +112,15 @@ void ParallelOut(std::int16_t unit) {
         // them, and filled past those; only the rows it showed beyond this
         // tick's need the background now.
         const int shown = std::min(depth + unit, int(height));
-        ForEachBand([&](int top, int bottom) {
-            ForEachColumn(unit, [&](int x, int w, bool rising) {
-                if (rising) {
-                    CopyRows(x, 0, w, depth, height - depth, top, bottom);
-                    FillBackground(x, std::max(int(depth), top), x + w, std::min(shown, bottom));
-                } else {
-                    CopyRows(x, height - depth, w, depth, 0, top, bottom);
-                    FillBackground(x, std::max(height - shown, top), x + w,
-                                   std::min(height - depth, bottom));
-                }
-            });
+        FramePieces frame;
+        ForEachColumn(unit, [&](int x, int w, bool rising) {
+            if (rising) {
+                frame.Copy(x, 0, w, depth, height - depth);
+                frame.Fill(x, depth, x + w, shown);
+            } else {
+                frame.Copy(x, height - depth, w, depth, 0);
+                frame.Fill(x, height - shown, x + w, height - depth);
+            }
         });
     }
     if (depth <= 0)

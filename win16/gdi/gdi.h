@@ -12,3 +12,4 @@
 #include "win16/gdi/memory_dc.h"
 #include "win16/gdi/object_calls.h"
 #include "win16/gdi/palette.h"
+#include "win16/gdi/piece_blt.h"

@@ -10,6 +10,7 @@
 #include "win16/gdi/blit_setup.h"
 #include "win16/gdi/gdi_types.h"
 #include "win16/gdi/mask_blt_setup.h"
+#include "win16/gdi/piece_blt.h"
 
 namespace win16::gdi {
 
@@ -17,11 +18,15 @@ namespace win16::gdi {
 int ReferenceFillRect(HDC dc, const RECT* rect, HBRUSH brush);
 BOOL ReferenceMaskBlt(const MaskBlitSetup& setup, int x, int y, int w, int h, int sx, int sy,
                       int mx, int my);
+// PieceBlt once its handles are checked: each piece by BitBlt or FillRect.
+void ReferencePieceBlt(HDC dst, HDC src, const BLTPIECE* pieces, int count);
 
 // Draw as BitBlt (w and h positive) and FillRect do and return true, or
 // return false having drawn nothing when the call is not one they cover.
 bool FastBitBlt(const BlitSetup& setup, int x, int y, int w, int h, int sx, int sy);
 bool FastFillRect(HDC dc, const RECT* rect, HBRUSH brush);
+// PieceBlt's pieces with their handles checked, in one pass along the rows.
+bool FastPieceBlt(HDC dst, HDC src, const BLTPIECE* pieces, int count);
 bool FastMaskBlt(const MaskBlitSetup& setup, int x, int y, int w, int h, int sx, int sy, int mx,
                  int my);
 

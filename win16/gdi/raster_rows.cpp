@@ -358,6 +358,44 @@ void FillColourRow(std::uint32_t* dst, std::size_t n, std::uint32_t value,
     std::fill(dst + i, dst + n, value);
 }
 
+void StreamColourRow(std::uint32_t* dst, const std::uint32_t* src, std::size_t n) {
+    std::size_t i = 0;
+#ifdef __SSE2__
+    for (; i < n && (reinterpret_cast<std::uintptr_t>(dst + i) & 15) != 0; ++i)
+        _mm_stream_si32(reinterpret_cast<int*>(dst + i), int(src[i]));
+    for (; i + 16 <= n; i += 16) {
+        auto* at = reinterpret_cast<__m128i*>(dst + i);
+        const __m128i a = Load(src + i);
+        const __m128i b = Load(src + i + 4);
+        const __m128i c = Load(src + i + 8);
+        const __m128i d = Load(src + i + 12);
+        _mm_stream_si128(at, a);
+        _mm_stream_si128(at + 1, b);
+        _mm_stream_si128(at + 2, c);
+        _mm_stream_si128(at + 3, d);
+    }
+    for (; i + 4 <= n; i += 4)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), Load(src + i));
+    for (; i < n; ++i)
+        _mm_stream_si32(reinterpret_cast<int*>(dst + i), int(src[i]));
+#endif
+    std::copy(src + i, src + n, dst + i);
+}
+
+void StreamFillRow(std::uint32_t* dst, std::size_t n, std::uint32_t value) {
+    std::size_t i = 0;
+#ifdef __SSE2__
+    for (; i < n && (reinterpret_cast<std::uintptr_t>(dst + i) & 15) != 0; ++i)
+        _mm_stream_si32(reinterpret_cast<int*>(dst + i), int(value));
+    const __m128i values = _mm_set1_epi32(int(value));
+    for (; i + 4 <= n; i += 4)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), values);
+    for (; i < n; ++i)
+        _mm_stream_si32(reinterpret_cast<int*>(dst + i), int(value));
+#endif
+    std::fill(dst + i, dst + n, value);
+}
+
 void FillColourPatternRow(std::uint32_t* dst, std::size_t n, const std::uint32_t pattern[8],
                           unsigned phase) {
     std::uint32_t run[8];

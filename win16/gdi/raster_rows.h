@@ -45,6 +45,12 @@ void ReduceColourRow(std::uint8_t* bits, const std::uint32_t* src, std::size_t n
 // pixel written is pattern[phase].
 void FillColourRow(std::uint32_t* dst, std::size_t n, std::uint32_t value,
                    std::size_t whole_bytes = 0);
+// n colour pixels copied from src, which does not overlap dst, or of one
+// value, every store bypassing the cache, those of the partial lines at the
+// ends included: a line that two pieces of a row share is then never read in
+// to be written. The caller ends the transfer with FinishRows.
+void StreamColourRow(std::uint32_t* dst, const std::uint32_t* src, std::size_t n);
+void StreamFillRow(std::uint32_t* dst, std::size_t n, std::uint32_t value);
 void FillColourPatternRow(std::uint32_t* dst, std::size_t n, const std::uint32_t pattern[8],
                           unsigned phase);
 

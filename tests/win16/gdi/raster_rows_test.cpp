@@ -204,4 +204,30 @@ TEST(RasterRows, RowsOfLargeTransfersAndLongFillsTouchOnlyTheirRange) {
     }
 }
 
+// Stores past the cache at every alignment, partial lines included, write
+// exactly their range.
+TEST(RasterRows, StreamedRowsTouchOnlyTheirRange) {
+    const std::size_t lengths[] = {0, 1, 3, 4, 5, 15, 16, 17, 19, 20, 33, 64, 270, 1025};
+    for (std::size_t offset = 0; offset < 8; ++offset) {
+        for (const std::size_t n : lengths) {
+            SCOPED_TRACE(std::to_string(offset) + " " + std::to_string(n));
+            std::vector<std::uint32_t> from(n);
+            for (std::size_t i = 0; i < n; ++i)
+                from[i] = std::uint32_t(i * 2654435761u) & 0xFFFFFF;
+            std::vector<std::uint32_t> row(n + offset + 1, 77);
+            win16::gdi::StreamColourRow(row.data() + offset, from.data(), n);
+            win16::gdi::FinishRows();
+            EXPECT_TRUE(std::equal(from.begin(), from.end(), row.begin() + std::ptrdiff_t(offset)));
+            std::vector<std::uint32_t> filled(n + offset + 1, 77);
+            win16::gdi::StreamFillRow(filled.data() + offset, n, 0x00ABCDEF);
+            win16::gdi::FinishRows();
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                const bool inside = i >= offset && i < offset + n;
+                ASSERT_EQ(row[i], inside ? from[i - offset] : 77u) << "pixel " << i;
+                ASSERT_EQ(filled[i], inside ? 0x00ABCDEFu : 77u) << "pixel " << i;
+            }
+        }
+    }
+}
+
 }  // namespace
