@@ -75,6 +75,19 @@ __m128i Load(const std::uint32_t* at) {
 void Store(std::uint32_t* at, __m128i value) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(at), value);
 }
+
+// Sixteen pixels to a 16-byte aligned dst, past the cache.
+void StreamSixteen(std::uint32_t* dst, const std::uint32_t* src) {
+    auto* at = reinterpret_cast<__m128i*>(dst);
+    const __m128i a = Load(src);
+    const __m128i b = Load(src + 4);
+    const __m128i c = Load(src + 8);
+    const __m128i d = Load(src + 12);
+    _mm_stream_si128(at, a);
+    _mm_stream_si128(at + 1, b);
+    _mm_stream_si128(at + 2, c);
+    _mm_stream_si128(at + 3, d);
+}
 #endif
 
 // A large copy between separate buffers streams past the cache, which only
@@ -93,15 +106,7 @@ void CopyColour(std::uint32_t* dst, const std::uint32_t* src, std::size_t n,
         for (; i < n && (reinterpret_cast<std::uintptr_t>(dst + i) & 63) != 0; ++i)
             dst[i] = src[i];
         for (; i + 16 <= n; i += 16) {
-            auto* at = reinterpret_cast<__m128i*>(dst + i);
-            const __m128i a = Load(src + i);
-            const __m128i b = Load(src + i + 4);
-            const __m128i c = Load(src + i + 8);
-            const __m128i d = Load(src + i + 12);
-            _mm_stream_si128(at, a);
-            _mm_stream_si128(at + 1, b);
-            _mm_stream_si128(at + 2, c);
-            _mm_stream_si128(at + 3, d);
+            StreamSixteen(dst + i, src + i);
         }
         // A row of a transfer leaves the fence to FinishRows.
         if (whole_bytes == 0)
@@ -364,15 +369,7 @@ void StreamColourRow(std::uint32_t* dst, const std::uint32_t* src, std::size_t n
     for (; i < n && (reinterpret_cast<std::uintptr_t>(dst + i) & 15) != 0; ++i)
         _mm_stream_si32(reinterpret_cast<int*>(dst + i), int(src[i]));
     for (; i + 16 <= n; i += 16) {
-        auto* at = reinterpret_cast<__m128i*>(dst + i);
-        const __m128i a = Load(src + i);
-        const __m128i b = Load(src + i + 4);
-        const __m128i c = Load(src + i + 8);
-        const __m128i d = Load(src + i + 12);
-        _mm_stream_si128(at, a);
-        _mm_stream_si128(at + 1, b);
-        _mm_stream_si128(at + 2, c);
-        _mm_stream_si128(at + 3, d);
+        StreamSixteen(dst + i, src + i);
     }
     for (; i + 4 <= n; i += 4)
         _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), Load(src + i));
