@@ -22,12 +22,18 @@ inline std::uint8_t ToByte(float v) {
                                                    : static_cast<int>(v + 0.5f));
 }
 
+// The way back, from luma and chroma less 128; every decode path uses these.
+inline constexpr float kRedFromCr = 1.402f;
+inline constexpr float kGreenFromCb = 0.344136f;
+inline constexpr float kGreenFromCr = 0.714136f;
+inline constexpr float kBlueFromCb = 1.772f;
+
 inline void ToRgb(float y, float cb, float cr, std::uint8_t* rgb) {
     const float u = cb - 128.0f;
     const float v = cr - 128.0f;
-    rgb[0] = ToByte(y + 1.402f * v);
-    rgb[1] = ToByte(y - 0.344136f * u - 0.714136f * v);
-    rgb[2] = ToByte(y + 1.772f * u);
+    rgb[0] = ToByte(y + kRedFromCr * v);
+    rgb[1] = ToByte(y - kGreenFromCb * u - kGreenFromCr * v);
+    rgb[2] = ToByte(y + kBlueFromCb * u);
 }
 
 }  // namespace fif

@@ -24,8 +24,8 @@ inline std::uint32_t Channel(float v) {
 }
 
 inline std::uint32_t Pack(float l, float u, float v) {
-    return Channel(l + 1.402f * v) | Channel(l - 0.344136f * u - 0.714136f * v) << 8 |
-           Channel(l + 1.772f * u) << 16;
+    return Channel(l + kRedFromCr * v) | Channel(l - kGreenFromCb * u - kGreenFromCr * v) << 8 |
+           Channel(l + kBlueFromCb * u) << 16;
 }
 
 // Chroma at output sample x of a row, less 128, from the row at half density:
@@ -53,14 +53,14 @@ inline __m128i Channels8(__m128 a, __m128 b) {
 }
 
 inline __m128 Red(__m128 l, __m128 v) {
-    return _mm_add_ps(l, _mm_mul_ps(_mm_set1_ps(1.402f), v));
+    return _mm_add_ps(l, _mm_mul_ps(_mm_set1_ps(kRedFromCr), v));
 }
 inline __m128 Green(__m128 l, __m128 u, __m128 v) {
-    return _mm_sub_ps(_mm_sub_ps(l, _mm_mul_ps(_mm_set1_ps(0.344136f), u)),
-                      _mm_mul_ps(_mm_set1_ps(0.714136f), v));
+    return _mm_sub_ps(_mm_sub_ps(l, _mm_mul_ps(_mm_set1_ps(kGreenFromCb), u)),
+                      _mm_mul_ps(_mm_set1_ps(kGreenFromCr), v));
 }
 inline __m128 Blue(__m128 l, __m128 u) {
-    return _mm_add_ps(l, _mm_mul_ps(_mm_set1_ps(1.772f), u));
+    return _mm_add_ps(l, _mm_mul_ps(_mm_set1_ps(kBlueFromCb), u));
 }
 
 // Four pixels as 32-bit words 0x00BBGGRR stored as 24-bit ones; writes two
@@ -138,14 +138,14 @@ FIF_WIDE_INLINE __m256i Channels16(__m256 a, __m256 b) {
 }
 
 FIF_WIDE_INLINE __m256 RedWide(__m256 y, __m256 v) {
-    return _mm256_add_ps(y, _mm256_mul_ps(_mm256_set1_ps(1.402f), v));
+    return _mm256_add_ps(y, _mm256_mul_ps(_mm256_set1_ps(kRedFromCr), v));
 }
 FIF_WIDE_INLINE __m256 GreenWide(__m256 y, __m256 u, __m256 v) {
-    return _mm256_sub_ps(_mm256_sub_ps(y, _mm256_mul_ps(_mm256_set1_ps(0.344136f), u)),
-                         _mm256_mul_ps(_mm256_set1_ps(0.714136f), v));
+    return _mm256_sub_ps(_mm256_sub_ps(y, _mm256_mul_ps(_mm256_set1_ps(kGreenFromCb), u)),
+                         _mm256_mul_ps(_mm256_set1_ps(kGreenFromCr), v));
 }
 FIF_WIDE_INLINE __m256 BlueWide(__m256 y, __m256 u) {
-    return _mm256_add_ps(y, _mm256_mul_ps(_mm256_set1_ps(1.772f), u));
+    return _mm256_add_ps(y, _mm256_mul_ps(_mm256_set1_ps(kBlueFromCb), u));
 }
 
 // Sixteen pixels of RGB bytes at out from luma and chroma less 128, eight

@@ -75,6 +75,18 @@ Qt::KeyboardModifiers MouseModifiers(WPARAM keys) {
     return modifiers;
 }
 
+// The modifiers a key was posted with (kShiftHeld and the others).
+Qt::KeyboardModifiers KeyModifiers(BYTE held) {
+    Qt::KeyboardModifiers modifiers;
+    if (held & kShiftHeld)
+        modifiers |= Qt::ShiftModifier;
+    if (held & kControlHeld)
+        modifiers |= Qt::ControlModifier;
+    if (held & kAltHeld)
+        modifiers |= Qt::AltModifier;
+    return modifiers;
+}
+
 Qt::MouseButtons MouseButtons(WPARAM keys) {
     Qt::MouseButtons buttons;
     if (keys & MK_LBUTTON)
@@ -543,14 +555,8 @@ bool WidgetWindows::ReplayInput(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_KEYDOWN:
         case WM_KEYUP: {
             // The modifiers held when the key was typed, not those held now.
-            const BYTE held = KeyModifiersOf(window, message, wParam, lParam);
-            Qt::KeyboardModifiers modifiers;
-            if (held & kShiftHeld)
-                modifiers |= Qt::ShiftModifier;
-            if (held & kControlHeld)
-                modifiers |= Qt::ControlModifier;
-            if (held & kAltHeld)
-                modifiers |= Qt::AltModifier;
+            const Qt::KeyboardModifiers modifiers =
+                KeyModifiers(KeyModifiersOf(window, message, wParam, lParam));
             // A key's text comes with WM_CHAR. Only the space bar keeps its
             // text for widgets that take none: Qt's views read a space
             // without text as a search for any row.
