@@ -177,9 +177,28 @@ double Milliseconds(Clock::time_point since) {
     return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
 }
 
+// The FIF drawn as the show draws it: into a new RGB32 image, as the JPEG
+// reader's image is made inside the reader.
+QImage DecodeImage(const std::vector<std::uint8_t>& bytes, std::uint32_t w, std::uint32_t h,
+                   const fif::DecodeOptions& options, fif::Error& error) {
+    if (w == 0 && h == 0) {
+        fif::Info info;
+        if ((error = fif::ReadInfo(bytes, info)) != fif::Error::kNone) {
+            return {};
+        }
+        w = info.width;
+        h = info.height;
+    }
+    QImage image(static_cast<int>(w), static_cast<int>(h), QImage::Format_RGB32);
+    error = fif::DecodeInto(bytes, w, h, reinterpret_cast<std::uint32_t*>(image.bits()),
+                            static_cast<std::size_t>(image.bytesPerLine()) / 4, options);
+    return image;
+}
+
 // range(0) x range(1) (0 x 0: the picture's own size) on range(2) threads
 // (0: every core). Each iteration also decodes the 4K JPEG, so the figure
-// fif/jpeg compares two timings taken side by side on a shared machine.
+// fif/jpeg compares two timings taken side by side on a shared machine;
+// fif24_ms is the decode to packed RGB bytes, for the tool's path.
 void BM_FifDecode(benchmark::State& state) {
     const auto& bytes = Encoded();
     const auto w = static_cast<std::uint32_t>(state.range(0));
@@ -187,15 +206,21 @@ void BM_FifDecode(benchmark::State& state) {
     fif::DecodeOptions options;
     options.threads = static_cast<int>(state.range(2));
     double fif_ms = 0;
+    double fif24_ms = 0;
     double jpeg_ms = 0;
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
-        auto result = fif::Decode(bytes, w, h, options);
+        fif::Error error = fif::Error::kNone;
+        const QImage drawn = DecodeImage(bytes, w, h, options, error);
         fif_ms += Milliseconds(start);
-        if (result.error != fif::Error::kNone) {
-            state.SkipWithError(fif::ErrorText(result.error));
+        if (error != fif::Error::kNone) {
+            state.SkipWithError(fif::ErrorText(error));
             break;
         }
+        benchmark::DoNotOptimize(drawn.constBits());
+        start = Clock::now();
+        auto result = fif::Decode(bytes, w, h, options);
+        fif24_ms += Milliseconds(start);
         benchmark::DoNotOptimize(result.rgb.data());
         start = Clock::now();
         QByteArray jpeg = Jpeg4k();
@@ -208,6 +233,7 @@ void BM_FifDecode(benchmark::State& state) {
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["fif_ms"] = fif_ms / n;
+    state.counters["fif24_ms"] = fif24_ms / n;
     state.counters["jpeg4k_ms"] = jpeg_ms / n;
     state.counters["fif/jpeg"] = jpeg_ms > 0 ? fif_ms / jpeg_ms : 0;
     state.counters["fif_bytes"] = static_cast<double>(bytes.size());

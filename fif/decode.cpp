@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <new>
 #include <optional>
+#include <type_traits>
 
 #include "fif/colour.h"
 #include "fif/container.h"
@@ -26,6 +28,21 @@ inline std::uint32_t Channel(float v) {
 inline std::uint32_t Pack(float l, float u, float v) {
     return Channel(l + kRedFromCr * v) | Channel(l - kGreenFromCb * u - kGreenFromCr * v) << 8 |
            Channel(l + kBlueFromCb * u) << 16;
+}
+
+// The two forms a decode stores a pixel in: three bytes R, G, B, or one word
+// 0xFFRRGGBB. A row of either is a Pixel* stepped by kStep per pixel.
+template <class Pixel>
+inline constexpr std::size_t kStep = std::is_same_v<Pixel, std::uint8_t> ? 3 : 1;
+
+// A pixel packed as 0x00BBGGRR.
+inline void StorePixel(std::uint32_t bgr, std::uint8_t* out) {
+    out[0] = static_cast<std::uint8_t>(bgr);
+    out[1] = static_cast<std::uint8_t>(bgr >> 8);
+    out[2] = static_cast<std::uint8_t>(bgr >> 16);
+}
+inline void StorePixel(std::uint32_t bgr, std::uint32_t* out) {
+    *out = 0xFF000000u | (bgr & 0xFFu) << 16 | (bgr & 0xFF00u) | (bgr >> 16 & 0xFFu);
 }
 
 // Chroma at output sample x of a row, less 128, from the row at half density:
@@ -74,7 +91,7 @@ inline void Store4(__m128i words, std::uint8_t* out) {
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 6), _mm_unpackhi_epi64(pairs, pairs));
 }
 
-// Eight pixels of RGB bytes at out from their channels as 16-bit lanes.
+// Eight pixels at out from their channels as 16-bit lanes.
 inline void StoreRgb8(__m128i r, __m128i g, __m128i b, std::uint8_t* out) {
     const __m128i rg = _mm_packus_epi16(r, g);  // r0..r7 then g0..g7.
     const __m128i bz = _mm_packus_epi16(b, _mm_setzero_si128());
@@ -83,11 +100,19 @@ inline void StoreRgb8(__m128i r, __m128i g, __m128i b, std::uint8_t* out) {
     Store4(_mm_unpacklo_epi16(pairs, blues), out);
     Store4(_mm_unpackhi_epi16(pairs, blues), out + 12);
 }
+inline void StoreRgb8(__m128i r, __m128i g, __m128i b, std::uint32_t* out) {
+    // b0 g0 b1 g1 ... and r0 FF r1 FF ...: interleaved, the bytes of each word.
+    const __m128i bg = _mm_unpacklo_epi8(_mm_packus_epi16(b, b), _mm_packus_epi16(g, g));
+    const __m128i ra = _mm_unpacklo_epi8(_mm_packus_epi16(r, r), _mm_set1_epi8(-1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(bg, ra));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(bg, ra));
+}
 
-// Eight pixels of RGB bytes at out from luma and chroma less 128, four and
-// four, with the arithmetic, rounding and clamping of Pack.
+// Eight pixels at out from luma and chroma less 128, four and four, with the
+// arithmetic, rounding and clamping of Pack.
+template <class Pixel>
 inline void WriteRgb8(__m128 l0, __m128 l1, __m128 u0, __m128 u1, __m128 v0, __m128 v1,
-                      std::uint8_t* out) {
+                      Pixel* out) {
     StoreRgb8(Channels8(Red(l0, v0), Red(l1, v1)), Channels8(Green(l0, u0, v0), Green(l1, u1, v1)),
               Channels8(Blue(l0, u0), Blue(l1, u1)), out);
 }
@@ -104,6 +129,11 @@ inline void Double4(const float* ext, std::size_t c, __m128& first, __m128& seco
     first = _mm_unpacklo_ps(even, odd);
     second = _mm_unpackhi_ps(even, odd);
 }
+
+// Pixels an eight-pixel store writes into past its own, which the next ones
+// must overwrite.
+template <class Pixel>
+inline constexpr std::size_t kSpill8 = kStep<Pixel> == 3 ? 1 : 0;
 #endif
 
 #if defined(__SSE2__) && (defined(__GNUC__) || defined(__clang__))
@@ -127,12 +157,15 @@ FIF_WIDE_INLINE void Double8(const float* ext, std::size_t c, __m256& first, __m
     second = _mm256_permute2f128_ps(lo, hi, 0x31);
 }
 
-// Channel for sixteen values, eight and eight, as 16-bit lanes in order; see
+// The truncated values of v plus a half, to be saturated to bytes; see
 // Channels8.
+FIF_WIDE_INLINE __m256i Rounded(__m256 v) {
+    return _mm256_cvttps_epi32(_mm256_add_ps(v, _mm256_set1_ps(0.5f)));
+}
+
+// Channel for sixteen values, eight and eight, as 16-bit lanes in order.
 FIF_WIDE_INLINE __m256i Channels16(__m256 a, __m256 b) {
-    const __m256 half = _mm256_set1_ps(0.5f);
-    const __m256i packed = _mm256_packs_epi32(_mm256_cvttps_epi32(_mm256_add_ps(a, half)),
-                                              _mm256_cvttps_epi32(_mm256_add_ps(b, half)));
+    const __m256i packed = _mm256_packs_epi32(Rounded(a), Rounded(b));
     // The packing works within 128-bit halves.
     return _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0));
 }
@@ -175,27 +208,50 @@ FIF_WIDE_INLINE void WriteRgb16(__m256 y0, __m256 y1, __m256 u0, __m256 u1, __m2
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 36), _mm256_extracti128_si256(c, 1));
 }
 
+// Eight pixels as 0xFFRRGGBB words. The packs saturate as Channels16's do;
+// each half then holds four pixels' b, r, g and opaque bytes, gathered into
+// their words by one shuffle, the pixels in order.
+FIF_WIDE_INLINE __m256i Words8(__m256 y, __m256 u, __m256 v) {
+    const __m256i br = _mm256_packs_epi32(Rounded(BlueWide(y, u)), Rounded(RedWide(y, v)));
+    const __m256i ga = _mm256_packs_epi32(Rounded(GreenWide(y, u, v)), _mm256_set1_epi32(255));
+    const __m256i gather = _mm256_setr_epi8(0, 8, 4, 12, 1, 9, 5, 13, 2, 10, 6, 14, 3, 11, 7, 15, 0,
+                                            8, 4, 12, 1, 9, 5, 13, 2, 10, 6, 14, 3, 11, 7, 15);
+    return _mm256_shuffle_epi8(_mm256_packus_epi16(br, ga), gather);
+}
+
+FIF_WIDE_INLINE void WriteRgb16(__m256 y0, __m256 y1, __m256 u0, __m256 u1, __m256 v0, __m256 v1,
+                                std::uint32_t* out) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), Words8(y0, u0, v0));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8), Words8(y1, u1, v1));
+}
+
+template <class Pixel>
+inline constexpr std::size_t kSpill16 = kStep<Pixel> == 3 ? 2 : 0;
+
 // Sixteen pixels a step where the processor has 256-bit lanes: the same
-// operations on each value as the narrow loop, so the same bytes. Gives the
-// pixels done.
+// operations on each value as the narrow loop, so the same channels. Gives
+// the pixels done.
+template <class Pixel>
 FIF_WIDE std::size_t WriteRgbRowWide(const float* l, const float* cb, const float* cr,
-                                     std::size_t n, std::uint8_t* out, std::uint32_t width) {
+                                     std::size_t n, Pixel* out, std::uint32_t width) {
     std::size_t x = 0;
-    // The last group's four extra bytes need two pixels after it.
-    for (std::size_t c = 0; c + 8 <= n && 2 * c + 18 <= width; c += 8, x += 16) {
+    for (std::size_t c = 0; c + 8 <= n && 2 * c + 16 + kSpill16<Pixel> <= width; c += 8, x += 16) {
         __m256 u0, u1, v0, v1;
         Double8(cb, c, u0, u1);
         Double8(cr, c, v0, v1);
-        WriteRgb16(_mm256_loadu_ps(l + x), _mm256_loadu_ps(l + x + 8), u0, u1, v0, v1, out + 3 * x);
+        WriteRgb16(_mm256_loadu_ps(l + x), _mm256_loadu_ps(l + x + 8), u0, u1, v0, v1,
+                   out + kStep<Pixel> * x);
     }
     return x;
 }
 #endif
 
-// A row of RGB bytes from luma and the two chroma rows at half density (as
-// Doubled takes them), doubling the chroma on the way, eight pixels at a
-// time where SSE2 is there; the bytes are the same either way.
-void WriteRgbRow(const float* l, const float* cb, const float* cr, std::size_t n, std::uint8_t* out,
+// A row of pixels from luma and the two chroma rows at half density (as
+// Doubled takes them), doubling the chroma on the way, eight or sixteen
+// pixels at a time where the processor can; the channels are the same either
+// way.
+template <class Pixel>
+void WriteRgbRow(const float* l, const float* cb, const float* cr, std::size_t n, Pixel* out,
                  std::uint32_t width) {
     std::size_t x = 0;
 #ifdef FIF_WIDE_RGB
@@ -205,19 +261,16 @@ void WriteRgbRow(const float* l, const float* cb, const float* cr, std::size_t n
     }
 #endif
 #ifdef __SSE2__
-    // The last group's two extra bytes need a pixel after it.
-    for (std::size_t c = x / 2; c + 4 <= n && 2 * c + 9 <= width; c += 4, x += 8) {
+    for (std::size_t c = x / 2; c + 4 <= n && 2 * c + 8 + kSpill8<Pixel> <= width; c += 4, x += 8) {
         __m128 u0, u1, v0, v1;
         Double4(cb, c, u0, u1);
         Double4(cr, c, v0, v1);
-        WriteRgb8(_mm_loadu_ps(l + x), _mm_loadu_ps(l + x + 4), u0, u1, v0, v1, out + 3 * x);
+        WriteRgb8(_mm_loadu_ps(l + x), _mm_loadu_ps(l + x + 4), u0, u1, v0, v1,
+                  out + kStep<Pixel> * x);
     }
 #endif
     for (; x < width; ++x) {
-        const std::uint32_t word = Pack(l[x], Doubled(cb, n, x), Doubled(cr, n, x));
-        out[3 * x] = static_cast<std::uint8_t>(word);
-        out[3 * x + 1] = static_cast<std::uint8_t>(word >> 8);
-        out[3 * x + 2] = static_cast<std::uint8_t>(word >> 16);
+        StorePixel(Pack(l[x], Doubled(cb, n, x), Doubled(cr, n, x)), out + kStep<Pixel> * x);
     }
 }
 
@@ -290,8 +343,9 @@ public:
     }
 
     // cb0, cb1, cr0 and cr1 are the rows tap names.
+    template <class Pixel>
     void Row(const Tap& tap, const float* luma, const float* cb0, const float* cb1,
-             const float* cr0, const float* cr1, std::uint8_t* out, Scratch& b) const {
+             const float* cr0, const float* cr1, Pixel* out, Scratch& b) const {
         const float wy = tap.weight;
         const std::uint32_t n = chroma_width_;
         float* cb_mid = b.cb_row.data() + 1;
@@ -315,6 +369,280 @@ void GreyRow(const float* luma, std::uint8_t* out, std::uint32_t width) {
     for (std::uint32_t x = 0; x < width; ++x, out += 3) {
         out[0] = out[1] = out[2] = ToByte(luma[x]);
     }
+}
+void GreyRow(const float* luma, std::uint32_t* out, std::uint32_t width) {
+    for (std::uint32_t x = 0; x < width; ++x) {
+        out[x] = 0xFF000000u | 0x010101u * ToByte(luma[x]);
+    }
+}
+
+// Where a decode's rows go: packed RGB bytes in a DecodeResult, allocated
+// once the picture is known to be drawable.
+class ByteRows {
+public:
+    using Pixel = std::uint8_t;
+    static constexpr bool kOwnSizeAllowed = true;
+
+    explicit ByteRows(DecodeResult& result) : result_(result) {}
+    void Allocate(std::uint32_t width, std::uint32_t height) {
+        width_ = width;
+        result_.rgb.resize(std::size_t{width} * height * 3);
+    }
+    Pixel* Row(std::uint32_t y) const { return &result_.rgb[std::size_t{y} * width_ * 3]; }
+    void Discard() { result_.rgb.clear(); }
+
+private:
+    DecodeResult& result_;
+    std::uint32_t width_ = 0;
+};
+
+// Or 0xFFRRGGBB words in rows the caller holds.
+class WordRows {
+public:
+    using Pixel = std::uint32_t;
+    static constexpr bool kOwnSizeAllowed = false;
+
+    WordRows(std::uint32_t* rows, std::size_t stride) : rows_(rows), stride_(stride) {}
+    void Allocate(std::uint32_t, std::uint32_t) {}
+    Pixel* Row(std::uint32_t y) const { return rows_ + std::size_t{y} * stride_; }
+    void Discard() {}
+
+private:
+    std::uint32_t* rows_;
+    std::size_t stride_;
+};
+
+// A file's maps, read and checked, and the scale they are drawn at.
+struct Maps {
+    Header header;
+    std::array<PlaneLayout, 3> layouts;
+    std::array<std::vector<RangeCode>, 3> codes;
+    Scale scale;
+};
+
+Error CheckedPayload(std::span<const std::uint8_t> bytes, Header& header,
+                     std::span<const std::uint8_t>& payload) {
+    std::size_t header_bytes = 0;
+    if (const Error e = ParseHeader(bytes, header, header_bytes); e != Error::kNone) {
+        return e;
+    }
+    if (bytes.size() - header_bytes < std::size_t{header.payload_bytes} + 4) {
+        return Error::kTruncated;
+    }
+    payload = bytes.subspan(header_bytes, header.payload_bytes);
+    const auto stored = bytes.subspan(header_bytes + header.payload_bytes, 4);
+    const std::uint32_t crc =
+        stored[0] | (stored[1] << 8) | (stored[2] << 16) | (std::uint32_t{stored[3]} << 24);
+    return Crc32(payload) == crc ? Error::kNone : Error::kPayloadChecksum;
+}
+
+bool WithinCaps(std::uint64_t width, std::uint64_t height) {
+    return width != 0 && height != 0 && width <= kMaxDimension && height <= kMaxDimension &&
+           width * height <= kMaxPixels;
+}
+
+// Everything a decode checks before it draws; own_size lets 0 x 0 stand for
+// the picture's size. May throw std::bad_alloc.
+Error ReadMaps(std::span<const std::uint8_t> bytes, std::uint32_t& out_width,
+               std::uint32_t& out_height, bool own_size, const RenderControl& control, Maps& maps) {
+    Header& header = maps.header;
+    std::span<const std::uint8_t> payload;
+    if (const Error e = CheckedPayload(bytes, header, payload); e != Error::kNone) {
+        return e;
+    }
+    if (own_size && out_width == 0 && out_height == 0) {
+        out_width = header.width;
+        out_height = header.height;
+    }
+    if (!WithinCaps(out_width, out_height)) {
+        return Error::kBadOutputSize;
+    }
+    RangeDecoder coder(payload);
+    for (int p = 0; p < header.planes; ++p) {
+        const std::uint32_t w = p == 0 ? header.width : (header.width + 1) / 2;
+        const std::uint32_t h = p == 0 ? header.height : (header.height + 1) / 2;
+        maps.layouts[p] = MakeLayout(w, h, header.plane[p]);
+        if (!ReadPlane(coder, maps.layouts[p], maps.codes[p])) {
+            return Error::kCorruptPayload;
+        }
+        if (control.Cancelled()) {
+            return Error::kCancelled;
+        }
+    }
+    // Every plane is drawn at the luma's scale; chroma covers twice the
+    // area per sample. The padding drawn must stay within the caps too.
+    maps.scale = Scale{out_width, header.width, out_height, header.height};
+    for (int p = 0; p < header.planes; ++p) {
+        if (std::uint64_t{maps.scale.MapX(maps.layouts[p].padded_width)} *
+                maps.scale.MapY(maps.layouts[p].padded_height) >
+            kMaxPixels) {
+            return Error::kBadOutputSize;
+        }
+    }
+    return Error::kNone;
+}
+
+// The chroma planes a decode blends from: drawn whole on several threads, or
+// band by band on one (see DrawPicture).
+struct Chroma {
+    std::array<Raster, 3> rasters;
+    std::optional<PlaneBands> cb_bands;
+    std::optional<PlaneBands> cr_bands;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+Error StartChroma(const Maps& maps, bool banded, const RenderControl& control, Chroma& chroma) {
+    std::uint32_t cr_width = 0;
+    std::uint32_t cr_height = 0;
+    if (banded) {
+        chroma.cb_bands.emplace(maps.layouts[1], maps.codes[1], maps.scale,
+                                maps.header.plane[1].deblock, control);
+        chroma.cr_bands.emplace(maps.layouts[2], maps.codes[2], maps.scale,
+                                maps.header.plane[2].deblock, control);
+        if (chroma.cb_bands->Start() && chroma.cr_bands->Start()) {
+            chroma.width = chroma.cb_bands->width();
+            chroma.height = chroma.cb_bands->height();
+            cr_width = chroma.cr_bands->width();
+            cr_height = chroma.cr_bands->height();
+        }
+    } else {
+        RenderScratch scratch;
+        for (int p = 2; p >= 1 && !control.Cancelled(); --p) {
+            chroma.rasters[p] =
+                RenderPlane(maps.layouts[p], maps.codes[p], maps.scale, scratch, control);
+            DeblockPlane(chroma.rasters[p], maps.codes[p], maps.scale,
+                         maps.header.plane[p].deblock);
+        }
+        chroma.width = chroma.rasters[1].width;
+        chroma.height = chroma.rasters[1].height;
+        cr_width = chroma.rasters[2].width;
+        cr_height = chroma.rasters[2].height;
+    }
+    if (control.Cancelled()) {
+        return Error::kCancelled;
+    }
+    if (chroma.width == 0 || chroma.height == 0) {
+        return Error::kBadOutputSize;
+    }
+    if (chroma.width != cr_width || chroma.height != cr_height) {
+        return Error::kBadHeader;
+    }
+    return Error::kNone;
+}
+
+// Draws the luma and converts it, with the chroma, into out's rows. May
+// throw std::bad_alloc.
+template <class Out>
+Error DrawPicture(const Maps& maps, std::uint32_t out_width, std::uint32_t out_height,
+                  const RenderControl& control, Out& out) {
+    const bool colour = maps.header.planes == 3;
+    // On one thread each plane is drawn band by band, and the bands go
+    // straight from their drawing to the output while they are in the
+    // cache: no plane exists whole. On more, the planes are drawn whole,
+    // each step shared among the threads.
+    const bool banded = control.threads == 1;
+    Chroma chroma;
+    if (colour) {
+        if (const Error e = StartChroma(maps, banded, control, chroma); e != Error::kNone) {
+            return e;
+        }
+    }
+    // Each raster covers at least the output: the padding only adds.
+    out.Allocate(out_width, out_height);
+    const std::optional<RgbRows> rgb =
+        colour ? std::optional<RgbRows>(std::in_place, chroma.width, chroma.height, out_width)
+               : std::nullopt;
+    bool drawn = false;
+    std::uint32_t luma_height = 0;
+    if (banded) {
+        std::optional<RgbRows::Scratch> rows;
+        if (colour) {
+            rows = rgb->MakeScratch();
+        }
+        PlaneBands* cb = colour ? &*chroma.cb_bands : nullptr;
+        PlaneBands* cr = colour ? &*chroma.cr_bands : nullptr;
+        drawn = RenderPlaneRows(
+            maps.layouts[0], maps.codes[0], maps.scale, maps.header.plane[0].deblock, control,
+            [&](std::uint32_t y, std::uint32_t count, const float* luma, std::uint32_t width) {
+                if (width < out_width) {
+                    return;
+                }
+                luma_height = y + count;
+                for (std::uint32_t k = 0; k < count && y + k < out_height; ++k) {
+                    const float* row = luma + std::size_t{k} * width;
+                    if (!colour) {
+                        GreyRow(row, out.Row(y + k), out_width);
+                        continue;
+                    }
+                    const RgbRows::Tap tap = rgb->TapOf(y + k);
+                    // Cancelled: the luma stops at its next band.
+                    if (!cb->Need(tap.first, tap.second + 1) ||
+                        !cr->Need(tap.first, tap.second + 1)) {
+                        return;
+                    }
+                    rgb->Row(tap, row, cb->Row(tap.first), cb->Row(tap.second), cr->Row(tap.first),
+                             cr->Row(tap.second), out.Row(y + k), *rows);
+                }
+            });
+    } else {
+        RenderScratch scratch;
+        Raster luma = RenderPlane(maps.layouts[0], maps.codes[0], maps.scale, scratch, control);
+        drawn = !luma.pixels.empty();
+        if (drawn) {
+            DeblockPlane(luma, maps.codes[0], maps.scale, maps.header.plane[0].deblock);
+            luma_height = luma.width >= out_width ? luma.height : 0;
+            auto chroma_row = [&](int p, std::uint32_t r) {
+                return &chroma.rasters[p].pixels[std::size_t{r} * chroma.width];
+            };
+            ParallelFor(std::min(out_height, luma_height), control.threads, 64,
+                        [&](std::size_t begin, std::size_t end) {
+                            std::optional<RgbRows::Scratch> rows;
+                            if (colour) {
+                                rows = rgb->MakeScratch();
+                            }
+                            for (auto y = static_cast<std::uint32_t>(begin); y < end; ++y) {
+                                const float* row = &luma.pixels[std::size_t{y} * luma.width];
+                                if (!colour) {
+                                    GreyRow(row, out.Row(y), out_width);
+                                    continue;
+                                }
+                                const RgbRows::Tap tap = rgb->TapOf(y);
+                                rgb->Row(tap, row, chroma_row(1, tap.first),
+                                         chroma_row(1, tap.second), chroma_row(2, tap.first),
+                                         chroma_row(2, tap.second), out.Row(y), *rows);
+                            }
+                        });
+        }
+    }
+    if (control.Cancelled()) {
+        return Error::kCancelled;
+    }
+    if (!drawn || luma_height < out_height) {
+        return Error::kBadOutputSize;
+    }
+    return Error::kNone;
+}
+
+// The whole decode into out; out_width and out_height become the size drawn.
+template <class Out>
+Error DecodeTo(std::span<const std::uint8_t> bytes, std::uint32_t& out_width,
+               std::uint32_t& out_height, const DecodeOptions& options, Out& out) {
+    const RenderControl control{ThreadCount(options.threads), options.cancel};
+    Error error = Error::kNone;
+    try {
+        Maps maps;
+        error = ReadMaps(bytes, out_width, out_height, Out::kOwnSizeAllowed, control, maps);
+        if (error == Error::kNone) {
+            error = DrawPicture(maps, out_width, out_height, control, out);
+        }
+    } catch (const std::bad_alloc&) {
+        error = Error::kOutOfMemory;
+    }
+    if (error != Error::kNone) {
+        out.Discard();
+    }
+    return error;
 }
 
 }  // namespace
@@ -372,195 +700,23 @@ Error ReadInfo(std::span<const std::uint8_t> bytes, Info& info) {
 DecodeResult Decode(std::span<const std::uint8_t> bytes, std::uint32_t out_width,
                     std::uint32_t out_height, const DecodeOptions& options) {
     DecodeResult result;
-    const RenderControl control{ThreadCount(options.threads), options.cancel};
-    Header header;
-    std::size_t header_bytes = 0;
-    if (const Error e = ParseHeader(bytes, header, header_bytes); e != Error::kNone) {
-        result.error = e;
-        return result;
+    ByteRows out(result);
+    result.error = DecodeTo(bytes, out_width, out_height, options, out);
+    if (result.error == Error::kNone) {
+        result.width = out_width;
+        result.height = out_height;
     }
-    if (bytes.size() - header_bytes < std::size_t{header.payload_bytes} + 4) {
-        result.error = Error::kTruncated;
-        return result;
-    }
-    const auto payload = bytes.subspan(header_bytes, header.payload_bytes);
-    const auto stored = bytes.subspan(header_bytes + header.payload_bytes, 4);
-    const std::uint32_t crc =
-        stored[0] | (stored[1] << 8) | (stored[2] << 16) | (std::uint32_t{stored[3]} << 24);
-    if (Crc32(payload) != crc) {
-        result.error = Error::kPayloadChecksum;
-        return result;
-    }
-    if (out_width == 0 && out_height == 0) {
-        out_width = header.width;
-        out_height = header.height;
-    }
-    if (out_width == 0 || out_height == 0 || out_width > kMaxDimension ||
-        out_height > kMaxDimension || std::uint64_t{out_width} * out_height > kMaxPixels) {
-        result.error = Error::kBadOutputSize;
-        return result;
-    }
-    try {
-        std::array<PlaneLayout, 3> layouts;
-        std::array<std::vector<RangeCode>, 3> codes;
-        RangeDecoder coder(payload);
-        for (int p = 0; p < header.planes; ++p) {
-            const std::uint32_t w = p == 0 ? header.width : (header.width + 1) / 2;
-            const std::uint32_t h = p == 0 ? header.height : (header.height + 1) / 2;
-            layouts[p] = MakeLayout(w, h, header.plane[p]);
-            if (!ReadPlane(coder, layouts[p], codes[p])) {
-                result.error = Error::kCorruptPayload;
-                return result;
-            }
-            if (control.Cancelled()) {
-                result.error = Error::kCancelled;
-                return result;
-            }
-        }
-        // Every plane is drawn at the luma's scale; chroma covers twice the
-        // area per sample. The padding drawn must stay within the caps too.
-        const Scale scale{out_width, header.width, out_height, header.height};
-        for (int p = 0; p < header.planes; ++p) {
-            if (std::uint64_t{scale.MapX(layouts[p].padded_width)} *
-                    scale.MapY(layouts[p].padded_height) >
-                kMaxPixels) {
-                result.error = Error::kBadOutputSize;
-                return result;
-            }
-        }
-        const bool colour = header.planes == 3;
-        // On one thread each plane is drawn band by band, and the bands go
-        // straight from their drawing to the output while they are in the
-        // cache: no plane exists whole. On more, the planes are drawn whole,
-        // each step shared among the threads.
-        const bool banded = control.threads == 1;
-        std::array<Raster, 3> rasters;
-        std::optional<PlaneBands> cb_bands;
-        std::optional<PlaneBands> cr_bands;
-        std::uint32_t chroma_width = 0;
-        std::uint32_t chroma_height = 0;
-        if (colour) {
-            std::uint32_t cr_width = 0;
-            std::uint32_t cr_height = 0;
-            if (banded) {
-                cb_bands.emplace(layouts[1], codes[1], scale, header.plane[1].deblock, control);
-                cr_bands.emplace(layouts[2], codes[2], scale, header.plane[2].deblock, control);
-                if (cb_bands->Start() && cr_bands->Start()) {
-                    chroma_width = cb_bands->width();
-                    chroma_height = cb_bands->height();
-                    cr_width = cr_bands->width();
-                    cr_height = cr_bands->height();
-                }
-            } else {
-                RenderScratch scratch;
-                for (int p = 2; p >= 1 && !control.Cancelled(); --p) {
-                    rasters[p] = RenderPlane(layouts[p], codes[p], scale, scratch, control);
-                    DeblockPlane(rasters[p], codes[p], scale, header.plane[p].deblock);
-                }
-                chroma_width = rasters[1].width;
-                chroma_height = rasters[1].height;
-                cr_width = rasters[2].width;
-                cr_height = rasters[2].height;
-            }
-            if (control.Cancelled()) {
-                result.error = Error::kCancelled;
-                return result;
-            }
-            if (chroma_width == 0 || chroma_height == 0) {
-                result.error = Error::kBadOutputSize;
-                return result;
-            }
-            if (chroma_width != cr_width || chroma_height != cr_height) {
-                result.error = Error::kBadHeader;
-                return result;
-            }
-        }
-        // Each raster covers at least the output: the padding only adds.
-        result.rgb.resize(std::size_t{out_width} * out_height * 3);
-        const std::optional<RgbRows> rgb =
-            colour ? std::optional<RgbRows>(std::in_place, chroma_width, chroma_height, out_width)
-                   : std::nullopt;
-        auto out_row = [&](std::uint32_t y) { return &result.rgb[std::size_t{y} * out_width * 3]; };
-        bool drawn = false;
-        std::uint32_t luma_height = 0;
-        if (banded) {
-            std::optional<RgbRows::Scratch> rows;
-            if (colour) {
-                rows = rgb->MakeScratch();
-            }
-            drawn = RenderPlaneRows(
-                layouts[0], codes[0], scale, header.plane[0].deblock, control,
-                [&](std::uint32_t y, std::uint32_t count, const float* luma, std::uint32_t width) {
-                    if (width < out_width) {
-                        return;
-                    }
-                    luma_height = y + count;
-                    for (std::uint32_t k = 0; k < count && y + k < out_height; ++k) {
-                        const float* row = luma + std::size_t{k} * width;
-                        if (!colour) {
-                            GreyRow(row, out_row(y + k), out_width);
-                            continue;
-                        }
-                        const RgbRows::Tap tap = rgb->TapOf(y + k);
-                        // Cancelled: the luma stops at its next band.
-                        if (!cb_bands->Need(tap.first, tap.second + 1) ||
-                            !cr_bands->Need(tap.first, tap.second + 1)) {
-                            return;
-                        }
-                        rgb->Row(tap, row, cb_bands->Row(tap.first), cb_bands->Row(tap.second),
-                                 cr_bands->Row(tap.first), cr_bands->Row(tap.second),
-                                 out_row(y + k), *rows);
-                    }
-                });
-        } else {
-            RenderScratch scratch;
-            rasters[0] = RenderPlane(layouts[0], codes[0], scale, scratch, control);
-            drawn = !rasters[0].pixels.empty();
-            if (drawn) {
-                DeblockPlane(rasters[0], codes[0], scale, header.plane[0].deblock);
-                const Raster& luma = rasters[0];
-                luma_height = luma.width >= out_width ? luma.height : 0;
-                auto chroma_row = [&](int p, std::uint32_t r) {
-                    return &rasters[p].pixels[std::size_t{r} * chroma_width];
-                };
-                ParallelFor(std::min(out_height, luma_height), control.threads, 64,
-                            [&](std::size_t begin, std::size_t end) {
-                                std::optional<RgbRows::Scratch> rows;
-                                if (colour) {
-                                    rows = rgb->MakeScratch();
-                                }
-                                for (auto y = static_cast<std::uint32_t>(begin); y < end; ++y) {
-                                    const float* row = &luma.pixels[std::size_t{y} * luma.width];
-                                    if (!colour) {
-                                        GreyRow(row, out_row(y), out_width);
-                                        continue;
-                                    }
-                                    const RgbRows::Tap tap = rgb->TapOf(y);
-                                    rgb->Row(tap, row, chroma_row(1, tap.first),
-                                             chroma_row(1, tap.second), chroma_row(2, tap.first),
-                                             chroma_row(2, tap.second), out_row(y), *rows);
-                                }
-                            });
-            }
-        }
-        if (control.Cancelled()) {
-            result.rgb.clear();
-            result.error = Error::kCancelled;
-            return result;
-        }
-        if (!drawn || luma_height < out_height) {
-            result.rgb.clear();
-            result.error = Error::kBadOutputSize;
-            return result;
-        }
-    } catch (const std::bad_alloc&) {
-        result.rgb.clear();
-        result.error = Error::kOutOfMemory;
-        return result;
-    }
-    result.width = out_width;
-    result.height = out_height;
     return result;
+}
+
+Error DecodeInto(std::span<const std::uint8_t> bytes, std::uint32_t out_width,
+                 std::uint32_t out_height, std::uint32_t* rows, std::size_t stride_words,
+                 const DecodeOptions& options) {
+    if (rows == nullptr || stride_words < out_width) {
+        return Error::kBadOutputSize;
+    }
+    WordRows out(rows, stride_words);
+    return DecodeTo(bytes, out_width, out_height, options, out);
 }
 
 }  // namespace fif

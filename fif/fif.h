@@ -105,4 +105,13 @@ struct DecodeOptions {
 [[nodiscard]] DecodeResult Decode(std::span<const std::uint8_t> bytes, std::uint32_t out_width = 0,
                                   std::uint32_t out_height = 0, const DecodeOptions& options = {});
 
+// Draws as Decode does, into out_height rows of out_width 32-bit words
+// 0xFFRRGGBB, row y at rows + y * stride_words, with the channels Decode
+// gives; nothing else of the buffer is written. The size must be given (no
+// 0 x 0). The errors are Decode's; kBadOutputSize also for no rows or a
+// stride below the width. After an error the rows hold no picture.
+[[nodiscard]] Error DecodeInto(std::span<const std::uint8_t> bytes, std::uint32_t out_width,
+                               std::uint32_t out_height, std::uint32_t* rows,
+                               std::size_t stride_words, const DecodeOptions& options = {});
+
 }  // namespace fif

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the FIF decoder twice: as they come, which mostly
 // tests the checks in front of the payload, and with both checksums made to
 // match, so that damage inside the payload reaches the plane decoder and the
-// drawing. Every outcome must be a picture of the asked size or an error.
+// drawing. Every outcome must be a picture of the asked size or an error,
+// and drawing into rows of words must give the same.
 
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +34,23 @@ void Check(const std::vector<std::uint8_t>& bytes, std::uint32_t w, std::uint32_
         }
     } else if (!r.rgb.empty() || fif::ErrorText(r.error)[0] == '\0') {
         std::abort();
+    }
+    if (w == 0) {
+        return;
+    }
+    // Into rows of words with a gap after each, in a buffer no larger than
+    // that: the same outcome, the same channels.
+    const std::size_t stride = w + 1;
+    std::vector<std::uint32_t> words(stride * h);
+    if (fif::DecodeInto(bytes, w, h, words.data(), stride) != r.error) {
+        std::abort();
+    }
+    for (std::size_t i = 0; r.error == fif::Error::kNone && i < std::size_t{w} * h; ++i) {
+        const std::uint8_t* p = &r.rgb[3 * i];
+        const std::uint32_t word = words[i / w * stride + i % w];
+        if (word != (0xFF000000u | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2])) {
+            std::abort();
+        }
     }
 }
 

@@ -31,30 +31,25 @@ QImage ReadFractalPicture(QFile& file, QSize screen, std::string& why,
         why = fif::ErrorText(error);
         return {};
     }
-    // The attractor is drawn at the fitted size itself, never larger.
+    // The attractor is drawn at the fitted size itself, never larger, and
+    // straight into the image's rows.
     const QSize fitted = FittedSize(info.width, info.height, screen);
-    fif::DecodeOptions options;
-    options.cancel = cancel;
-    const fif::DecodeResult decoded = fif::Decode(BytesOf(bytes), std::uint32_t(fitted.width()),
-                                                  std::uint32_t(fitted.height()), options);
-    if (decoded.error == fif::Error::kCancelled)
-        return {};
-    if (decoded.error != fif::Error::kNone || decoded.width == 0 || decoded.height == 0) {
-        why = decoded.error != fif::Error::kNone ? fif::ErrorText(decoded.error) : "no pixels";
-        return {};
-    }
-    if (cancelled())
-        return {};
-    QImage image(int(decoded.width), int(decoded.height), QImage::Format_RGB32);
+    QImage image(fitted, QImage::Format_RGB32);
     if (image.isNull()) {
         why = "no memory for its pixels";
         return {};
     }
-    const std::uint8_t* from = decoded.rgb.data();
-    for (int y = 0; y < image.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x, from += 3)
-            row[x] = qRgb(from[0], from[1], from[2]);
+    fif::DecodeOptions options;
+    options.cancel = cancel;
+    const fif::Error error =
+        fif::DecodeInto(BytesOf(bytes), std::uint32_t(image.width()), std::uint32_t(image.height()),
+                        reinterpret_cast<std::uint32_t*>(image.bits()),
+                        std::size_t(image.bytesPerLine()) / 4, options);
+    if (error == fif::Error::kCancelled || cancelled())
+        return {};
+    if (error != fif::Error::kNone) {
+        why = fif::ErrorText(error);
+        return {};
     }
     return image;
 }

@@ -122,6 +122,9 @@ TEST(Decode, EveryDamageGivesItsError) {
         EXPECT_EQ(r.error, d.expected) << d.name;
         EXPECT_TRUE(r.rgb.empty()) << d.name;
         EXPECT_NE(std::string(fif::ErrorText(r.error)), "") << d.name;
+        std::vector<std::uint32_t> rows(kWidth * kHeight);
+        EXPECT_EQ(fif::DecodeInto(bytes, kWidth, kHeight, rows.data(), kWidth), d.expected)
+            << d.name;
     }
 }
 
@@ -164,6 +167,19 @@ TEST(Decode, RefusesOutputSizesOutsideTheCaps) {
     EXPECT_EQ(fif::Decode(Sample(), 0, 10).error, fif::Error::kBadOutputSize);
     EXPECT_EQ(fif::Decode(Sample(), 70000, 10).error, fif::Error::kBadOutputSize);
     EXPECT_EQ(fif::Decode(Sample(), 60000, 60000).error, fif::Error::kBadOutputSize);
+    // Each is refused before a word is written, so one word of room is enough.
+    std::uint32_t word = 0;
+    struct Case {
+        std::uint32_t w, h;
+        std::size_t stride;
+    };
+    for (const Case c : {Case{0, 10, 1}, Case{0, 0, 1}, Case{70000, 10, 70000},
+                         Case{60000, 60000, 60000}, Case{kWidth, kHeight, kWidth - 1}}) {
+        EXPECT_EQ(fif::DecodeInto(Sample(), c.w, c.h, &word, c.stride), fif::Error::kBadOutputSize)
+            << c.w << "x" << c.h << " stride " << c.stride;
+    }
+    EXPECT_EQ(fif::DecodeInto(Sample(), 1, 1, nullptr, 1), fif::Error::kBadOutputSize);
+    EXPECT_EQ(word, 0u);
 }
 
 TEST(Decode, SniffsTheMagicOnly) {
@@ -296,9 +312,81 @@ TEST(Decode, StopsWhenTold) {
     const fif::DecodeResult stopped = fif::Decode(LargeSample(), 0, 0, options);
     EXPECT_EQ(stopped.error, fif::Error::kCancelled);
     EXPECT_TRUE(stopped.rgb.empty());
+    std::vector<std::uint32_t> rows(640 * 480);
+    EXPECT_EQ(fif::DecodeInto(LargeSample(), 640, 480, rows.data(), 640, options),
+              fif::Error::kCancelled);
 
     cancel = false;
     const fif::DecodeResult drawn = fif::Decode(LargeSample(), 0, 0, options);
     ASSERT_EQ(drawn.error, fif::Error::kNone);
     EXPECT_EQ(drawn.rgb, fif::Decode(LargeSample()).rgb);
+}
+
+// The words must hold Decode's bytes exactly, at every width around the
+// sixteen- and eight-pixel steps of the wide loops, on the banded path
+// (one thread) and the whole-plane one, and must leave every word outside
+// the rows alone: the gap of a stride wider than the row, and past the end.
+TEST(DecodeInto, WordsHoldTheBytesOfDecode) {
+    const auto grey = fif::Encode(MakePicture(40, 30, 1), 40, 30, 1).bytes;
+    ASSERT_FALSE(grey.empty());
+    struct Case {
+        const std::vector<std::uint8_t>* bytes;
+        std::uint32_t w, h;
+        std::size_t gap;
+    };
+    const auto& colour = Sample();
+    const auto& large = LargeSample();
+    const Case cases[] = {
+        {&colour, 1, 1, 0},
+        {&colour, 1, 1, 3},
+        {&colour, 2, 3, 1},
+        {&colour, 7, 5, 0},
+        {&colour, 15, 4, 2},
+        {&colour, 16, 4, 0},
+        {&colour, 17, 9, 5},
+        {&colour, 18, 2, 0},
+        {&colour, 24, 3, 1},
+        {&colour, 31, 6, 0},
+        {&colour, 33, 7, 4},
+        {&colour, 41, 8, 0},
+        {&colour, kWidth, kHeight, 0},
+        {&colour, 150, 41, 9},
+        {&large, 211, 157, 3},
+        {&large, 1000, 300, 0},
+        {&grey, 1, 1, 1},
+        {&grey, 17, 13, 0},
+        {&grey, 81, 61, 2},
+    };
+    constexpr std::uint32_t kUntouched = 0x5A5A5A5Au;
+    constexpr std::size_t kGuard = 16;
+    for (const Case& c : cases) {
+        for (const int threads : {1, 3}) {
+            SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " gap " << c.gap << " on "
+                                            << threads << " threads");
+            fif::DecodeOptions options;
+            options.threads = threads;
+            const fif::DecodeResult bytes = fif::Decode(*c.bytes, c.w, c.h, options);
+            ASSERT_EQ(bytes.error, fif::Error::kNone);
+            const std::size_t stride = c.w + c.gap;
+            std::vector<std::uint32_t> words(c.h * stride + kGuard, kUntouched);
+            ASSERT_EQ(fif::DecodeInto(*c.bytes, c.w, c.h, words.data(), stride, options),
+                      fif::Error::kNone);
+            std::size_t wrong = 0;
+            std::size_t touched = 0;
+            for (std::size_t i = 0; i < words.size(); ++i) {
+                const std::size_t y = i / stride;
+                const std::size_t x = i % stride;
+                if (y >= c.h || x >= c.w) {
+                    touched += words[i] != kUntouched;
+                    continue;
+                }
+                const std::uint8_t* p = &bytes.rgb[(y * c.w + x) * 3];
+                const std::uint32_t want =
+                    0xFF000000u | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+                wrong += words[i] != want;
+            }
+            EXPECT_EQ(wrong, 0u);
+            EXPECT_EQ(touched, 0u);
+        }
+    }
 }

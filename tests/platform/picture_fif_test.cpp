@@ -72,6 +72,37 @@ TEST_F(FractalPictureTest, IsDrawnAtTheSizeItIsFittedTo) {
     EXPECT_EQ(decoded.height, 40);
 }
 
+// The show must get the decoder's own channels, in their places, at odd
+// sizes and when drawn down to fit.
+TEST_F(FractalPictureTest, ShowsExactlyTheDecodersPixels) {
+    struct Case {
+        int width, height, screen_width, screen_height;
+    };
+    for (const Case c : {Case{97, 61, 640, 480}, Case{200, 100, 81, 60}, Case{1, 1, 640, 480}}) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " on " << c.screen_width
+                                        << "x" << c.screen_height);
+        const test::Bytes file = FractalFile(c.width, c.height);
+        test::WriteBytes(scratch_.Path("exact.fif"), file);
+        win16::SetScreenSize(c.screen_width, c.screen_height);
+        const test::Decoded decoded = test::DecodeBoth(scratch_.Path("exact.fif"));
+        ASSERT_TRUE(decoded.picture);
+        const fif::DecodeResult expected =
+            fif::Decode(std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()),
+                        std::uint32_t(decoded.width), std::uint32_t(decoded.height));
+        ASSERT_EQ(expected.error, fif::Error::kNone);
+        std::size_t differ = 0;
+        for (int y = 0; y < decoded.height; ++y)
+            for (int x = 0; x < decoded.width; ++x) {
+                const std::uint8_t* p =
+                    &expected
+                         .rgb[(std::size_t(y) * std::size_t(decoded.width) + std::size_t(x)) * 3];
+                differ += decoded.At(x, y) !=
+                          (std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2]);
+            }
+        EXPECT_EQ(differ, 0u);
+    }
+}
+
 TEST_F(FractalPictureTest, DamagedFilesGiveNoPicture) {
     const test::Bytes file = FractalFile(64, 48);
     struct Damage {
