@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <type_traits>
 
 #include "fif/samples.h"
 #include "fif/symbol_io.h"
@@ -33,11 +34,10 @@ public:
           cells_(std::size_t{cells_wide_} * (ring_mask_ + 1)) {}
 
     // Encoding walks `codes` in order; decoding appends to it.
-    bool Code(Io& io, std::vector<RangeCode>& codes, bool decoding, float lambda = 0) {
+    bool Code(Io& io, std::vector<RangeCode>& codes, float lambda = 0) {
         io_ = &io;
         lambda_ = lambda;
         codes_ = &codes;
-        decoding_ = decoding;
         next_ = 0;
         const std::uint32_t top = 1u << layout_.max_log;
         for (std::uint32_t y = 0; y < layout_.padded_height; y += top) {
@@ -47,10 +47,12 @@ public:
                 }
             }
         }
-        return !io.failed && (decoding_ || next_ == codes.size());
+        return !io.failed && (kDecoding || next_ == codes.size());
     }
 
 private:
+    static constexpr bool kDecoding = std::is_same_v<Io, DecodeIo>;
+
     bool Node(std::uint32_t x, std::uint32_t y, int log) {
         if (x >= layout_.padded_width || y >= layout_.padded_height) {
             return true;
@@ -63,7 +65,7 @@ private:
             split = false;
         } else {
             int wanted = 0;
-            if (!decoding_) {
+            if constexpr (!kDecoding) {
                 if (next_ >= codes_->size()) {
                     return false;
                 }
@@ -77,6 +79,21 @@ private:
                    Node(x + h, y + h, log - 1);
         }
         return Leaf(x, y, log);
+    }
+
+    bool Leaf(std::uint32_t x, std::uint32_t y, int log) {
+        if constexpr (kDecoding) {
+            // Through io_ every bit would store the decoder's state and load
+            // it back; a local copy stays in registers for the whole block.
+            RangeDecoder local = io_->coder;
+            DecodeIo io{local, io_->failed};
+            const bool ok = Leaf(io, x, y, log);
+            io_->coder = local;
+            io_->failed = io.failed;
+            return ok;
+        } else {
+            return Leaf(*io_, x, y, log);
+        }
     }
 
     int SplitContext(std::uint32_t x, std::uint32_t y, int log) const {
@@ -171,10 +188,11 @@ private:
         return best;
     }
 
-    bool Leaf(std::uint32_t x, std::uint32_t y, int log) {
+    // Inlined, or the decoder's local copy would have to live in memory.
+    [[gnu::always_inline]] bool Leaf(Io& io, std::uint32_t x, std::uint32_t y, int log) {
         const std::uint32_t n = 1u << log;
         RangeCode code;
-        if (!decoding_) {
+        if constexpr (!kDecoding) {
             if (next_ >= codes_->size()) {
                 return false;
             }
@@ -190,39 +208,39 @@ private:
         const Prediction prediction = PredictMean(x, y, n);
         const int predicted = prediction.mean;
         SignedModel& mean_model = mean_[log][prediction.context];
-        if (!decoding_ && code.target >= 0) {
+        if (!kDecoding && code.target >= 0) {
             code.mean =
                 static_cast<std::uint8_t>(ChooseMean(code.target, n, predicted, mean_model));
         }
-        const int mean = predicted + mean_model.Code(*io_, code.mean - predicted);
+        const int mean = predicted + mean_model.Code(io, code.mean - predicted);
         if (mean < 0 || mean > 255) {
             return false;
         }
         code.mean = static_cast<std::uint8_t>(mean);
 
         const int left_flat = x > 0 ? Cell(x - 1, y).flat : 1;
-        const int has_domain = io_->Bit(has_domain_[log][left_flat], code.scale != 0);
+        const int has_domain = io.Bit(has_domain_[log][left_flat], code.scale != 0);
         if (has_domain) {
-            const int negative = io_->Bit(scale_sign_[log], code.scale < 0);
+            const int negative = io.Bit(scale_sign_[log], code.scale < 0);
             const int magnitude =
-                1 + scale_magnitude_[log].Code(*io_, std::abs(static_cast<int>(code.scale)) - 1);
+                1 + scale_magnitude_[log].Code(io, std::abs(static_cast<int>(code.scale)) - 1);
             if (magnitude > kMaxScale) {
                 return false;
             }
             code.scale = static_cast<std::int8_t>(negative ? -magnitude : magnitude);
-            code.iso = static_cast<std::uint8_t>(iso_.Code(*io_, code.iso));
+            code.iso = static_cast<std::uint8_t>(iso_.Code(io, code.iso));
 
             const std::int64_t step = DomainStep(log);
             const std::int64_t base_x = x / step;
             const std::int64_t base_y = y / step;
             const std::int64_t dx =
-                offset_x_[log].Code(*io_, static_cast<std::int32_t>(code.domain_x / step - base_x));
+                offset_x_[log].Code(io, static_cast<std::int32_t>(code.domain_x / step - base_x));
             const std::int64_t dy =
-                offset_y_[log].Code(*io_, static_cast<std::int32_t>(code.domain_y / step - base_y));
+                offset_y_[log].Code(io, static_cast<std::int32_t>(code.domain_y / step - base_y));
             const std::int64_t domain_x = (base_x + dx) * step;
             const std::int64_t domain_y = (base_y + dy) * step;
             // Only the decoder checks: a test may write a bad map on purpose.
-            if (decoding_ &&
+            if (kDecoding &&
                 (domain_x < 0 || domain_y < 0 || domain_x + 2 * n > layout_.padded_width ||
                  domain_y + 2 * n > layout_.padded_height)) {
                 return false;
@@ -237,7 +255,7 @@ private:
         }
         // A payload read past its end stops here, not after a whole plane
         // of made-up blocks.
-        if (io_->failed || io_->Overrun()) {
+        if (io.failed || io.Overrun()) {
             return false;
         }
 
@@ -253,7 +271,7 @@ private:
         }
         CellState* bottom = CellRow(y + 2 * last) + column;
         std::fill(bottom, bottom + last + 1, state);
-        if (decoding_) {
+        if constexpr (kDecoding) {
             codes_->push_back(code);
         } else {
             (*codes_)[next_++].mean = code.mean;
@@ -269,7 +287,6 @@ private:
     std::vector<CellState, Uninitialised<CellState>> cells_;
     Io* io_ = nullptr;
     std::vector<RangeCode>* codes_ = nullptr;
-    bool decoding_ = false;
     float lambda_ = 0;
     std::size_t next_ = 0;
 
@@ -301,14 +318,19 @@ bool WritePlane(RangeEncoder& coder, const PlaneLayout& layout, std::vector<Rang
                 float lambda) {
     EncodeIo io{coder};
     PlaneCoder<EncodeIo> plane(layout);
-    return plane.Code(io, codes, false, lambda);
+    return plane.Code(io, codes, lambda);
 }
 
 bool ReadPlane(RangeDecoder& coder, const PlaneLayout& layout, std::vector<RangeCode>& codes) {
     DecodeIo io{coder};
     PlaneCoder<DecodeIo> plane(layout);
     codes.clear();
-    return plane.Code(io, codes, true) && coder.Sound();
+    // A block seldom costs less than a byte, and capacity never touched
+    // costs no memory: the codes are stored once, not copied as they grow.
+    const std::size_t most = std::size_t{layout.padded_width >> layout.min_log} *
+                             (layout.padded_height >> layout.min_log);
+    codes.reserve(std::min(most, coder.BytesLeft() + 64));
+    return plane.Code(io, codes) && coder.Sound();
 }
 
 }  // namespace fif
