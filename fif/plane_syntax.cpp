@@ -1,11 +1,11 @@
 #include "fif/plane_syntax.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <type_traits>
 
-#include "fif/samples.h"
 #include "fif/symbol_io.h"
 
 namespace fif {
@@ -14,14 +14,23 @@ namespace {
 constexpr int kLevels = kMaxLog + 1;
 
 // Neighbour state is kept per 2 x 2 cell, the smallest block there is.
-// A block reads only cells of blocks coded before it, in its own row of top
-// blocks or in the last cell row above it, whatever the bits say: the grid
-// holds just those rows, reused row by row, and is never cleared, since
-// every cell read has been written.
+// A block reads the cells just above it, just left of it and the one above
+// left. In coding order the block coded last in a column of cells, before a
+// block below it, is the one right above it, and the one coded last in a row
+// of cells is the one right left of it, whatever the bits say. So one row of
+// cells, each the last written in its column, and one column, each the last
+// written in its row of the current row of top blocks, hold every neighbour.
 struct CellState {
     std::uint8_t log;
     std::uint8_t mean;
     std::uint8_t flat;
+};
+
+// The left block overwrites the corner in the row above; each row keeps the
+// mean above left of its right neighbour.
+struct LeftCell {
+    CellState cell;
+    std::uint8_t corner;
 };
 
 template <class Io>
@@ -29,9 +38,8 @@ class PlaneCoder {
 public:
     PlaneCoder(const PlaneLayout& layout)
         : layout_(layout),
-          cells_wide_(layout.padded_width / 2),
-          ring_mask_((1u << layout.max_log) - 1),
-          cells_(std::size_t{cells_wide_} * (ring_mask_ + 1)) {}
+          left_mask_((1u << (layout.max_log - 1)) - 1),
+          above_(layout.padded_width / 2, CellState{}) {}
 
     // Encoding walks `codes` in order; decoding appends to it.
     bool Code(Io& io, std::vector<RangeCode>& codes, float lambda = 0) {
@@ -98,22 +106,18 @@ private:
 
     int SplitContext(std::uint32_t x, std::uint32_t y, int log) const {
         int c = 0;
-        if (x > 0 && Cell(x - 1, y).log < log) {
+        if (x > 0 && Left(y).cell.log < log) {
             ++c;
         }
-        if (y > 0 && Cell(x, y - 1).log < log) {
+        if (y > 0 && above_[x / 2].log < log) {
             ++c;
         }
         return c;
     }
 
-    // Cell row y / 2.
-    CellState* CellRow(std::uint32_t y) {
-        return &cells_[std::size_t{(y / 2) & ring_mask_} * cells_wide_];
-    }
-    const CellState& Cell(std::uint32_t x, std::uint32_t y) const {
-        return cells_[std::size_t{(y / 2) & ring_mask_} * cells_wide_ + x / 2];
-    }
+    // The cell left of sample row y.
+    LeftCell& Left(std::uint32_t y) { return left_[(y / 2) & left_mask_]; }
+    const LeftCell& Left(std::uint32_t y) const { return left_[(y / 2) & left_mask_]; }
 
     // The mean of a block from the blocks above (a), left (l) and above
     // left (c): the median of a, l and a + l - c, which follows a slope and
@@ -130,7 +134,7 @@ private:
         int count = 0;
         if (y > 0) {
             for (std::uint32_t i = 0; i < n; i += 2) {
-                above += Cell(x + i, y - 1).mean;
+                above += above_[(x + i) / 2].mean;
                 ++count;
             }
             above = (above + count / 2) >> std::countr_zero(static_cast<unsigned>(count));
@@ -138,7 +142,7 @@ private:
         count = 0;
         if (x > 0) {
             for (std::uint32_t j = 0; j < n; j += 2) {
-                left += Cell(x - 1, y + j).mean;
+                left += Left(y + j).cell.mean;
                 ++count;
             }
             left = (left + count / 2) >> std::countr_zero(static_cast<unsigned>(count));
@@ -152,7 +156,7 @@ private:
         if (y == 0) {
             return {left, 1};
         }
-        const int corner = Cell(x - 1, y - 1).mean;
+        const int corner = Left(y).corner;
         const int activity = std::abs(above - corner) + std::abs(left - corner);
         const int context = activity < 3 ? 0 : activity < 12 ? 1 : 2;
         const int plane = above + left - corner;
@@ -218,7 +222,7 @@ private:
         }
         code.mean = static_cast<std::uint8_t>(mean);
 
-        const int left_flat = x > 0 ? Cell(x - 1, y).flat : 1;
+        const int left_flat = x > 0 ? Left(y).cell.flat : 1;
         const int has_domain = io.Bit(has_domain_[log][left_flat], code.scale != 0);
         if (has_domain) {
             const int negative = io.Bit(scale_sign_[log], code.scale < 0);
@@ -261,16 +265,15 @@ private:
 
         const CellState state{static_cast<std::uint8_t>(log), code.mean,
                               static_cast<std::uint8_t>(has_domain ? 0 : 1)};
-        // Later blocks look only left of, above and above-left of
-        // themselves, which always lands in a block's last row or column of
-        // cells: the inside is never read.
-        const std::uint32_t last = (n - 2) / 2;
-        const std::uint32_t column = x / 2;
-        for (std::uint32_t j = 0; j < last; ++j) {
-            CellRow(y + 2 * j)[column + last] = state;
+        const std::uint32_t cells = n / 2;
+        LeftCell* left = &Left(y);
+        CellState* above = &above_[x / 2];
+        // Read before the row above is overwritten.
+        left[0] = {state, above[cells - 1].mean};
+        for (std::uint32_t j = 1; j < cells; ++j) {
+            left[j] = {state, state.mean};
         }
-        CellState* bottom = CellRow(y + 2 * last) + column;
-        std::fill(bottom, bottom + last + 1, state);
+        std::fill(above, above + cells, state);
         if constexpr (kDecoding) {
             codes_->push_back(code);
         } else {
@@ -280,11 +283,12 @@ private:
     }
 
     PlaneLayout layout_;
-    std::uint32_t cells_wide_;
-    // Twice a row of top blocks' cell rows: room for the row above, and a
-    // mask in place of a division.
-    std::uint32_t ring_mask_;
-    std::vector<CellState, Uninitialised<CellState>> cells_;
+    // Cell rows of a top block less one: a mask in place of a division.
+    std::uint32_t left_mask_;
+    std::array<LeftCell, std::size_t{1} << (kMaxLog - 1)> left_{};
+    // Set, not left as it comes: the first row's corners are copied from it
+    // and never read.
+    std::vector<CellState> above_;
     Io* io_ = nullptr;
     std::vector<RangeCode>* codes_ = nullptr;
     float lambda_ = 0;
