@@ -43,65 +43,89 @@ public:
 
     // Encoding walks `codes` in order; decoding appends to it.
     bool Code(Io& io, std::vector<RangeCode>& codes, float lambda = 0) {
-        io_ = &io;
         lambda_ = lambda;
         codes_ = &codes;
         next_ = 0;
-        const std::uint32_t top = 1u << layout_.max_log;
-        for (std::uint32_t y = 0; y < layout_.padded_height; y += top) {
-            for (std::uint32_t x = 0; x < layout_.padded_width; x += top) {
-                if (!Node(x, y, layout_.max_log)) {
-                    return false;
-                }
-            }
+        bool ok;
+        if constexpr (kDecoding) {
+            // Through a reference every bit would store the decoder's state
+            // and load it back; a local copy stays in registers.
+            RangeDecoder local = io.coder;
+            DecodeIo local_io{local, io.failed};
+            ok = Walk(local_io);
+            io.coder = local;
+            io.failed = local_io.failed;
+        } else {
+            ok = Walk(io);
         }
-        return !io.failed && (kDecoding || next_ == codes.size());
+        return ok && !io.failed && (kDecoding || next_ == codes.size());
     }
 
 private:
     static constexpr bool kDecoding = std::is_same_v<Io, DecodeIo>;
 
-    bool Node(std::uint32_t x, std::uint32_t y, int log) {
-        if (x >= layout_.padded_width || y >= layout_.padded_height) {
-            return true;
-        }
-        const std::uint32_t n = 1u << log;
-        bool split;
-        if (x + n > layout_.padded_width || y + n > layout_.padded_height) {
-            split = true;  // Blocks reaching past the plane always split.
-        } else if (log == layout_.min_log) {
-            split = false;
-        } else {
-            int wanted = 0;
-            if constexpr (!kDecoding) {
-                if (next_ >= codes_->size()) {
+    // Inlined, here and below, or the decoder's copy would live in memory.
+    [[gnu::always_inline]] bool Walk(Io& io) {
+        const std::uint32_t top = 1u << layout_.max_log;
+        for (std::uint32_t y = 0; y < layout_.padded_height; y += top) {
+            for (std::uint32_t x = 0; x < layout_.padded_width; x += top) {
+                if (!TopBlock(io, x, y)) {
                     return false;
                 }
-                wanted = (*codes_)[next_].log < log;
             }
-            split = io_->Bit(split_[log][SplitContext(x, y, log)], wanted);
         }
-        if (split) {
-            const std::uint32_t h = n / 2;
-            return Node(x, y, log - 1) && Node(x + h, y, log - 1) && Node(x, y + h, log - 1) &&
-                   Node(x + h, y + h, log - 1);
-        }
-        return Leaf(x, y, log);
+        return true;
     }
 
-    bool Leaf(std::uint32_t x, std::uint32_t y, int log) {
-        if constexpr (kDecoding) {
-            // Through io_ every bit would store the decoder's state and load
-            // it back; a local copy stays in registers for the whole block.
-            RangeDecoder local = io_->coder;
-            DecodeIo io{local, io_->failed};
-            const bool ok = Leaf(io, x, y, log);
-            io_->coder = local;
-            io_->failed = io.failed;
-            return ok;
-        } else {
-            return Leaf(*io_, x, y, log);
+    // The quadtree of one top block, depth first: each quarter in turn,
+    // top left, top right, bottom left, bottom right.
+    [[gnu::always_inline]] bool TopBlock(Io& io, std::uint32_t x0, std::uint32_t y0) {
+        struct Node {
+            std::uint32_t x;
+            std::uint32_t y;
+            int log;
+        };
+        // A split takes one node and leaves four, once per level.
+        std::array<Node, 3 * kLevels + 1> pending;
+        std::size_t count = 0;
+        pending[count++] = {x0, y0, layout_.max_log};
+        while (count > 0) {
+            const auto [x, y, log] = pending[--count];
+            if (x >= layout_.padded_width || y >= layout_.padded_height) {
+                continue;
+            }
+            const std::uint32_t n = 1u << log;
+            bool split;
+            if (x + n > layout_.padded_width || y + n > layout_.padded_height) {
+                // Blocks reaching past the plane always split; the padding
+                // makes the smallest fit, which bounds the nodes pending.
+                if (log == layout_.min_log) {
+                    return false;
+                }
+                split = true;
+            } else if (log == layout_.min_log) {
+                split = false;
+            } else {
+                int wanted = 0;
+                if constexpr (!kDecoding) {
+                    if (next_ >= codes_->size()) {
+                        return false;
+                    }
+                    wanted = (*codes_)[next_].log < log;
+                }
+                split = io.Bit(split_[log][SplitContext(x, y, log)], wanted);
+            }
+            if (split) {
+                const std::uint32_t h = n / 2;
+                pending[count++] = {x + h, y + h, log - 1};
+                pending[count++] = {x, y + h, log - 1};
+                pending[count++] = {x + h, y, log - 1};
+                pending[count++] = {x, y, log - 1};
+            } else if (!Leaf(io, x, y, log)) {
+                return false;
+            }
         }
+        return true;
     }
 
     int SplitContext(std::uint32_t x, std::uint32_t y, int log) const {
@@ -192,7 +216,6 @@ private:
         return best;
     }
 
-    // Inlined, or the decoder's local copy would have to live in memory.
     [[gnu::always_inline]] bool Leaf(Io& io, std::uint32_t x, std::uint32_t y, int log) {
         const std::uint32_t n = 1u << log;
         RangeCode code;
@@ -270,9 +293,7 @@ private:
         CellState* above = &above_[x / 2];
         // Read before the row above is overwritten.
         left[0] = {state, above[cells - 1].mean};
-        for (std::uint32_t j = 1; j < cells; ++j) {
-            left[j] = {state, state.mean};
-        }
+        std::fill(left + 1, left + cells, LeftCell{state, state.mean});
         std::fill(above, above + cells, state);
         if constexpr (kDecoding) {
             codes_->push_back(code);
@@ -289,7 +310,6 @@ private:
     // Set, not left as it comes: the first row's corners are copied from it
     // and never read.
     std::vector<CellState> above_;
-    Io* io_ = nullptr;
     std::vector<RangeCode>* codes_ = nullptr;
     float lambda_ = 0;
     std::size_t next_ = 0;

@@ -43,24 +43,26 @@ public:
     // In the header: it runs once for every coded bit.
     int Decode(BitModel& model) {
         const std::uint32_t bound = (range_ >> kProbBits) * model.p;
-        // Chosen without a branch: the bits are the ones the models could
-        // not predict, so a branch on them would guess wrong often.
-        const int bit = code_ >= bound;
-        const std::uint32_t taken = bit ? bound : 0;
-        code_ -= taken;
-        range_ = bit ? range_ - bound : bound;
-        const int p = model.p;
-        model.p = static_cast<std::uint16_t>(bit ? p - (p >> kAdaptShift)
-                                                 : p + (((1 << kProbBits) - p) >> kAdaptShift));
+        // Chosen by masks, not a branch: the bits are the ones the models
+        // could not predict, so a branch on them would guess wrong often,
+        // and a compiler turns a plain conditional back into one.
+        const std::uint32_t bit = code_ >= bound;
+        const std::uint32_t mask = 0u - bit;
+        code_ -= bound & mask;
+        range_ = bound + ((range_ - 2 * bound) & mask);
+        const std::uint32_t p = model.p;
+        const std::uint32_t up = ((1u << kProbBits) - p) >> kAdaptShift;
+        const std::uint32_t down = p >> kAdaptShift;
+        model.p = static_cast<std::uint16_t>(p + (up & ~mask) - (down & mask));
         Normalise();
-        return bit;
+        return static_cast<int>(bit);
     }
     std::uint32_t DecodeDirect(int count) {
         std::uint32_t value = 0;
         for (int i = 0; i < count; ++i) {
             range_ >>= 1;
             const std::uint32_t bit = code_ >= range_;
-            code_ -= bit ? range_ : 0;
+            code_ -= range_ & (0u - bit);
             value = (value << 1) | bit;
             Normalise();
         }

@@ -5,7 +5,9 @@
 // encoder's rate estimates count through CostIo. Writing the syntax once
 // keeps the three from ever disagreeing.
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "fif/range_coder.h"
@@ -76,10 +78,7 @@ struct UnsignedModel {
     template <class Io>
     std::uint32_t Code(Io& io, std::uint32_t value) {
         const std::uint32_t u = value + 1;
-        int k = 0;
-        while (k < 31 && (u >> (k + 1)) != 0) {
-            ++k;
-        }
+        const int k = std::max(0, static_cast<int>(std::bit_width(u)) - 1);
         int n = 0;
         while (io.Bit(length[n], n < k ? 1 : 0)) {
             if (++n > kMaxLength - 1) {
