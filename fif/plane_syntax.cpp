@@ -20,18 +20,29 @@ constexpr int kLevels = kMaxLog + 1;
 // of cells is the one right left of it, whatever the bits say. So one row of
 // cells, each the last written in its column, and one column, each the last
 // written in its row of the current row of top blocks, hold every neighbour.
-struct CellState {
-    std::uint8_t log;
-    std::uint8_t mean;
-    std::uint8_t flat;
-};
+//
+// A cell is one word, so that a block's row or column of cells is a fill of
+// words: the block's level, mean and flatness and, in the column, the mean
+// above left of the cell's right neighbour, which the left block has
+// overwritten in the row by the time that neighbour reads it.
+using Cell = std::uint32_t;
 
-// The left block overwrites the corner in the row above; each row keeps the
-// mean above left of its right neighbour.
-struct LeftCell {
-    CellState cell;
-    std::uint8_t corner;
-};
+constexpr Cell PackCell(int log, int mean, int flat, int corner) {
+    return static_cast<Cell>(log) | static_cast<Cell>(mean) << 8 | static_cast<Cell>(flat) << 16 |
+           static_cast<Cell>(corner) << 24;
+}
+constexpr int CellLog(Cell c) {
+    return static_cast<int>(c & 0xFF);
+}
+constexpr int CellMean(Cell c) {
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int CellFlat(Cell c) {
+    return static_cast<int>((c >> 16) & 0xFF);
+}
+constexpr int CellCorner(Cell c) {
+    return static_cast<int>(c >> 24);
+}
 
 template <class Io>
 class PlaneCoder {
@@ -39,7 +50,7 @@ public:
     PlaneCoder(const PlaneLayout& layout)
         : layout_(layout),
           left_mask_((1u << (layout.max_log - 1)) - 1),
-          above_(layout.padded_width / 2, CellState{}) {}
+          above_(layout.padded_width / 2, Cell{0}) {}
 
     // Encoding walks `codes` in order; decoding appends to it.
     bool Code(Io& io, std::vector<RangeCode>& codes, float lambda = 0) {
@@ -130,18 +141,18 @@ private:
 
     int SplitContext(std::uint32_t x, std::uint32_t y, int log) const {
         int c = 0;
-        if (x > 0 && Left(y).cell.log < log) {
+        if (x > 0 && CellLog(Left(y)) < log) {
             ++c;
         }
-        if (y > 0 && above_[x / 2].log < log) {
+        if (y > 0 && CellLog(above_[x / 2]) < log) {
             ++c;
         }
         return c;
     }
 
     // The cell left of sample row y.
-    LeftCell& Left(std::uint32_t y) { return left_[(y / 2) & left_mask_]; }
-    const LeftCell& Left(std::uint32_t y) const { return left_[(y / 2) & left_mask_]; }
+    Cell& Left(std::uint32_t y) { return left_[(y / 2) & left_mask_]; }
+    Cell Left(std::uint32_t y) const { return left_[(y / 2) & left_mask_]; }
 
     // The mean of a block from the blocks above (a), left (l) and above
     // left (c): the median of a, l and a + l - c, which follows a slope and
@@ -158,7 +169,7 @@ private:
         int count = 0;
         if (y > 0) {
             for (std::uint32_t i = 0; i < n; i += 2) {
-                above += above_[(x + i) / 2].mean;
+                above += CellMean(above_[(x + i) / 2]);
                 ++count;
             }
             above = (above + count / 2) >> std::countr_zero(static_cast<unsigned>(count));
@@ -166,7 +177,7 @@ private:
         count = 0;
         if (x > 0) {
             for (std::uint32_t j = 0; j < n; j += 2) {
-                left += Left(y + j).cell.mean;
+                left += CellMean(Left(y + j));
                 ++count;
             }
             left = (left + count / 2) >> std::countr_zero(static_cast<unsigned>(count));
@@ -180,7 +191,7 @@ private:
         if (y == 0) {
             return {left, 1};
         }
-        const int corner = Left(y).corner;
+        const int corner = CellCorner(Left(y));
         const int activity = std::abs(above - corner) + std::abs(left - corner);
         const int context = activity < 3 ? 0 : activity < 12 ? 1 : 2;
         const int plane = above + left - corner;
@@ -245,7 +256,7 @@ private:
         }
         code.mean = static_cast<std::uint8_t>(mean);
 
-        const int left_flat = x > 0 ? Left(y).cell.flat : 1;
+        const int left_flat = x > 0 ? CellFlat(Left(y)) : 1;
         const int has_domain = io.Bit(has_domain_[log][left_flat], code.scale != 0);
         if (has_domain) {
             const int negative = io.Bit(scale_sign_[log], code.scale < 0);
@@ -286,14 +297,13 @@ private:
             return false;
         }
 
-        const CellState state{static_cast<std::uint8_t>(log), code.mean,
-                              static_cast<std::uint8_t>(has_domain ? 0 : 1)};
+        const Cell state = PackCell(log, code.mean, has_domain ? 0 : 1, code.mean);
         const std::uint32_t cells = n / 2;
-        LeftCell* left = &Left(y);
-        CellState* above = &above_[x / 2];
+        Cell* left = &Left(y);
+        Cell* above = &above_[x / 2];
         // Read before the row above is overwritten.
-        left[0] = {state, above[cells - 1].mean};
-        std::fill(left + 1, left + cells, LeftCell{state, state.mean});
+        left[0] = (state & 0x00FFFFFFu) | (above[cells - 1] & 0x0000FF00u) << 16;
+        std::fill(left + 1, left + cells, state);
         std::fill(above, above + cells, state);
         if constexpr (kDecoding) {
             codes_->push_back(code);
@@ -306,10 +316,10 @@ private:
     PlaneLayout layout_;
     // Cell rows of a top block less one: a mask in place of a division.
     std::uint32_t left_mask_;
-    std::array<LeftCell, std::size_t{1} << (kMaxLog - 1)> left_{};
+    std::array<Cell, std::size_t{1} << (kMaxLog - 1)> left_{};
     // Set, not left as it comes: the first row's corners are copied from it
     // and never read.
-    std::vector<CellState> above_;
+    std::vector<Cell> above_;
     std::vector<RangeCode>* codes_ = nullptr;
     float lambda_ = 0;
     std::size_t next_ = 0;
