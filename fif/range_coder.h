@@ -41,8 +41,11 @@ class RangeDecoder {
 public:
     explicit RangeDecoder(std::span<const std::uint8_t> bytes);
     // In the header: it runs once for every coded bit.
-    int Decode(BitModel& model) {
-        const std::uint32_t bound = (range_ >> kProbBits) * model.p;
+    int Decode(BitModel& model) { return Decode(model, model.p); }
+    // With the model's probability p loaded already, so that a caller can
+    // load it before it knows which model the bit before picks.
+    int Decode(BitModel& model, std::uint32_t p) {
+        const std::uint32_t bound = (range_ >> kProbBits) * p;
         // Chosen by masks, not a branch: the bits are the ones the models
         // could not predict, so a branch on them would guess wrong often,
         // and a compiler turns a plain conditional back into one.
@@ -50,7 +53,6 @@ public:
         const std::uint32_t mask = 0u - bit;
         code_ -= bound & mask;
         range_ = bound + ((range_ - 2 * bound) & mask);
-        const std::uint32_t p = model.p;
         const std::uint32_t up = ((1u << kProbBits) - p) >> kAdaptShift;
         const std::uint32_t down = p >> kAdaptShift;
         model.p = static_cast<std::uint16_t>(p + (up & ~mask) - (down & mask));
