@@ -66,4 +66,18 @@ TEST(RangeCoder, NoticesReadingPastTheEnd) {
     EXPECT_FALSE(fif::RangeDecoder(foreign).Sound());
 }
 
+// The flush leaves the last four bytes implied: reading them is sound, one
+// more is not. Eight even bits take exactly one byte after the first five.
+TEST(RangeCoder, SoundUpToFourBytesPastTheEnd) {
+    const std::vector<std::uint8_t> bytes = {0, 1, 2, 3, 4, 5, 6};
+    for (const auto& [bytes_read, sound] :
+         {std::pair{5, true}, {7, true}, {11, true}, {12, false}, {40, false}}) {
+        fif::RangeDecoder decoder(bytes);
+        for (int i = 5; i < bytes_read; ++i) {
+            decoder.DecodeDirect(8);
+        }
+        EXPECT_EQ(decoder.Sound(), sound) << bytes_read;
+    }
+}
+
 }  // namespace
