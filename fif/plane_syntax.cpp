@@ -269,12 +269,14 @@ private:
             code.iso = static_cast<std::uint8_t>(iso_.Code(io, code.iso));
 
             const std::int64_t step = DomainStep(log);
-            const std::int64_t base_x = x / step;
-            const std::int64_t base_y = y / step;
-            const std::int64_t dx =
-                offset_x_[log].Code(io, static_cast<std::int32_t>(code.domain_x / step - base_x));
-            const std::int64_t dy =
-                offset_y_[log].Code(io, static_cast<std::int32_t>(code.domain_y / step - base_y));
+            // The step is a power of two: shifts, not a division per block.
+            const int shift = std::countr_zero(DomainStep(log));
+            const std::int64_t base_x = x >> shift;
+            const std::int64_t base_y = y >> shift;
+            const std::int64_t dx = offset_x_[log].Code(
+                io, static_cast<std::int32_t>((code.domain_x >> shift) - base_x));
+            const std::int64_t dy = offset_y_[log].Code(
+                io, static_cast<std::int32_t>((code.domain_y >> shift) - base_y));
             const std::int64_t domain_x = (base_x + dx) * step;
             const std::int64_t domain_y = (base_y + dy) * step;
             // Only the decoder checks: a test may write a bad map on purpose.
