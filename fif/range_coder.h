@@ -97,7 +97,7 @@ private:
     const std::uint8_t* end_;
     std::uint32_t range_ = 0xFFFFFFFFu;
     std::uint32_t code_ = 0;
-    // Zeros read after the last byte, as the encoder's flush implies them.
+    // Bytes asked for after the last one, each read as 0.
     std::size_t past_end_ = 0;
     bool sound_ = true;
 };

@@ -66,8 +66,9 @@ TEST(RangeCoder, NoticesReadingPastTheEnd) {
     EXPECT_FALSE(fif::RangeDecoder(foreign).Sound());
 }
 
-// The flush leaves the last four bytes implied: reading them is sound, one
-// more is not. Eight even bits take exactly one byte after the first five.
+// The decoder holds four bytes ahead of the bits it gives back, so four
+// bytes read past the end are sound and a fifth is not. It starts with five;
+// eight even bits take exactly one more.
 TEST(RangeCoder, SoundUpToFourBytesPastTheEnd) {
     const std::vector<std::uint8_t> bytes = {0, 1, 2, 3, 4, 5, 6};
     for (const auto& [bytes_read, sound] :
