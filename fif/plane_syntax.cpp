@@ -1,10 +1,11 @@
 #include "fif/plane_syntax.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
+#include <type_traits>
 
-#include "fif/samples.h"
 #include "fif/symbol_io.h"
 
 namespace fif {
@@ -13,90 +14,145 @@ namespace {
 constexpr int kLevels = kMaxLog + 1;
 
 // Neighbour state is kept per 2 x 2 cell, the smallest block there is.
-// A block reads only cells of blocks coded before it, in its own row of top
-// blocks or in the last cell row above it, whatever the bits say: the grid
-// holds just those rows, reused row by row, and is never cleared, since
-// every cell read has been written.
-struct CellState {
-    std::uint8_t log;
-    std::uint8_t mean;
-    std::uint8_t flat;
-};
+// A block reads the cells just above it, just left of it and the one above
+// left. In coding order the block coded last in a column of cells, before a
+// block below it, is the one right above it, and the one coded last in a row
+// of cells is the one right left of it, whatever the bits say. So one row of
+// cells, each the last written in its column, and one column, each the last
+// written in its row of the current row of top blocks, hold every neighbour.
+//
+// A cell is one word, so that a block's row or column of cells is a fill of
+// words: the block's level, mean and flatness and, in the column, the mean
+// above left of the cell's right neighbour, which the left block has
+// overwritten in the row by the time that neighbour reads it.
+using Cell = std::uint32_t;
+
+constexpr Cell PackCell(int log, int mean, int flat, int corner) {
+    return static_cast<Cell>(log) | static_cast<Cell>(mean) << 8 | static_cast<Cell>(flat) << 16 |
+           static_cast<Cell>(corner) << 24;
+}
+constexpr int CellLog(Cell c) {
+    return static_cast<int>(c & 0xFF);
+}
+constexpr int CellMean(Cell c) {
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int CellFlat(Cell c) {
+    return static_cast<int>((c >> 16) & 0xFF);
+}
+constexpr int CellCorner(Cell c) {
+    return static_cast<int>(c >> 24);
+}
 
 template <class Io>
 class PlaneCoder {
 public:
     PlaneCoder(const PlaneLayout& layout)
         : layout_(layout),
-          cells_wide_(layout.padded_width / 2),
-          ring_mask_((1u << layout.max_log) - 1),
-          cells_(std::size_t{cells_wide_} * (ring_mask_ + 1)) {}
+          left_mask_((1u << (layout.max_log - 1)) - 1),
+          above_(layout.padded_width / 2, Cell{0}) {}
 
     // Encoding walks `codes` in order; decoding appends to it.
-    bool Code(Io& io, std::vector<RangeCode>& codes, bool decoding, float lambda = 0) {
-        io_ = &io;
+    bool Code(Io& io, std::vector<RangeCode>& codes, float lambda = 0) {
         lambda_ = lambda;
         codes_ = &codes;
-        decoding_ = decoding;
         next_ = 0;
-        const std::uint32_t top = 1u << layout_.max_log;
-        for (std::uint32_t y = 0; y < layout_.padded_height; y += top) {
-            for (std::uint32_t x = 0; x < layout_.padded_width; x += top) {
-                if (!Node(x, y, layout_.max_log)) {
-                    return false;
-                }
-            }
+        bool ok;
+        if constexpr (kDecoding) {
+            // Through a reference every bit would store the decoder's state
+            // and load it back; a local copy stays in registers.
+            RangeDecoder local = io.coder;
+            DecodeIo local_io{local, io.failed};
+            ok = Walk(local_io);
+            io.coder = local;
+            io.failed = local_io.failed;
+        } else {
+            ok = Walk(io);
         }
-        return !io.failed && (decoding_ || next_ == codes.size());
+        return ok && !io.failed && (kDecoding || next_ == codes.size());
     }
 
 private:
-    bool Node(std::uint32_t x, std::uint32_t y, int log) {
-        if (x >= layout_.padded_width || y >= layout_.padded_height) {
-            return true;
-        }
-        const std::uint32_t n = 1u << log;
-        bool split;
-        if (x + n > layout_.padded_width || y + n > layout_.padded_height) {
-            split = true;  // Blocks reaching past the plane always split.
-        } else if (log == layout_.min_log) {
-            split = false;
-        } else {
-            int wanted = 0;
-            if (!decoding_) {
-                if (next_ >= codes_->size()) {
+    static constexpr bool kDecoding = std::is_same_v<Io, DecodeIo>;
+
+    // Inlined, here and below, or the decoder's copy would live in memory.
+    [[gnu::always_inline]] bool Walk(Io& io) {
+        const std::uint32_t top = 1u << layout_.max_log;
+        for (std::uint32_t y = 0; y < layout_.padded_height; y += top) {
+            for (std::uint32_t x = 0; x < layout_.padded_width; x += top) {
+                if (!TopBlock(io, x, y)) {
                     return false;
                 }
-                wanted = (*codes_)[next_].log < log;
             }
-            split = io_->Bit(split_[log][SplitContext(x, y, log)], wanted);
         }
-        if (split) {
-            const std::uint32_t h = n / 2;
-            return Node(x, y, log - 1) && Node(x + h, y, log - 1) && Node(x, y + h, log - 1) &&
-                   Node(x + h, y + h, log - 1);
+        return true;
+    }
+
+    // The quadtree of one top block, depth first: each quarter in turn,
+    // top left, top right, bottom left, bottom right.
+    [[gnu::always_inline]] bool TopBlock(Io& io, std::uint32_t x0, std::uint32_t y0) {
+        struct Node {
+            std::uint32_t x;
+            std::uint32_t y;
+            int log;
+        };
+        // A split takes one node and leaves four, once per level.
+        std::array<Node, 3 * kLevels + 1> pending;
+        std::size_t count = 0;
+        pending[count++] = {x0, y0, layout_.max_log};
+        while (count > 0) {
+            const auto [x, y, log] = pending[--count];
+            if (x >= layout_.padded_width || y >= layout_.padded_height) {
+                continue;
+            }
+            const std::uint32_t n = 1u << log;
+            bool split;
+            if (x + n > layout_.padded_width || y + n > layout_.padded_height) {
+                // Blocks reaching past the plane always split; the padding
+                // makes the smallest fit, which bounds the nodes pending.
+                if (log == layout_.min_log) {
+                    return false;
+                }
+                split = true;
+            } else if (log == layout_.min_log) {
+                split = false;
+            } else {
+                int wanted = 0;
+                if constexpr (!kDecoding) {
+                    if (next_ >= codes_->size()) {
+                        return false;
+                    }
+                    wanted = (*codes_)[next_].log < log;
+                }
+                split = io.Bit(split_[log][SplitContext(x, y, log)], wanted);
+            }
+            if (split) {
+                const std::uint32_t h = n / 2;
+                pending[count++] = {x + h, y + h, log - 1};
+                pending[count++] = {x, y + h, log - 1};
+                pending[count++] = {x + h, y, log - 1};
+                pending[count++] = {x, y, log - 1};
+            } else if (!Leaf(io, x, y, log)) {
+                return false;
+            }
         }
-        return Leaf(x, y, log);
+        return true;
     }
 
     int SplitContext(std::uint32_t x, std::uint32_t y, int log) const {
         int c = 0;
-        if (x > 0 && Cell(x - 1, y).log < log) {
+        if (x > 0 && CellLog(Left(y)) < log) {
             ++c;
         }
-        if (y > 0 && Cell(x, y - 1).log < log) {
+        if (y > 0 && CellLog(above_[x / 2]) < log) {
             ++c;
         }
         return c;
     }
 
-    // Cell row y / 2.
-    CellState* CellRow(std::uint32_t y) {
-        return &cells_[std::size_t{(y / 2) & ring_mask_} * cells_wide_];
-    }
-    const CellState& Cell(std::uint32_t x, std::uint32_t y) const {
-        return cells_[std::size_t{(y / 2) & ring_mask_} * cells_wide_ + x / 2];
-    }
+    // The cell left of sample row y.
+    Cell& Left(std::uint32_t y) { return left_[(y / 2) & left_mask_]; }
+    Cell Left(std::uint32_t y) const { return left_[(y / 2) & left_mask_]; }
 
     // The mean of a block from the blocks above (a), left (l) and above
     // left (c): the median of a, l and a + l - c, which follows a slope and
@@ -113,7 +169,7 @@ private:
         int count = 0;
         if (y > 0) {
             for (std::uint32_t i = 0; i < n; i += 2) {
-                above += Cell(x + i, y - 1).mean;
+                above += CellMean(above_[(x + i) / 2]);
                 ++count;
             }
             above = (above + count / 2) >> std::countr_zero(static_cast<unsigned>(count));
@@ -121,7 +177,7 @@ private:
         count = 0;
         if (x > 0) {
             for (std::uint32_t j = 0; j < n; j += 2) {
-                left += Cell(x - 1, y + j).mean;
+                left += CellMean(Left(y + j));
                 ++count;
             }
             left = (left + count / 2) >> std::countr_zero(static_cast<unsigned>(count));
@@ -135,7 +191,7 @@ private:
         if (y == 0) {
             return {left, 1};
         }
-        const int corner = Cell(x - 1, y - 1).mean;
+        const int corner = CellCorner(Left(y));
         const int activity = std::abs(above - corner) + std::abs(left - corner);
         const int context = activity < 3 ? 0 : activity < 12 ? 1 : 2;
         const int plane = above + left - corner;
@@ -171,10 +227,10 @@ private:
         return best;
     }
 
-    bool Leaf(std::uint32_t x, std::uint32_t y, int log) {
+    [[gnu::always_inline]] bool Leaf(Io& io, std::uint32_t x, std::uint32_t y, int log) {
         const std::uint32_t n = 1u << log;
         RangeCode code;
-        if (!decoding_) {
+        if constexpr (!kDecoding) {
             if (next_ >= codes_->size()) {
                 return false;
             }
@@ -190,39 +246,41 @@ private:
         const Prediction prediction = PredictMean(x, y, n);
         const int predicted = prediction.mean;
         SignedModel& mean_model = mean_[log][prediction.context];
-        if (!decoding_ && code.target >= 0) {
+        if (!kDecoding && code.target >= 0) {
             code.mean =
                 static_cast<std::uint8_t>(ChooseMean(code.target, n, predicted, mean_model));
         }
-        const int mean = predicted + mean_model.Code(*io_, code.mean - predicted);
+        const int mean = predicted + mean_model.Code(io, code.mean - predicted);
         if (mean < 0 || mean > 255) {
             return false;
         }
         code.mean = static_cast<std::uint8_t>(mean);
 
-        const int left_flat = x > 0 ? Cell(x - 1, y).flat : 1;
-        const int has_domain = io_->Bit(has_domain_[log][left_flat], code.scale != 0);
+        const int left_flat = x > 0 ? CellFlat(Left(y)) : 1;
+        const int has_domain = io.Bit(has_domain_[log][left_flat], code.scale != 0);
         if (has_domain) {
-            const int negative = io_->Bit(scale_sign_[log], code.scale < 0);
+            const int negative = io.Bit(scale_sign_[log], code.scale < 0);
             const int magnitude =
-                1 + scale_magnitude_[log].Code(*io_, std::abs(static_cast<int>(code.scale)) - 1);
+                1 + scale_magnitude_[log].Code(io, std::abs(static_cast<int>(code.scale)) - 1);
             if (magnitude > kMaxScale) {
                 return false;
             }
             code.scale = static_cast<std::int8_t>(negative ? -magnitude : magnitude);
-            code.iso = static_cast<std::uint8_t>(iso_.Code(*io_, code.iso));
+            code.iso = static_cast<std::uint8_t>(iso_.Code(io, code.iso));
 
             const std::int64_t step = DomainStep(log);
-            const std::int64_t base_x = x / step;
-            const std::int64_t base_y = y / step;
-            const std::int64_t dx =
-                offset_x_[log].Code(*io_, static_cast<std::int32_t>(code.domain_x / step - base_x));
-            const std::int64_t dy =
-                offset_y_[log].Code(*io_, static_cast<std::int32_t>(code.domain_y / step - base_y));
+            // The step is a power of two: shifts, not a division per block.
+            const int shift = std::countr_zero(DomainStep(log));
+            const std::int64_t base_x = x >> shift;
+            const std::int64_t base_y = y >> shift;
+            const std::int64_t dx = offset_x_[log].Code(
+                io, static_cast<std::int32_t>((code.domain_x >> shift) - base_x));
+            const std::int64_t dy = offset_y_[log].Code(
+                io, static_cast<std::int32_t>((code.domain_y >> shift) - base_y));
             const std::int64_t domain_x = (base_x + dx) * step;
             const std::int64_t domain_y = (base_y + dy) * step;
             // Only the decoder checks: a test may write a bad map on purpose.
-            if (decoding_ &&
+            if (kDecoding &&
                 (domain_x < 0 || domain_y < 0 || domain_x + 2 * n > layout_.padded_width ||
                  domain_y + 2 * n > layout_.padded_height)) {
                 return false;
@@ -237,23 +295,19 @@ private:
         }
         // A payload read past its end stops here, not after a whole plane
         // of made-up blocks.
-        if (io_->failed || io_->Overrun()) {
+        if (io.failed || io.Overrun()) {
             return false;
         }
 
-        const CellState state{static_cast<std::uint8_t>(log), code.mean,
-                              static_cast<std::uint8_t>(has_domain ? 0 : 1)};
-        // Later blocks look only left of, above and above-left of
-        // themselves, which always lands in a block's last row or column of
-        // cells: the inside is never read.
-        const std::uint32_t last = (n - 2) / 2;
-        const std::uint32_t column = x / 2;
-        for (std::uint32_t j = 0; j < last; ++j) {
-            CellRow(y + 2 * j)[column + last] = state;
-        }
-        CellState* bottom = CellRow(y + 2 * last) + column;
-        std::fill(bottom, bottom + last + 1, state);
-        if (decoding_) {
+        const Cell state = PackCell(log, code.mean, has_domain ? 0 : 1, code.mean);
+        const std::uint32_t cells = n / 2;
+        Cell* left = &Left(y);
+        Cell* above = &above_[x / 2];
+        // Read before the row above is overwritten.
+        left[0] = (state & 0x00FFFFFFu) | (above[cells - 1] & 0x0000FF00u) << 16;
+        std::fill(left + 1, left + cells, state);
+        std::fill(above, above + cells, state);
+        if constexpr (kDecoding) {
             codes_->push_back(code);
         } else {
             (*codes_)[next_++].mean = code.mean;
@@ -262,14 +316,13 @@ private:
     }
 
     PlaneLayout layout_;
-    std::uint32_t cells_wide_;
-    // Twice a row of top blocks' cell rows: room for the row above, and a
-    // mask in place of a division.
-    std::uint32_t ring_mask_;
-    std::vector<CellState, Uninitialised<CellState>> cells_;
-    Io* io_ = nullptr;
+    // Cell rows of a top block less one: a mask in place of a division.
+    std::uint32_t left_mask_;
+    std::array<Cell, std::size_t{1} << (kMaxLog - 1)> left_{};
+    // Set, not left as it comes: the first row's corners are copied from it
+    // and never read.
+    std::vector<Cell> above_;
     std::vector<RangeCode>* codes_ = nullptr;
-    bool decoding_ = false;
     float lambda_ = 0;
     std::size_t next_ = 0;
 
@@ -301,14 +354,19 @@ bool WritePlane(RangeEncoder& coder, const PlaneLayout& layout, std::vector<Rang
                 float lambda) {
     EncodeIo io{coder};
     PlaneCoder<EncodeIo> plane(layout);
-    return plane.Code(io, codes, false, lambda);
+    return plane.Code(io, codes, lambda);
 }
 
 bool ReadPlane(RangeDecoder& coder, const PlaneLayout& layout, std::vector<RangeCode>& codes) {
     DecodeIo io{coder};
     PlaneCoder<DecodeIo> plane(layout);
     codes.clear();
-    return plane.Code(io, codes, true) && coder.Sound();
+    // A block seldom costs less than a byte, and capacity never touched
+    // costs no memory: the codes are stored once, not copied as they grow.
+    const std::size_t most = std::size_t{layout.padded_width >> layout.min_log} *
+                             (layout.padded_height >> layout.min_log);
+    codes.reserve(std::min(most, coder.BytesLeft() + 64));
+    return plane.Code(io, codes) && coder.Sound();
 }
 
 }  // namespace fif

@@ -68,27 +68,13 @@ std::vector<std::uint8_t> RangeEncoder::Finish() {
     return std::move(out_);
 }
 
-RangeDecoder::RangeDecoder(std::span<const std::uint8_t> bytes) : bytes_(bytes) {
+RangeDecoder::RangeDecoder(std::span<const std::uint8_t> bytes)
+    : next_(bytes.data()), end_(bytes.data() + bytes.size()) {
     // The encoder's first byte is always 0.
     sound_ = Next() == 0;
     for (int i = 0; i < 4; ++i) {
         code_ = (code_ << 8) | Next();
     }
-}
-
-std::uint32_t RangeDecoder::DecodeDirect(int count) {
-    std::uint32_t value = 0;
-    for (int i = 0; i < count; ++i) {
-        range_ >>= 1;
-        const std::uint32_t bit = code_ >= range_;
-        code_ -= bit ? range_ : 0;
-        value = (value << 1) | bit;
-        while (range_ < kTop) {
-            range_ <<= 8;
-            code_ = (code_ << 8) | Next();
-        }
-    }
-    return value;
 }
 
 int BitCost(const BitModel& model, int bit) {

@@ -5,8 +5,11 @@
 // encoder's rate estimates count through CostIo. Writing the syntax once
 // keeps the three from ever disagreeing.
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <type_traits>
 
 #include "fif/range_coder.h"
 
@@ -58,6 +61,19 @@ struct TreeModel {
     template <class Io>
     int Code(Io& io, int value) {
         int node = 1;
+        if constexpr (std::is_same_v<Io, DecodeIo>) {
+            // Both children are loaded while a bit is decoded: the next bit
+            // need not wait for a load that this one's outcome addresses.
+            std::uint32_t p = nodes[1].p;
+            for (int i = kBits - 1; i > 0; --i) {
+                const std::uint32_t p0 = nodes[2 * node].p;
+                const std::uint32_t p1 = nodes[2 * node + 1].p;
+                const int bit = io.coder.Decode(nodes[node], p);
+                node = 2 * node + bit;
+                p = p0 ^ ((p0 ^ p1) & (0u - static_cast<std::uint32_t>(bit)));
+            }
+            return 2 * node + io.coder.Decode(nodes[node], p) - (1 << kBits);
+        }
         for (int i = kBits - 1; i >= 0; --i) {
             const int bit = io.Bit(nodes[node], (value >> i) & 1);
             node = (node << 1) | bit;
@@ -76,10 +92,7 @@ struct UnsignedModel {
     template <class Io>
     std::uint32_t Code(Io& io, std::uint32_t value) {
         const std::uint32_t u = value + 1;
-        int k = 0;
-        while (k < 31 && (u >> (k + 1)) != 0) {
-            ++k;
-        }
+        const int k = std::max(0, static_cast<int>(std::bit_width(u)) - 1);
         int n = 0;
         while (io.Bit(length[n], n < k ? 1 : 0)) {
             if (++n > kMaxLength - 1) {

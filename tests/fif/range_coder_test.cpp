@@ -66,4 +66,19 @@ TEST(RangeCoder, NoticesReadingPastTheEnd) {
     EXPECT_FALSE(fif::RangeDecoder(foreign).Sound());
 }
 
+// The decoder holds four bytes ahead of the bits it gives back, so four
+// bytes read past the end are sound and a fifth is not. It starts with five;
+// eight even bits take exactly one more.
+TEST(RangeCoder, SoundUpToFourBytesPastTheEnd) {
+    const std::vector<std::uint8_t> bytes = {0, 1, 2, 3, 4, 5, 6};
+    for (const auto& [bytes_read, sound] :
+         {std::pair{5, true}, {7, true}, {11, true}, {12, false}, {40, false}}) {
+        fif::RangeDecoder decoder(bytes);
+        for (int i = 5; i < bytes_read; ++i) {
+            decoder.DecodeDirect(8);
+        }
+        EXPECT_EQ(decoder.Sound(), sound) << bytes_read;
+    }
+}
+
 }  // namespace
