@@ -141,28 +141,54 @@ public:
     // Entries a range's tables take at most.
     std::uint32_t table() const { return table_; }
 
+    // A mapped range of at most 2 x 2 samples as Keep leaves it, drawn with
+    // no loop and no branch: the samples it reads and writes, a missing one
+    // repeating the one beside it (so written twice with the same value),
+    // and 1 or 0 for whether the second, third and fourth are there.
+    struct Tiny {
+        std::uint32_t from[4];
+        std::uint32_t to[4];
+        float there[3];
+        float count;
+        float scale;
+        float mean;
+    };
+
     // Makes every mapped range's tables once, for a placement drawn many
-    // times.
+    // times into a raster of its own width. At the coarse scales most
+    // ranges are tiny, and there the loops and their wrong guesses cost more
+    // than the samples.
     void Keep() {
-        kept_at_.assign(ranges_.size(), 0);
-        kept_run_.assign(ranges_.size(), 0);
+        keep_ = true;
+        std::vector<std::uint32_t> table(table_);
         std::size_t entries = 0;
         for (std::size_t k = 0; k < ranges_.size(); ++k) {
-            kept_at_[k] = entries;
-            if (ranges_[k].scale != 0) {
-                entries += ranges_[k].w + ranges_[k].h;
+            const PlacedRange& r = ranges_[k];
+            if (r.scale == 0) {
+                continue;
             }
+            if (r.w <= 2 && r.h <= 2) {
+                tiny_.push_back(MakeTiny(r, table.data(), Tables(r, table.data())));
+                continue;
+            }
+            kept_ranges_.push_back(static_cast<std::uint32_t>(k));
+            kept_at_.push_back(entries);
+            entries += r.w + r.h;
         }
         kept_.resize(entries);
-        for (std::size_t k = 0; k < ranges_.size(); ++k) {
-            if (ranges_[k].scale != 0) {
-                kept_run_[k] = static_cast<std::int8_t>(Tables(ranges_[k], &kept_[kept_at_[k]]));
-            }
+        kept_run_.resize(kept_ranges_.size());
+        for (std::size_t i = 0; i < kept_ranges_.size(); ++i) {
+            kept_run_[i] =
+                static_cast<std::int8_t>(Tables(ranges_[kept_ranges_[i]], &kept_[kept_at_[i]]));
         }
     }
-    bool kept() const { return !kept_at_.empty(); }
-    const std::uint32_t* KeptTables(std::size_t k) const { return &kept_[kept_at_[k]]; }
-    int KeptRun(std::size_t k) const { return kept_run_[k]; }
+    bool kept() const { return keep_; }
+    const std::vector<Tiny>& KeptTiny() const { return tiny_; }
+    // The other mapped ranges, by their place in ranges(), each with its
+    // tables and run.
+    const std::vector<std::uint32_t>& KeptRanges() const { return kept_ranges_; }
+    const std::uint32_t* KeptTables(std::size_t i) const { return &kept_[kept_at_[i]]; }
+    int KeptRun(std::size_t i) const { return kept_run_[i]; }
 
     // Range r's columns (w entries) then rows (h entries) into table: sample
     // (i, j) reads source[rows[j] + cols[i]]. Gives 1 or -1 when the columns
@@ -292,6 +318,37 @@ private:
         }
     }
 
+    Tiny MakeTiny(const PlacedRange& r, const std::uint32_t* cols, int run) const {
+        const std::uint32_t* rows = cols + r.w;
+        const bool wide = r.w == 2;
+        const bool tall = r.h == 2;
+        const std::uint32_t c0 = cols[0];
+        const std::uint32_t c1 = !wide      ? c0
+                                 : run == 0 ? cols[1]
+                                            : c0 + static_cast<std::uint32_t>(run);
+        const std::uint32_t row0 = rows[0];
+        const std::uint32_t row1 = rows[tall ? 1 : 0];
+        const std::uint32_t o0 = r.y0 * width_ + r.x0;
+        const std::uint32_t o1 = o0 + (wide ? 1 : 0);
+        const std::uint32_t below = tall ? width_ : 0;
+        Tiny t{};
+        t.from[0] = row0 + c0;
+        t.from[1] = row0 + c1;
+        t.from[2] = row1 + c0;
+        t.from[3] = row1 + c1;
+        t.to[0] = o0;
+        t.to[1] = o1;
+        t.to[2] = o0 + below;
+        t.to[3] = o1 + below;
+        t.there[0] = wide ? 1.0f : 0.0f;
+        t.there[1] = tall ? 1.0f : 0.0f;
+        t.there[2] = wide && tall ? 1.0f : 0.0f;
+        t.count = static_cast<float>(r.w * r.h);
+        t.scale = r.scale;
+        t.mean = r.mean;
+        return t;
+    }
+
     const std::vector<RangeCode>& codes_;
     Scale scale_;
     Source source_;
@@ -301,6 +358,9 @@ private:
     std::uint32_t height_;
     std::uint32_t table_ = 0;
     std::vector<PlacedRange> ranges_;
+    bool keep_ = false;
+    std::vector<Tiny> tiny_;
+    std::vector<std::uint32_t> kept_ranges_;
     std::vector<std::size_t> kept_at_;
     std::vector<std::int8_t> kept_run_;
     std::vector<std::uint32_t> kept_;
@@ -636,8 +696,64 @@ inline void MapTinyRange(const PlacedRange& r, const std::uint32_t* cols, int ru
     }
 }
 
+// Range r drawn from its tables, the loops chosen by its size and run.
+inline void MapPlaced(const PlacedRange& r, const std::uint32_t* cols, int run, const float* source,
+                      float* out, std::uint32_t width, [[maybe_unused]] bool wide) {
+    if (r.w <= 2 && r.h <= 2) {
+        MapTinyRange(r, cols, run, source, out, width);
+        return;
+    }
+#ifdef FIF_WIDE_MAPS
+    if (wide && r.w >= 8) {
+        if (run == 1) {
+            MapRangeWide<1>(r, cols, source, out, width);
+        } else if (run == -1) {
+            MapRangeWide<-1>(r, cols, source, out, width);
+        } else {
+            MapRangeWide<0>(r, cols, source, out, width);
+        }
+        return;
+    }
+#endif
+    if (run == 1) {
+        MapRange<1>(r, cols, source, out, width);
+    } else if (run == -1) {
+        MapRange<-1>(r, cols, source, out, width);
+    } else {
+        MapRange<0>(r, cols, source, out, width);
+    }
+}
+
+// The kept tiny ranges begin to end: MapTinyRange's arithmetic, the
+// missing samples' zeros made by their weights.
+void MapTinyRanges(const Placement::Tiny* tiny, std::size_t begin, std::size_t end,
+                   const float* source, float* out) {
+    for (std::size_t k = begin; k < end; ++k) {
+        const Placement::Tiny& t = tiny[k];
+        const float v0 = source[t.from[0]];
+        const float v1 = source[t.from[1]];
+        const float v2 = source[t.from[2]];
+        const float v3 = source[t.from[3]];
+        const float sum = (v0 + v1 * t.there[0]) + (v2 * t.there[1] + v3 * t.there[2]);
+        const float offset = t.mean - t.scale * (sum / t.count);
+        auto map = [&](float v) {
+            const float o = t.scale * v + offset;
+            return o < 0.0f ? 0.0f : o > 255.0f ? 255.0f : o;
+        };
+        const float o0 = map(v0);
+        const float o1 = map(v1);
+        const float o2 = map(v2);
+        const float o3 = map(v3);
+        out[t.to[0]] = o0;
+        out[t.to[1]] = o1;
+        out[t.to[2]] = o2;
+        out[t.to[3]] = o3;
+    }
+}
+
 // One application of the maps, reading `source` (laid out as the placement's
-// source says) and writing every mapped range of `raster`.
+// source says) and writing every mapped range of `raster`; a kept placement
+// is applied whole, into its own raster.
 // Ranges cover disjoint rectangles and read only the source, so they can be
 // drawn in any order and on any thread.
 void Apply(const Placement& place, Span span, const float* source, const Target& target,
@@ -645,55 +761,45 @@ void Apply(const Placement& place, Span span, const float* source, const Target&
     const auto& ranges = place.ranges();
 #ifdef FIF_WIDE_MAPS
     static const bool wide = __builtin_cpu_supports("avx2");
+#else
+    constexpr bool wide = false;
 #endif
-    ParallelFor(span.end - span.begin, threads, kRangesPerTask,
-                [&](std::size_t begin, std::size_t end) {
-                    std::vector<std::uint32_t> own(place.kept() ? 0 : place.table());
-                    for (std::size_t k = span.begin + begin; k < span.begin + end; ++k) {
-                        const PlacedRange& r = ranges[k];
-                        if (r.scale == 0) {
-                            continue;
-                        }
-                        const std::uint32_t* cols = own.data();
-                        int run;
-                        if (place.kept()) {
-                            cols = place.KeptTables(k);
-                            run = place.KeptRun(k);
-                        } else {
-                            run = place.Tables(r, own.data());
-                        }
-                        for (std::size_t next = k + 1; next < span.begin + end; ++next) {
-                            if (ranges[next].scale != 0) {
-                                place.Prefetch(ranges[next], source);
-                                break;
-                            }
-                        }
-                        float* out = target.At(r.x0, r.y0);
-                        if (r.w <= 2 && r.h <= 2) {
-                            MapTinyRange(r, cols, run, source, out, target.width);
-                            continue;
-                        }
-#ifdef FIF_WIDE_MAPS
-                        if (wide && r.w >= 8) {
-                            if (run == 1) {
-                                MapRangeWide<1>(r, cols, source, out, target.width);
-                            } else if (run == -1) {
-                                MapRangeWide<-1>(r, cols, source, out, target.width);
-                            } else {
-                                MapRangeWide<0>(r, cols, source, out, target.width);
-                            }
-                            continue;
-                        }
-#endif
-                        if (run == 1) {
-                            MapRange<1>(r, cols, source, out, target.width);
-                        } else if (run == -1) {
-                            MapRange<-1>(r, cols, source, out, target.width);
-                        } else {
-                            MapRange<0>(r, cols, source, out, target.width);
-                        }
+    if (place.kept()) {
+        const auto& tiny = place.KeptTiny();
+        ParallelFor(tiny.size(), threads, kRangesPerTask, [&](std::size_t begin, std::size_t end) {
+            MapTinyRanges(tiny.data(), begin, end, source, target.pixels);
+        });
+        const auto& kept = place.KeptRanges();
+        ParallelFor(kept.size(), threads, kRangesPerTask, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                const PlacedRange& r = ranges[kept[i]];
+                if (i + 1 < end) {
+                    place.Prefetch(ranges[kept[i + 1]], source);
+                }
+                MapPlaced(r, place.KeptTables(i), place.KeptRun(i), source, target.At(r.x0, r.y0),
+                          target.width, wide);
+            }
+        });
+        return;
+    }
+    ParallelFor(
+        span.end - span.begin, threads, kRangesPerTask, [&](std::size_t begin, std::size_t end) {
+            std::vector<std::uint32_t> own(place.table());
+            for (std::size_t k = span.begin + begin; k < span.begin + end; ++k) {
+                const PlacedRange& r = ranges[k];
+                if (r.scale == 0) {
+                    continue;
+                }
+                const int run = place.Tables(r, own.data());
+                for (std::size_t next = k + 1; next < span.begin + end; ++next) {
+                    if (ranges[next].scale != 0) {
+                        place.Prefetch(ranges[next], source);
+                        break;
                     }
-                });
+                }
+                MapPlaced(r, own.data(), run, source, target.At(r.x0, r.y0), target.width, wide);
+            }
+        });
 }
 
 Raster TakeRaster(const Placement& place, Samples& spare) {
