@@ -527,7 +527,9 @@ float GatherSum(const float* b, const std::uint32_t* cols, std::uint32_t n) {
 }
 
 // Writes n samples of a range row: o[i] = clamp(scale b[cols[i]] + offset).
-// Four at a time where SSE2 is there; the same arithmetic either way.
+// Four at a time where SSE2 is there; the same arithmetic either way. Each
+// sample is its own, so a row's last four may overlap the four before them
+// rather than be finished one by one.
 template <int Run>
 void MapRow(const float* b, const std::uint32_t* cols, float* o, std::uint32_t n, float scale,
             float offset) {
@@ -537,9 +539,16 @@ void MapRow(const float* b, const std::uint32_t* cols, float* o, std::uint32_t n
     const __m128 vo = _mm_set1_ps(offset);
     const __m128 lo = _mm_setzero_ps();
     const __m128 hi = _mm_set1_ps(255.0f);
+    auto map4 = [&](std::uint32_t at) {
+        const __m128 v = Load4<Run>(b, cols, at);
+        _mm_storeu_ps(o + at, _mm_min_ps(_mm_max_ps(_mm_add_ps(_mm_mul_ps(v, vs), vo), lo), hi));
+    };
     for (; i + 4 <= n; i += 4) {
-        const __m128 v = Load4<Run>(b, cols, i);
-        _mm_storeu_ps(o + i, _mm_min_ps(_mm_max_ps(_mm_add_ps(_mm_mul_ps(v, vs), vo), lo), hi));
+        map4(i);
+    }
+    if (i < n && n >= 4) {
+        map4(n - 4);
+        return;
     }
 #endif
     for (; i < n; ++i) {
@@ -644,17 +653,16 @@ __attribute__((target("avx2"))) void MapRangeWide(const PlacedRange& r, const st
         const float* b = source + rows[j];
         float* o = out + std::size_t{j} * width;
         std::uint32_t i = 0;
-        for (; i + 8 <= r.w; i += 8) {
+        for (;;) {
             const __m256 v = Load8<Run>(b, cols, i);
             _mm256_storeu_ps(
                 o + i,
                 _mm256_min_ps(_mm256_max_ps(_mm256_add_ps(_mm256_mul_ps(v, vs), vo), lo), hi));
-        }
-        if (i < r.w) {
-            // A run's table holds its first column only.
-            const std::uint32_t first =
-                cols[0] + static_cast<std::uint32_t>(Run * static_cast<int>(i));
-            MapRow<Run>(b, Run == 0 ? cols + i : &first, o + i, r.w - i, r.scale, offset);
+            if (i + 8 == r.w) {
+                break;
+            }
+            // The last eight overlap those before, as MapRow's last four do.
+            i = std::min(i + 8, r.w - 8);
         }
     }
 }
