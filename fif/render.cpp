@@ -859,6 +859,81 @@ inline void Soften4(__m128& p1, __m128& p0, __m128& q0, __m128& q1, __m128 limit
 }
 #endif
 
+#ifdef FIF_WIDE_MAPS
+// Soften4 on eight steps at once.
+__attribute__((target("avx2"), always_inline)) inline void Soften8(__m256& p1, __m256& p0,
+                                                                   __m256& q0, __m256& q1,
+                                                                   __m256 limit) {
+    const __m256 d = _mm256_sub_ps(q0, p0);
+    const __m256 on = _mm256_cmp_ps(_mm256_andnot_ps(_mm256_set1_ps(-0.0f), d), limit, _CMP_LT_OS);
+    const __m256 eighth = _mm256_mul_ps(d, _mm256_set1_ps(0.125f));
+    const __m256 quarter = _mm256_mul_ps(d, _mm256_set1_ps(0.25f));
+    p1 = _mm256_blendv_ps(p1, _mm256_add_ps(p1, eighth), on);
+    p0 = _mm256_blendv_ps(p0, _mm256_add_ps(p0, quarter), on);
+    q0 = _mm256_blendv_ps(q0, _mm256_sub_ps(q0, quarter), on);
+    q1 = _mm256_blendv_ps(q1, _mm256_sub_ps(q1, eighth), on);
+}
+
+// Four 4 x 4 blocks in the lanes of a to d (rows of the first in the low
+// halves, of the second in the high) each turned about its diagonal.
+__attribute__((target("avx2"), always_inline)) inline void Transpose8(__m256& a, __m256& b,
+                                                                      __m256& c, __m256& d) {
+    const __m256 t0 = _mm256_unpacklo_ps(a, b);
+    const __m256 t1 = _mm256_unpackhi_ps(a, b);
+    const __m256 t2 = _mm256_unpacklo_ps(c, d);
+    const __m256 t3 = _mm256_unpackhi_ps(c, d);
+    a = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0));
+    b = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2));
+    c = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0));
+    d = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2));
+}
+
+// Deblock's softening across the edge left of x0, eight rows at a time from
+// y while they lie below y1, and of the edge above y0, eight columns at a
+// time from x while they lie left of x1; each gives where it stopped.
+__attribute__((target("avx2"))) std::uint32_t SoftenAcross8(const Target& target, std::uint32_t x0,
+                                                            std::uint32_t y, std::uint32_t y1,
+                                                            float limit) {
+    const __m256 vlimit = _mm256_set1_ps(limit);
+    const std::size_t stride = target.width;
+    for (; y + 8 <= y1; y += 8) {
+        float* r = target.At(x0 - 2, y);
+        __m256 p1 = _mm256_loadu2_m128(r + 4 * stride, r);
+        __m256 p0 = _mm256_loadu2_m128(r + 5 * stride, r + stride);
+        __m256 q0 = _mm256_loadu2_m128(r + 6 * stride, r + 2 * stride);
+        __m256 q1 = _mm256_loadu2_m128(r + 7 * stride, r + 3 * stride);
+        Transpose8(p1, p0, q0, q1);
+        Soften8(p1, p0, q0, q1, vlimit);
+        Transpose8(p1, p0, q0, q1);
+        _mm256_storeu2_m128(r + 4 * stride, r, p1);
+        _mm256_storeu2_m128(r + 5 * stride, r + stride, p0);
+        _mm256_storeu2_m128(r + 6 * stride, r + 2 * stride, q0);
+        _mm256_storeu2_m128(r + 7 * stride, r + 3 * stride, q1);
+    }
+    return y;
+}
+
+__attribute__((target("avx2"))) std::uint32_t SoftenDown8(const Target& target, std::uint32_t x,
+                                                          std::uint32_t x1, std::uint32_t y0,
+                                                          float limit) {
+    const __m256 vlimit = _mm256_set1_ps(limit);
+    const std::ptrdiff_t stride = target.width;
+    for (; x + 8 <= x1; x += 8) {
+        float* q0p = target.At(x, y0);
+        __m256 p1 = _mm256_loadu_ps(q0p - 2 * stride);
+        __m256 p0 = _mm256_loadu_ps(q0p - stride);
+        __m256 q0 = _mm256_loadu_ps(q0p);
+        __m256 q1 = _mm256_loadu_ps(q0p + stride);
+        Soften8(p1, p0, q0, q1, vlimit);
+        _mm256_storeu_ps(q0p - 2 * stride, p1);
+        _mm256_storeu_ps(q0p - stride, p0);
+        _mm256_storeu_ps(q0p, q0);
+        _mm256_storeu_ps(q0p + stride, q1);
+    }
+    return x;
+}
+#endif
+
 // A step large enough is an edge of the picture itself and stays. Softens
 // the blocks rect(0) to rect(count - 1), in that order; the target holds at
 // least the rows they and the two above them cover, height is the whole
@@ -884,6 +959,9 @@ void Deblock(const Target& target, std::uint32_t height, std::size_t count, Rect
 #ifdef __SSE2__
     const __m128 vlimit = _mm_set1_ps(limit);
 #endif
+#ifdef FIF_WIDE_MAPS
+    static const bool wide = __builtin_cpu_supports("avx2");
+#endif
     for (std::size_t k = 0; k < count; ++k) {
         const auto [x0, y0, x1, y1] = rect(k);
         // Blocks drawn narrower than the filter are detail, not blocking.
@@ -892,6 +970,11 @@ void Deblock(const Target& target, std::uint32_t height, std::size_t count, Rect
         }
         if (x0 >= 2 && x0 + 1 < w) {
             std::uint32_t y = y0;
+#ifdef FIF_WIDE_MAPS
+            if (wide) {
+                y = SoftenAcross8(target, x0, y, y1, limit);
+            }
+#endif
 #ifdef __SSE2__
             // Four rows at a time, their samples across the edge turned into
             // columns and back: the rows do not touch each other, and the
@@ -922,6 +1005,11 @@ void Deblock(const Target& target, std::uint32_t height, std::size_t count, Rect
         if (y0 >= 2 && y0 + 1 < h) {
             const std::ptrdiff_t stride = w;
             std::uint32_t x = x0;
+#ifdef FIF_WIDE_MAPS
+            if (wide) {
+                x = SoftenDown8(target, x, x1, y0, limit);
+            }
+#endif
 #ifdef __SSE2__
             // Four columns at a time, each as soften does it.
             for (; x + 4 <= x1; x += 4) {
