@@ -196,11 +196,6 @@ public:
     // away from the source's edges has only its first column there.
     int Tables(const PlacedRange& r, std::uint32_t* table) const {
         const RangeCode& c = codes_[r.code];
-        const std::uint32_t n2 = 2u << c.log;
-        const std::uint32_t dx0 = source_map_.x(c.domain_x);
-        const std::uint32_t dy0 = source_map_.y(c.domain_y);
-        const std::uint32_t dw = source_map_.x(c.domain_x + n2) - dx0;
-        const std::uint32_t dh = source_map_.y(c.domain_y + n2) - dy0;
         const bool flip_x = c.iso & 1;
         const bool flip_y = c.iso & 2;
         const bool transpose = c.iso & 4;
@@ -231,6 +226,11 @@ public:
                 cols[i] = Clamp(flip_x ? x - i : x + i, width);
             }
         } else {
+            const std::uint32_t n2 = 2u << c.log;
+            const std::uint32_t dx0 = source_map_.x(c.domain_x);
+            const std::uint32_t dy0 = source_map_.y(c.domain_y);
+            const std::uint32_t dw = source_map_.x(c.domain_x + n2) - dx0;
+            const std::uint32_t dh = source_map_.y(c.domain_y + n2) - dy0;
             // Columns read domain rows and rows domain columns when
             // transposed.
             Place(cols, r.w, transpose ? dh : dw, transpose ? flip_y : flip_x,
