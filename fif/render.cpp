@@ -113,31 +113,33 @@ public:
           source_map_(layout, source.scale),
           width_(map_.x(layout.padded_width)),
           height_(map_.y(layout.padded_height)) {
-        ranges_.reserve(codes.size());
+        // Every code is written and only those that cover a sample kept,
+        // without a branch: at the coarse scales whether a range vanishes
+        // is close to a coin toss.
+        ranges_.resize(codes.size());
+        std::size_t kept = 0;
         for (std::size_t k = 0; k < codes.size(); ++k) {
             const RangeCode& c = codes[k];
             const std::uint32_t n = 1u << c.log;
-            PlacedRange r{};
+            PlacedRange& r = ranges_[kept];
             r.x0 = map_.x(c.x);
             r.y0 = map_.y(c.y);
             r.w = map_.x(c.x + n) - r.x0;
             r.h = map_.y(c.y + n) - r.y0;
-            if (r.w == 0 || r.h == 0) {
-                continue;
-            }
             r.scale = static_cast<float>(c.scale) / kScaleSteps;
             r.mean = c.mean;
             r.code = static_cast<std::uint32_t>(k);
-            if (c.scale != 0) {
-                table_ = std::max(table_, r.w + r.h);
-            }
-            ranges_.push_back(r);
+            const bool covers = r.w != 0 && r.h != 0;
+            table_ = std::max(table_, covers && c.scale != 0 ? r.w + r.h : 0);
+            kept += covers;
         }
+        ranges_.resize(kept);
     }
 
     std::uint32_t width() const { return width_; }
     std::uint32_t height() const { return height_; }
-    const std::vector<PlacedRange>& ranges() const { return ranges_; }
+    using Ranges = std::vector<PlacedRange, Uninitialised<PlacedRange, false>>;
+    const Ranges& ranges() const { return ranges_; }
     // Entries a range's tables take at most.
     std::uint32_t table() const { return table_; }
 
@@ -357,7 +359,7 @@ private:
     std::uint32_t width_;
     std::uint32_t height_;
     std::uint32_t table_ = 0;
-    std::vector<PlacedRange> ranges_;
+    Ranges ranges_;
     bool keep_ = false;
     std::vector<Tiny> tiny_;
     std::vector<std::uint32_t> kept_ranges_;
