@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "fif/parallel.h"
@@ -862,12 +863,13 @@ inline void Soften4(__m128& p1, __m128& p0, __m128& q0, __m128& q1, __m128 limit
 #endif
 
 #ifdef FIF_WIDE_MAPS
-// Soften4 on eight steps at once.
+// Soften4 on eight steps at once, or on those of them in lanes.
 __attribute__((target("avx2"), always_inline)) inline void Soften8(__m256& p1, __m256& p0,
                                                                    __m256& q0, __m256& q1,
-                                                                   __m256 limit) {
+                                                                   __m256 limit, __m256 lanes) {
     const __m256 d = _mm256_sub_ps(q0, p0);
-    const __m256 on = _mm256_cmp_ps(_mm256_andnot_ps(_mm256_set1_ps(-0.0f), d), limit, _CMP_LT_OS);
+    const __m256 on = _mm256_and_ps(
+        lanes, _mm256_cmp_ps(_mm256_andnot_ps(_mm256_set1_ps(-0.0f), d), limit, _CMP_LT_OS));
     const __m256 eighth = _mm256_mul_ps(d, _mm256_set1_ps(0.125f));
     const __m256 quarter = _mm256_mul_ps(d, _mm256_set1_ps(0.25f));
     p1 = _mm256_blendv_ps(p1, _mm256_add_ps(p1, eighth), on);
@@ -890,49 +892,71 @@ __attribute__((target("avx2"), always_inline)) inline void Transpose8(__m256& a,
     d = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2));
 }
 
-// Deblock's softening across the edge left of x0, eight rows at a time from
-// y while they lie below y1, and of the edge above y0, eight columns at a
-// time from x while they lie left of x1; each gives where it stopped.
-__attribute__((target("avx2"))) std::uint32_t SoftenAcross8(const Target& target, std::uint32_t x0,
-                                                            std::uint32_t y, std::uint32_t y1,
-                                                            float limit) {
+// Deblock's softening across the edge left of x0 on rows y0 to y1, eight
+// rows at a time: the last few are filled out with copies of their first,
+// softened alongside and dropped, since a block's rows left over after the
+// whole groups cost more one by one than the groups do.
+__attribute__((target("avx2"))) void SoftenAcross8(const Target& target, std::uint32_t x0,
+                                                   std::uint32_t y0, std::uint32_t y1,
+                                                   float limit) {
     const __m256 vlimit = _mm256_set1_ps(limit);
-    const std::size_t stride = target.width;
-    for (; y + 8 <= y1; y += 8) {
-        float* r = target.At(x0 - 2, y);
-        __m256 p1 = _mm256_loadu2_m128(r + 4 * stride, r);
-        __m256 p0 = _mm256_loadu2_m128(r + 5 * stride, r + stride);
-        __m256 q0 = _mm256_loadu2_m128(r + 6 * stride, r + 2 * stride);
-        __m256 q1 = _mm256_loadu2_m128(r + 7 * stride, r + 3 * stride);
+    const __m256 all = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
+    for (std::uint32_t y = y0; y < y1; y += 8) {
+        const std::uint32_t count = std::min(y1 - y, 8u);
+        float* row[8];
+        for (std::uint32_t k = 0; k < 8; ++k) {
+            row[k] = target.At(x0 - 2, y + (k < count ? k : 0));
+        }
+        __m256 p1 = _mm256_loadu2_m128(row[4], row[0]);
+        __m256 p0 = _mm256_loadu2_m128(row[5], row[1]);
+        __m256 q0 = _mm256_loadu2_m128(row[6], row[2]);
+        __m256 q1 = _mm256_loadu2_m128(row[7], row[3]);
         Transpose8(p1, p0, q0, q1);
-        Soften8(p1, p0, q0, q1, vlimit);
+        Soften8(p1, p0, q0, q1, vlimit, all);
         Transpose8(p1, p0, q0, q1);
-        _mm256_storeu2_m128(r + 4 * stride, r, p1);
-        _mm256_storeu2_m128(r + 5 * stride, r + stride, p0);
-        _mm256_storeu2_m128(r + 6 * stride, r + 2 * stride, q0);
-        _mm256_storeu2_m128(r + 7 * stride, r + 3 * stride, q1);
+        if (count == 8) {
+            _mm256_storeu2_m128(row[4], row[0], p1);
+            _mm256_storeu2_m128(row[5], row[1], p0);
+            _mm256_storeu2_m128(row[6], row[2], q0);
+            _mm256_storeu2_m128(row[7], row[3], q1);
+            continue;
+        }
+        alignas(32) float out[4][8];
+        _mm256_store_ps(out[0], p1);
+        _mm256_store_ps(out[1], p0);
+        _mm256_store_ps(out[2], q0);
+        _mm256_store_ps(out[3], q1);
+        for (std::uint32_t k = 0; k < count; ++k) {
+            std::memcpy(row[k], &out[k & 3][(k >> 2) * 4], 4 * sizeof(float));
+        }
     }
-    return y;
 }
 
+// Deblock's softening of the edge above y0 from column x, eight columns at a
+// time while they lie in the raster: the lanes past x1 keep the samples they
+// read, so writing them back changes nothing. Gives where it stopped.
 __attribute__((target("avx2"))) std::uint32_t SoftenDown8(const Target& target, std::uint32_t x,
                                                           std::uint32_t x1, std::uint32_t y0,
                                                           float limit) {
+    static constexpr std::int32_t kLanes[16] = {-1, -1, -1, -1, -1, -1, -1, -1,
+                                                0,  0,  0,  0,  0,  0,  0,  0};
     const __m256 vlimit = _mm256_set1_ps(limit);
     const std::ptrdiff_t stride = target.width;
-    for (; x + 8 <= x1; x += 8) {
+    for (; x < x1 && x + 8 <= target.width; x += 8) {
+        const std::uint32_t count = std::min(x1 - x, 8u);
+        const __m256 lanes = _mm256_loadu_ps(reinterpret_cast<const float*>(kLanes + 8 - count));
         float* q0p = target.At(x, y0);
         __m256 p1 = _mm256_loadu_ps(q0p - 2 * stride);
         __m256 p0 = _mm256_loadu_ps(q0p - stride);
         __m256 q0 = _mm256_loadu_ps(q0p);
         __m256 q1 = _mm256_loadu_ps(q0p + stride);
-        Soften8(p1, p0, q0, q1, vlimit);
+        Soften8(p1, p0, q0, q1, vlimit, lanes);
         _mm256_storeu_ps(q0p - 2 * stride, p1);
         _mm256_storeu_ps(q0p - stride, p0);
         _mm256_storeu_ps(q0p, q0);
         _mm256_storeu_ps(q0p + stride, q1);
     }
-    return x;
+    return std::min(x, x1);
 }
 #endif
 
@@ -974,7 +998,8 @@ void Deblock(const Target& target, std::uint32_t height, std::size_t count, Rect
             std::uint32_t y = y0;
 #ifdef FIF_WIDE_MAPS
             if (wide) {
-                y = SoftenAcross8(target, x0, y, y1, limit);
+                SoftenAcross8(target, x0, y, y1, limit);
+                y = y1;
             }
 #endif
 #ifdef __SSE2__
