@@ -451,27 +451,38 @@ __attribute__((target("avx2"))) void FillRowsWide(float* o, std::uint32_t w, std
 }
 #endif
 
+// Range r filled with its mean.
+inline void PaintRange(const PlacedRange& r, const Target& target, [[maybe_unused]] bool wide) {
+    float* o = target.At(r.x0, r.y0);
+#ifdef FIF_WIDE_FILL
+    if (wide && r.w >= 8) {
+        FillRowsWide(o, r.w, r.h, target.width, r.mean);
+        return;
+    }
+#endif
+    FillRows(o, r.w, r.h, target.width, r.mean);
+}
+
+bool WideFill() {
+#ifdef FIF_WIDE_FILL
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+#else
+    return false;
+#endif
+}
+
 void PaintMeans(const Placement& place, Span span, const Target& target, bool flat_only,
                 int threads) {
     const auto& ranges = place.ranges();
-#ifdef FIF_WIDE_FILL
-    static const bool wide = __builtin_cpu_supports("avx2");
-#endif
+    const bool wide = WideFill();
     ParallelFor(span.end - span.begin, threads, kRangesPerTask,
                 [&](std::size_t begin, std::size_t end) {
                     for (std::size_t k = span.begin + begin; k < span.begin + end; ++k) {
                         const PlacedRange& r = ranges[k];
-                        if (flat_only && r.scale != 0) {
-                            continue;
+                        if (!flat_only || r.scale == 0) {
+                            PaintRange(r, target, wide);
                         }
-                        float* o = target.At(r.x0, r.y0);
-#ifdef FIF_WIDE_FILL
-                        if (wide && r.w >= 8) {
-                            FillRowsWide(o, r.w, r.h, target.width, r.mean);
-                            continue;
-                        }
-#endif
-                        FillRows(o, r.w, r.h, target.width, r.mean);
                     }
                 });
 }
@@ -1239,6 +1250,64 @@ const float* PlaneBands::Row(std::uint32_t y) const {
 // two rows above its blocks that their deblocking reaches, are all its
 // drawing touches: once the next row of top blocks is drawn, all but its
 // last two rows are final.
+namespace {
+
+// The ranges of span drawn and softened one after the other, each while its
+// samples are still in the cache: a range's softening reads only itself and
+// the ranges left of it and above it, which come before it, and a range
+// drawn later writes none of what it changed, so the samples are those of
+// drawing them all and then softening them all.
+void DrawAndSoften(const Placement& place, Span span, const float* source, const Target& target,
+                   std::uint32_t height, int strength) {
+    const auto& ranges = place.ranges();
+    const bool fill = WideFill();
+#ifdef FIF_WIDE_MAPS
+    static const bool wide = __builtin_cpu_supports("avx2");
+#else
+    constexpr bool wide = false;
+#endif
+    std::vector<std::uint32_t> own(place.table());
+    std::size_t next = span.begin;  // The next mapped range, for its prefetch.
+    for (std::size_t k = span.begin; k < span.end; ++k) {
+        const PlacedRange& r = ranges[k];
+        if (r.scale == 0) {
+            PaintRange(r, target, fill);
+        } else {
+            const int run = place.Tables(r, own.data());
+            for (next = std::max(next, k + 1); next < span.end; ++next) {
+                if (ranges[next].scale != 0) {
+                    place.Prefetch(ranges[next], source);
+                    break;
+                }
+            }
+            MapPlaced(r, own.data(), run, source, target.At(r.x0, r.y0), target.width, wide);
+        }
+        Deblock(
+            target, height, 1,
+            [&](std::size_t) {
+                return Rect{r.x0, r.y0, r.x0 + r.w, r.y0 + r.h};
+            },
+            strength);
+    }
+}
+
+// The same, each step shared among the threads.
+void DrawBandShared(const Placement& place, Span span, const float* source, const Target& target,
+                    std::uint32_t height, int strength, int threads) {
+    PaintMeans(place, span, target, true, threads);
+    Apply(place, span, source, target, threads);
+    // The ranges left out cover nothing, so they would soften nothing.
+    Deblock(
+        target, height, span.end - span.begin,
+        [&](std::size_t k) {
+            const PlacedRange& r = place.ranges()[span.begin + k];
+            return Rect{r.x0, r.y0, r.x0 + r.w, r.y0 + r.h};
+        },
+        strength);
+}
+
+}  // namespace
+
 bool PlaneBands::DrawBand(std::uint32_t keep) {
     State& s = *state_;
     if (s.band >= s.bands) {
@@ -1269,16 +1338,12 @@ bool PlaneBands::DrawBand(std::uint32_t keep) {
         ++s.range;
     }
     const Span span{first_range, s.range};
-    PaintMeans(place, span, target, true, s.control.threads);
-    Apply(place, span, s.drawn.raster.pixels.data(), target, s.control.threads);
-    // The ranges left out cover nothing, so they would soften nothing.
-    Deblock(
-        target, s.height, s.range - first_range,
-        [&](std::size_t k) {
-            const PlacedRange& r = place.ranges()[first_range + k];
-            return Rect{r.x0, r.y0, r.x0 + r.w, r.y0 + r.h};
-        },
-        s.deblock);
+    if (s.control.threads <= 1) {
+        DrawAndSoften(place, span, s.drawn.raster.pixels.data(), target, s.height, s.deblock);
+    } else {
+        DrawBandShared(place, span, s.drawn.raster.pixels.data(), target, s.height, s.deblock,
+                       s.control.threads);
+    }
     ++s.band;
     s.drawn_to = y1;
     s.ready = s.band == s.bands ? y1 : std::max(s.ready, y1 > kKept ? y1 - kKept : 0);
