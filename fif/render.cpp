@@ -472,17 +472,13 @@ bool WideFill() {
 #endif
 }
 
-void PaintMeans(const Placement& place, Span span, const Target& target, bool flat_only,
-                int threads) {
+void PaintMeans(const Placement& place, Span span, const Target& target, int threads) {
     const auto& ranges = place.ranges();
     const bool wide = WideFill();
     ParallelFor(span.end - span.begin, threads, kRangesPerTask,
                 [&](std::size_t begin, std::size_t end) {
                     for (std::size_t k = span.begin + begin; k < span.begin + end; ++k) {
-                        const PlacedRange& r = ranges[k];
-                        if (!flat_only || r.scale == 0) {
-                            PaintRange(r, target, wide);
-                        }
+                        PaintRange(ranges[k], target, wide);
                     }
                 });
 }
@@ -774,18 +770,20 @@ void MapTinyRanges(const Placement::Tiny* tiny, std::size_t begin, std::size_t e
 }
 
 // One application of the maps, reading `source` (laid out as the placement's
-// source says) and writing every mapped range of `raster`; a kept placement
-// is applied whole, into its own raster.
+// source says) and writing every mapped range of `raster`, and with
+// paint_flat each flat one too, in the same pass; a kept placement is applied
+// whole, into its own raster, and paints nothing.
 // Ranges cover disjoint rectangles and read only the source, so they can be
 // drawn in any order and on any thread.
 void Apply(const Placement& place, Span span, const float* source, const Target& target,
-           int threads) {
+           int threads, bool paint_flat = false) {
     const auto& ranges = place.ranges();
 #ifdef FIF_WIDE_MAPS
     static const bool wide = __builtin_cpu_supports("avx2");
 #else
     constexpr bool wide = false;
 #endif
+    const bool fill = WideFill();
     if (place.kept()) {
         const auto& tiny = place.KeptTiny();
         ParallelFor(tiny.size(), threads, kRangesPerTask, [&](std::size_t begin, std::size_t end) {
@@ -810,6 +808,9 @@ void Apply(const Placement& place, Span span, const float* source, const Target&
             for (std::size_t k = span.begin + begin; k < span.begin + end; ++k) {
                 const PlacedRange& r = ranges[k];
                 if (r.scale == 0) {
+                    if (paint_flat) {
+                        PaintRange(r, target, fill);
+                    }
                     continue;
                 }
                 const int run = place.Tables(r, own.data());
@@ -1111,7 +1112,7 @@ Drawn DrawLevels(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
         }
         place.Keep();
         previous = TakeRaster(place, scratch.spare);
-        PaintMeans(place, All(place), Whole(previous), false, threads);
+        PaintMeans(place, All(place), Whole(previous), threads);
         for (int i = 0; i < kCoarseIterations; ++i) {
             if (control.Cancelled()) {
                 return {};
@@ -1134,8 +1135,7 @@ Drawn DrawLevels(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
             layout, codes, s,
             Source{Halved(scale, level + 1), previous.width, previous.height, false});
         Raster raster = TakeRaster(place, scratch.spare);
-        PaintMeans(place, All(place), Whole(raster), true, threads);
-        Apply(place, All(place), previous.pixels.data(), Whole(raster), threads);
+        Apply(place, All(place), previous.pixels.data(), Whole(raster), threads, true);
         scratch.spare = std::move(previous.pixels);
         scratch.spare.clear();
         previous = std::move(raster);
@@ -1294,8 +1294,7 @@ void DrawAndSoften(const Placement& place, Span span, const float* source, const
 // The same, each step shared among the threads.
 void DrawBandShared(const Placement& place, Span span, const float* source, const Target& target,
                     std::uint32_t height, int strength, int threads) {
-    PaintMeans(place, span, target, true, threads);
-    Apply(place, span, source, target, threads);
+    Apply(place, span, source, target, threads, true);
     // The ranges left out cover nothing, so they would soften nothing.
     Deblock(
         target, height, span.end - span.begin,
