@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -147,6 +148,42 @@ TEST(Render, OtherSizesAverageToTheAttractor) {
             EXPECT_GT(Psnr(samples, Shrink(attractor, w, h, static_cast<std::uint32_t>(c.den))),
                       c.min_psnr)
                 << c.num << "/" << c.den;
+        }
+    }
+}
+
+// Drawn band by band, each band's blocks drawn and softened on one thread or
+// drawn on several and softened after, the rows are those of the whole plane
+// drawn and then softened, bit for bit.
+TEST(Render, BandsGiveTheWholePlanesSamples) {
+    const Plane& plane = Maps();
+    struct Case {
+        fif::Scale scale;
+        int deblock;
+    };
+    for (const Case c :
+         {Case{fif::Scale{}, 15}, Case{fif::Scale{3, 4, 5, 7}, 6}, Case{fif::Scale{2, 1, 2, 1}, 11},
+          Case{fif::Scale{1, 3, 1, 3}, 15}, Case{fif::Scale{7, 5, 9, 10}, 0}}) {
+        fif::Raster whole = fif::RenderPlane(plane.layout, plane.codes, c.scale);
+        fif::DeblockPlane(whole, plane.codes, c.scale, c.deblock);
+        ASSERT_FALSE(whole.pixels.empty());
+        for (const int threads : {1, 3}) {
+            fif::RenderControl control;
+            control.threads = threads;
+            std::vector<float> rows;
+            std::uint32_t width = 0;
+            ASSERT_TRUE(fif::RenderPlaneRows(
+                plane.layout, plane.codes, c.scale, c.deblock, control,
+                [&](std::uint32_t y, std::uint32_t count, const float* samples, std::uint32_t w) {
+                    EXPECT_EQ(y * w, rows.size());
+                    width = w;
+                    rows.insert(rows.end(), samples, samples + std::size_t{count} * w);
+                }));
+            ASSERT_EQ(width, whole.width);
+            ASSERT_EQ(rows.size(), whole.pixels.size());
+            EXPECT_EQ(std::memcmp(rows.data(), whole.pixels.data(), rows.size() * sizeof(float)), 0)
+                << c.scale.num_x << "/" << c.scale.den_x << " x " << c.scale.num_y << "/"
+                << c.scale.den_y << " on " << threads << " threads, deblock " << c.deblock;
         }
     }
 }
