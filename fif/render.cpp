@@ -164,6 +164,7 @@ public:
     void Keep() {
         keep_ = true;
         std::vector<std::uint32_t> table(table_);
+        tiny_.reserve(ranges_.size());
         std::size_t entries = 0;
         for (std::size_t k = 0; k < ranges_.size(); ++k) {
             const PlacedRange& r = ranges_[k];
