@@ -156,6 +156,17 @@ public:
         float scale;
         float mean;
     };
+    // Tiny ranges eight to a group, each field's eight side by side, so that
+    // a group is drawn as one vector per field; a group's unused places
+    // repeat its last range.
+    struct Tiny8 {
+        std::uint32_t from[4][8];
+        std::uint32_t to[4][8];
+        float there[3][8];
+        float count[8];
+        float scale[8];
+        float mean[8];
+    };
 
     // Makes every mapped range's tables once, for a placement drawn many
     // times into a raster of its own width. At the coarse scales most
@@ -164,7 +175,8 @@ public:
     void Keep() {
         keep_ = true;
         std::vector<std::uint32_t> table(table_);
-        tiny_.reserve(ranges_.size());
+        tiny_.reserve(ranges_.size() / 8 + 1);
+        std::size_t tiny = 0;
         std::size_t entries = 0;
         for (std::size_t k = 0; k < ranges_.size(); ++k) {
             const PlacedRange& r = ranges_[k];
@@ -172,12 +184,19 @@ public:
                 continue;
             }
             if (r.w <= 2 && r.h <= 2) {
-                tiny_.push_back(MakeTiny(r, table.data(), Tables(r, table.data())));
+                if (tiny % 8 == 0) {
+                    tiny_.emplace_back();
+                }
+                Put(tiny_.back(), tiny % 8, MakeTiny(r, table.data(), Tables(r, table.data())));
+                ++tiny;
                 continue;
             }
             kept_ranges_.push_back(static_cast<std::uint32_t>(k));
             kept_at_.push_back(entries);
             entries += r.w + r.h;
+        }
+        for (std::size_t k = tiny % 8; k != 0 && k < 8; ++k) {
+            Put(tiny_.back(), k, Get(tiny_.back(), k - 1));
         }
         kept_.resize(entries);
         kept_run_.resize(kept_ranges_.size());
@@ -187,7 +206,21 @@ public:
         }
     }
     bool kept() const { return keep_; }
-    const std::vector<Tiny>& KeptTiny() const { return tiny_; }
+    const std::vector<Tiny8>& KeptTiny() const { return tiny_; }
+    static Tiny Get(const Tiny8& g, std::size_t k) {
+        Tiny t{};
+        for (int q = 0; q < 4; ++q) {
+            t.from[q] = g.from[q][k];
+            t.to[q] = g.to[q][k];
+        }
+        for (int q = 0; q < 3; ++q) {
+            t.there[q] = g.there[q][k];
+        }
+        t.count = g.count[k];
+        t.scale = g.scale[k];
+        t.mean = g.mean[k];
+        return t;
+    }
     // The other mapped ranges, by their place in ranges(), each with its
     // tables and run.
     const std::vector<std::uint32_t>& KeptRanges() const { return kept_ranges_; }
@@ -322,6 +355,19 @@ private:
         }
     }
 
+    static void Put(Tiny8& g, std::size_t k, const Tiny& t) {
+        for (int q = 0; q < 4; ++q) {
+            g.from[q][k] = t.from[q];
+            g.to[q][k] = t.to[q];
+        }
+        for (int q = 0; q < 3; ++q) {
+            g.there[q][k] = t.there[q];
+        }
+        g.count[k] = t.count;
+        g.scale[k] = t.scale;
+        g.mean[k] = t.mean;
+    }
+
     Tiny MakeTiny(const PlacedRange& r, const std::uint32_t* cols, int run) const {
         const std::uint32_t* rows = cols + r.w;
         const bool wide = r.w == 2;
@@ -363,7 +409,7 @@ private:
     std::uint32_t table_ = 0;
     Ranges ranges_;
     bool keep_ = false;
-    std::vector<Tiny> tiny_;
+    std::vector<Tiny8> tiny_;
     std::vector<std::uint32_t> kept_ranges_;
     std::vector<std::size_t> kept_at_;
     std::vector<std::int8_t> kept_run_;
@@ -743,32 +789,72 @@ inline void MapPlaced(const PlacedRange& r, const std::uint32_t* cols, int run, 
     }
 }
 
-// The kept tiny ranges begin to end: MapTinyRange's arithmetic, the
+// The kept tiny ranges' groups begin to end: MapTinyRange's arithmetic, the
 // missing samples' zeros made by their weights.
-void MapTinyRanges(const Placement::Tiny* tiny, std::size_t begin, std::size_t end,
+void MapTinyRanges(const Placement::Tiny8* groups, std::size_t begin, std::size_t end,
                    const float* source, float* out) {
-    for (std::size_t k = begin; k < end; ++k) {
-        const Placement::Tiny& t = tiny[k];
-        const float v0 = source[t.from[0]];
-        const float v1 = source[t.from[1]];
-        const float v2 = source[t.from[2]];
-        const float v3 = source[t.from[3]];
-        const float sum = (v0 + v1 * t.there[0]) + (v2 * t.there[1] + v3 * t.there[2]);
-        const float offset = t.mean - t.scale * (sum / t.count);
-        auto map = [&](float v) {
-            const float o = t.scale * v + offset;
-            return o < 0.0f ? 0.0f : o > 255.0f ? 255.0f : o;
-        };
-        const float o0 = map(v0);
-        const float o1 = map(v1);
-        const float o2 = map(v2);
-        const float o3 = map(v3);
-        out[t.to[0]] = o0;
-        out[t.to[1]] = o1;
-        out[t.to[2]] = o2;
-        out[t.to[3]] = o3;
+    for (std::size_t g = begin; g < end; ++g) {
+        for (std::size_t k = 0; k < 8; ++k) {
+            const Placement::Tiny t = Placement::Get(groups[g], k);
+            const float v0 = source[t.from[0]];
+            const float v1 = source[t.from[1]];
+            const float v2 = source[t.from[2]];
+            const float v3 = source[t.from[3]];
+            const float sum = (v0 + v1 * t.there[0]) + (v2 * t.there[1] + v3 * t.there[2]);
+            const float offset = t.mean - t.scale * (sum / t.count);
+            auto map = [&](float v) {
+                const float o = t.scale * v + offset;
+                return o < 0.0f ? 0.0f : o > 255.0f ? 255.0f : o;
+            };
+            const float o0 = map(v0);
+            const float o1 = map(v1);
+            const float o2 = map(v2);
+            const float o3 = map(v3);
+            out[t.to[0]] = o0;
+            out[t.to[1]] = o1;
+            out[t.to[2]] = o2;
+            out[t.to[3]] = o3;
+        }
     }
 }
+
+#ifdef FIF_WIDE_MAPS
+// MapTinyRanges a group at a time, its eight ranges in the lanes.
+__attribute__((target("avx2"))) void MapTinyRangesWide(const Placement::Tiny8* groups,
+                                                       std::size_t begin, std::size_t end,
+                                                       const float* source, float* out) {
+    const __m256 lo = _mm256_setzero_ps();
+    const __m256 hi = _mm256_set1_ps(255.0f);
+    for (std::size_t g = begin; g < end; ++g) {
+        const Placement::Tiny8& t = groups[g];
+        __m256 v[4];
+        for (int q = 0; q < 4; ++q) {
+            const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.from[q]));
+            v[q] = _mm256_i32gather_ps(source, at, 4);
+        }
+        const __m256 scale = _mm256_loadu_ps(t.scale);
+        const __m256 sum =
+            _mm256_add_ps(_mm256_add_ps(v[0], _mm256_mul_ps(v[1], _mm256_loadu_ps(t.there[0]))),
+                          _mm256_add_ps(_mm256_mul_ps(v[2], _mm256_loadu_ps(t.there[1])),
+                                        _mm256_mul_ps(v[3], _mm256_loadu_ps(t.there[2]))));
+        const __m256 offset =
+            _mm256_sub_ps(_mm256_loadu_ps(t.mean),
+                          _mm256_mul_ps(scale, _mm256_div_ps(sum, _mm256_loadu_ps(t.count))));
+        alignas(32) float o[4][8];
+        for (int q = 0; q < 4; ++q) {
+            _mm256_store_ps(
+                o[q],
+                _mm256_min_ps(_mm256_max_ps(_mm256_add_ps(_mm256_mul_ps(scale, v[q]), offset), lo),
+                              hi));
+        }
+        for (int k = 0; k < 8; ++k) {
+            for (int q = 0; q < 4; ++q) {
+                out[t.to[q][k]] = o[q][k];
+            }
+        }
+    }
+}
+#endif
 
 // One application of the maps, reading `source` (laid out as the placement's
 // source says) and writing every mapped range of `raster`, and with
@@ -787,9 +873,16 @@ void Apply(const Placement& place, Span span, const float* source, const Target&
     const bool fill = WideFill();
     if (place.kept()) {
         const auto& tiny = place.KeptTiny();
-        ParallelFor(tiny.size(), threads, kRangesPerTask, [&](std::size_t begin, std::size_t end) {
-            MapTinyRanges(tiny.data(), begin, end, source, target.pixels);
-        });
+        ParallelFor(tiny.size(), threads, kRangesPerTask / 8,
+                    [&](std::size_t begin, std::size_t end) {
+#ifdef FIF_WIDE_MAPS
+                        if (wide) {
+                            MapTinyRangesWide(tiny.data(), begin, end, source, target.pixels);
+                            return;
+                        }
+#endif
+                        MapTinyRanges(tiny.data(), begin, end, source, target.pixels);
+                    });
         const auto& kept = place.KeptRanges();
         ParallelFor(kept.size(), threads, kRangesPerTask, [&](std::size_t begin, std::size_t end) {
             for (std::size_t i = begin; i < end; ++i) {
