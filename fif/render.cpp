@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include "fif/parallel.h"
@@ -178,12 +179,16 @@ public:
         tiny_.reserve(ranges_.size() / 8 + 1);
         std::size_t tiny = 0;
         std::size_t entries = 0;
+        // A record's places are gathered by signed 32-bit index.
+        constexpr std::uint64_t kMost = std::numeric_limits<std::int32_t>::max();
+        const bool records = std::uint64_t{source_.width} * source_.height <= kMost &&
+                             std::uint64_t{width_} * height_ <= kMost;
         for (std::size_t k = 0; k < ranges_.size(); ++k) {
             const PlacedRange& r = ranges_[k];
             if (r.scale == 0) {
                 continue;
             }
-            if (r.w <= 2 && r.h <= 2) {
+            if (records && r.w <= 2 && r.h <= 2) {
                 if (tiny % 8 == 0) {
                     tiny_.emplace_back();
                 }
@@ -999,9 +1004,9 @@ __attribute__((target("avx2"), always_inline)) inline void Transpose8(__m256& a,
 }
 
 // Deblock's softening across the edge left of x0 on rows y0 to y1, eight
-// rows at a time: the last few are filled out with copies of their first,
-// softened alongside and dropped, since a block's rows left over after the
-// whole groups cost more one by one than the groups do.
+// rows at a time: a last group of fewer is filled out with copies of its
+// first row, softened alongside and dropped, since a block's rows left over
+// after the whole groups cost more one by one than a group does.
 __attribute__((target("avx2"))) void SoftenAcross8(const Target& target, std::uint32_t x0,
                                                    std::uint32_t y0, std::uint32_t y1,
                                                    float limit) {
@@ -1340,10 +1345,6 @@ const float* PlaneBands::Row(std::uint32_t y) const {
     return rows.data() + std::size_t{y - s.base} * s.width;
 }
 
-// Codes come a row of top blocks after another, and a row's ranges, with the
-// two rows above its blocks that their deblocking reaches, are all its
-// drawing touches: once the next row of top blocks is drawn, all but its
-// last two rows are final.
 namespace {
 
 // The ranges of span drawn and softened one after the other, each while its
@@ -1401,6 +1402,10 @@ void DrawBandShared(const Placement& place, Span span, const float* source, cons
 
 }  // namespace
 
+// Codes come a row of top blocks after another, and a row's ranges, with the
+// two rows above its blocks that their deblocking reaches, are all its
+// drawing touches: once the next row of top blocks is drawn, all but its
+// last two rows are final.
 bool PlaneBands::DrawBand(std::uint32_t keep) {
     State& s = *state_;
     if (s.band >= s.bands) {
