@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <optional>
 
 #include "fif/parallel.h"
@@ -113,56 +115,122 @@ public:
           source_map_(layout, source.scale),
           width_(map_.x(layout.padded_width)),
           height_(map_.y(layout.padded_height)) {
-        ranges_.reserve(codes.size());
+        // Every code is written and only those that cover a sample kept,
+        // without a branch: at the coarse scales whether a range vanishes
+        // is close to a coin toss.
+        ranges_.resize(codes.size());
+        std::size_t kept = 0;
         for (std::size_t k = 0; k < codes.size(); ++k) {
             const RangeCode& c = codes[k];
             const std::uint32_t n = 1u << c.log;
-            PlacedRange r{};
+            PlacedRange& r = ranges_[kept];
             r.x0 = map_.x(c.x);
             r.y0 = map_.y(c.y);
             r.w = map_.x(c.x + n) - r.x0;
             r.h = map_.y(c.y + n) - r.y0;
-            if (r.w == 0 || r.h == 0) {
-                continue;
-            }
             r.scale = static_cast<float>(c.scale) / kScaleSteps;
             r.mean = c.mean;
             r.code = static_cast<std::uint32_t>(k);
-            if (c.scale != 0) {
-                table_ = std::max(table_, r.w + r.h);
-            }
-            ranges_.push_back(r);
+            const bool covers = r.w != 0 && r.h != 0;
+            table_ = std::max(table_, covers && c.scale != 0 ? r.w + r.h : 0);
+            kept += covers;
         }
+        ranges_.resize(kept);
     }
 
     std::uint32_t width() const { return width_; }
     std::uint32_t height() const { return height_; }
-    const std::vector<PlacedRange>& ranges() const { return ranges_; }
+    using Ranges = std::vector<PlacedRange, Uninitialised<PlacedRange, false>>;
+    const Ranges& ranges() const { return ranges_; }
     // Entries a range's tables take at most.
     std::uint32_t table() const { return table_; }
 
+    // A mapped range of at most 2 x 2 samples as Keep leaves it, drawn with
+    // no loop and no branch: the samples it reads and writes, a missing one
+    // repeating the one beside it (so written twice with the same value),
+    // and 1 or 0 for whether the second, third and fourth are there.
+    struct Tiny {
+        std::uint32_t from[4];
+        std::uint32_t to[4];
+        float there[3];
+        float count;
+        float scale;
+        float mean;
+    };
+    // Tiny ranges eight to a group, each field's eight side by side, so that
+    // a group is drawn as one vector per field; a group's unused places
+    // repeat its last range.
+    struct Tiny8 {
+        std::uint32_t from[4][8];
+        std::uint32_t to[4][8];
+        float there[3][8];
+        float count[8];
+        float scale[8];
+        float mean[8];
+    };
+
     // Makes every mapped range's tables once, for a placement drawn many
-    // times.
+    // times into a raster of its own width. At the coarse scales most
+    // ranges are tiny, and there the loops and their wrong guesses cost more
+    // than the samples.
     void Keep() {
-        kept_at_.assign(ranges_.size(), 0);
-        kept_run_.assign(ranges_.size(), 0);
+        keep_ = true;
+        std::vector<std::uint32_t> table(table_);
+        tiny_.reserve(ranges_.size() / 8 + 1);
+        std::size_t tiny = 0;
         std::size_t entries = 0;
+        // A record's places are gathered by signed 32-bit index.
+        constexpr std::uint64_t kMost = std::numeric_limits<std::int32_t>::max();
+        const bool records = std::uint64_t{source_.width} * source_.height <= kMost &&
+                             std::uint64_t{width_} * height_ <= kMost;
         for (std::size_t k = 0; k < ranges_.size(); ++k) {
-            kept_at_[k] = entries;
-            if (ranges_[k].scale != 0) {
-                entries += ranges_[k].w + ranges_[k].h;
+            const PlacedRange& r = ranges_[k];
+            if (r.scale == 0) {
+                continue;
             }
+            if (records && r.w <= 2 && r.h <= 2) {
+                if (tiny % 8 == 0) {
+                    tiny_.emplace_back();
+                }
+                Put(tiny_.back(), tiny % 8, MakeTiny(r, table.data(), Tables(r, table.data())));
+                ++tiny;
+                continue;
+            }
+            kept_ranges_.push_back(static_cast<std::uint32_t>(k));
+            kept_at_.push_back(entries);
+            entries += r.w + r.h;
+        }
+        for (std::size_t k = tiny % 8; k != 0 && k < 8; ++k) {
+            Put(tiny_.back(), k, Get(tiny_.back(), k - 1));
         }
         kept_.resize(entries);
-        for (std::size_t k = 0; k < ranges_.size(); ++k) {
-            if (ranges_[k].scale != 0) {
-                kept_run_[k] = static_cast<std::int8_t>(Tables(ranges_[k], &kept_[kept_at_[k]]));
-            }
+        kept_run_.resize(kept_ranges_.size());
+        for (std::size_t i = 0; i < kept_ranges_.size(); ++i) {
+            kept_run_[i] =
+                static_cast<std::int8_t>(Tables(ranges_[kept_ranges_[i]], &kept_[kept_at_[i]]));
         }
     }
-    bool kept() const { return !kept_at_.empty(); }
-    const std::uint32_t* KeptTables(std::size_t k) const { return &kept_[kept_at_[k]]; }
-    int KeptRun(std::size_t k) const { return kept_run_[k]; }
+    bool kept() const { return keep_; }
+    const std::vector<Tiny8>& KeptTiny() const { return tiny_; }
+    static Tiny Get(const Tiny8& g, std::size_t k) {
+        Tiny t{};
+        for (int q = 0; q < 4; ++q) {
+            t.from[q] = g.from[q][k];
+            t.to[q] = g.to[q][k];
+        }
+        for (int q = 0; q < 3; ++q) {
+            t.there[q] = g.there[q][k];
+        }
+        t.count = g.count[k];
+        t.scale = g.scale[k];
+        t.mean = g.mean[k];
+        return t;
+    }
+    // The other mapped ranges, by their place in ranges(), each with its
+    // tables and run.
+    const std::vector<std::uint32_t>& KeptRanges() const { return kept_ranges_; }
+    const std::uint32_t* KeptTables(std::size_t i) const { return &kept_[kept_at_[i]]; }
+    int KeptRun(std::size_t i) const { return kept_run_[i]; }
 
     // Range r's columns (w entries) then rows (h entries) into table: sample
     // (i, j) reads source[rows[j] + cols[i]]. Gives 1 or -1 when the columns
@@ -170,11 +238,6 @@ public:
     // away from the source's edges has only its first column there.
     int Tables(const PlacedRange& r, std::uint32_t* table) const {
         const RangeCode& c = codes_[r.code];
-        const std::uint32_t n2 = 2u << c.log;
-        const std::uint32_t dx0 = source_map_.x(c.domain_x);
-        const std::uint32_t dy0 = source_map_.y(c.domain_y);
-        const std::uint32_t dw = source_map_.x(c.domain_x + n2) - dx0;
-        const std::uint32_t dh = source_map_.y(c.domain_y + n2) - dy0;
         const bool flip_x = c.iso & 1;
         const bool flip_y = c.iso & 2;
         const bool transpose = c.iso & 4;
@@ -205,6 +268,11 @@ public:
                 cols[i] = Clamp(flip_x ? x - i : x + i, width);
             }
         } else {
+            const std::uint32_t n2 = 2u << c.log;
+            const std::uint32_t dx0 = source_map_.x(c.domain_x);
+            const std::uint32_t dy0 = source_map_.y(c.domain_y);
+            const std::uint32_t dw = source_map_.x(c.domain_x + n2) - dx0;
+            const std::uint32_t dh = source_map_.y(c.domain_y + n2) - dy0;
             // Columns read domain rows and rows domain columns when
             // transposed.
             Place(cols, r.w, transpose ? dh : dw, transpose ? flip_y : flip_x,
@@ -292,6 +360,50 @@ private:
         }
     }
 
+    static void Put(Tiny8& g, std::size_t k, const Tiny& t) {
+        for (int q = 0; q < 4; ++q) {
+            g.from[q][k] = t.from[q];
+            g.to[q][k] = t.to[q];
+        }
+        for (int q = 0; q < 3; ++q) {
+            g.there[q][k] = t.there[q];
+        }
+        g.count[k] = t.count;
+        g.scale[k] = t.scale;
+        g.mean[k] = t.mean;
+    }
+
+    Tiny MakeTiny(const PlacedRange& r, const std::uint32_t* cols, int run) const {
+        const std::uint32_t* rows = cols + r.w;
+        const bool wide = r.w == 2;
+        const bool tall = r.h == 2;
+        const std::uint32_t c0 = cols[0];
+        const std::uint32_t c1 = !wide      ? c0
+                                 : run == 0 ? cols[1]
+                                            : c0 + static_cast<std::uint32_t>(run);
+        const std::uint32_t row0 = rows[0];
+        const std::uint32_t row1 = rows[tall ? 1 : 0];
+        const std::uint32_t o0 = r.y0 * width_ + r.x0;
+        const std::uint32_t o1 = o0 + (wide ? 1 : 0);
+        const std::uint32_t below = tall ? width_ : 0;
+        Tiny t{};
+        t.from[0] = row0 + c0;
+        t.from[1] = row0 + c1;
+        t.from[2] = row1 + c0;
+        t.from[3] = row1 + c1;
+        t.to[0] = o0;
+        t.to[1] = o1;
+        t.to[2] = o0 + below;
+        t.to[3] = o1 + below;
+        t.there[0] = wide ? 1.0f : 0.0f;
+        t.there[1] = tall ? 1.0f : 0.0f;
+        t.there[2] = wide && tall ? 1.0f : 0.0f;
+        t.count = static_cast<float>(r.w * r.h);
+        t.scale = r.scale;
+        t.mean = r.mean;
+        return t;
+    }
+
     const std::vector<RangeCode>& codes_;
     Scale scale_;
     Source source_;
@@ -300,7 +412,10 @@ private:
     std::uint32_t width_;
     std::uint32_t height_;
     std::uint32_t table_ = 0;
-    std::vector<PlacedRange> ranges_;
+    Ranges ranges_;
+    bool keep_ = false;
+    std::vector<Tiny8> tiny_;
+    std::vector<std::uint32_t> kept_ranges_;
     std::vector<std::size_t> kept_at_;
     std::vector<std::int8_t> kept_run_;
     std::vector<std::uint32_t> kept_;
@@ -388,27 +503,34 @@ __attribute__((target("avx2"))) void FillRowsWide(float* o, std::uint32_t w, std
 }
 #endif
 
-void PaintMeans(const Placement& place, Span span, const Target& target, bool flat_only,
-                int threads) {
-    const auto& ranges = place.ranges();
+// Range r filled with its mean.
+inline void PaintRange(const PlacedRange& r, const Target& target, [[maybe_unused]] bool wide) {
+    float* o = target.At(r.x0, r.y0);
+#ifdef FIF_WIDE_FILL
+    if (wide && r.w >= 8) {
+        FillRowsWide(o, r.w, r.h, target.width, r.mean);
+        return;
+    }
+#endif
+    FillRows(o, r.w, r.h, target.width, r.mean);
+}
+
+bool WideFill() {
 #ifdef FIF_WIDE_FILL
     static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+#else
+    return false;
 #endif
+}
+
+void PaintMeans(const Placement& place, Span span, const Target& target, int threads) {
+    const auto& ranges = place.ranges();
+    const bool wide = WideFill();
     ParallelFor(span.end - span.begin, threads, kRangesPerTask,
                 [&](std::size_t begin, std::size_t end) {
                     for (std::size_t k = span.begin + begin; k < span.begin + end; ++k) {
-                        const PlacedRange& r = ranges[k];
-                        if (flat_only && r.scale != 0) {
-                            continue;
-                        }
-                        float* o = target.At(r.x0, r.y0);
-#ifdef FIF_WIDE_FILL
-                        if (wide && r.w >= 8) {
-                            FillRowsWide(o, r.w, r.h, target.width, r.mean);
-                            continue;
-                        }
-#endif
-                        FillRows(o, r.w, r.h, target.width, r.mean);
+                        PaintRange(ranges[k], target, wide);
                     }
                 });
 }
@@ -467,7 +589,9 @@ float GatherSum(const float* b, const std::uint32_t* cols, std::uint32_t n) {
 }
 
 // Writes n samples of a range row: o[i] = clamp(scale b[cols[i]] + offset).
-// Four at a time where SSE2 is there; the same arithmetic either way.
+// Four at a time where SSE2 is there; the same arithmetic either way. Each
+// sample is its own, so a row's last four may overlap the four before them
+// rather than be finished one by one.
 template <int Run>
 void MapRow(const float* b, const std::uint32_t* cols, float* o, std::uint32_t n, float scale,
             float offset) {
@@ -477,9 +601,16 @@ void MapRow(const float* b, const std::uint32_t* cols, float* o, std::uint32_t n
     const __m128 vo = _mm_set1_ps(offset);
     const __m128 lo = _mm_setzero_ps();
     const __m128 hi = _mm_set1_ps(255.0f);
+    auto map4 = [&](std::uint32_t at) {
+        const __m128 v = Load4<Run>(b, cols, at);
+        _mm_storeu_ps(o + at, _mm_min_ps(_mm_max_ps(_mm_add_ps(_mm_mul_ps(v, vs), vo), lo), hi));
+    };
     for (; i + 4 <= n; i += 4) {
-        const __m128 v = Load4<Run>(b, cols, i);
-        _mm_storeu_ps(o + i, _mm_min_ps(_mm_max_ps(_mm_add_ps(_mm_mul_ps(v, vs), vo), lo), hi));
+        map4(i);
+    }
+    if (i < n && n >= 4) {
+        map4(n - 4);
+        return;
     }
 #endif
     for (; i < n; ++i) {
@@ -584,17 +715,16 @@ __attribute__((target("avx2"))) void MapRangeWide(const PlacedRange& r, const st
         const float* b = source + rows[j];
         float* o = out + std::size_t{j} * width;
         std::uint32_t i = 0;
-        for (; i + 8 <= r.w; i += 8) {
+        for (;;) {
             const __m256 v = Load8<Run>(b, cols, i);
             _mm256_storeu_ps(
                 o + i,
                 _mm256_min_ps(_mm256_max_ps(_mm256_add_ps(_mm256_mul_ps(v, vs), vo), lo), hi));
-        }
-        if (i < r.w) {
-            // A run's table holds its first column only.
-            const std::uint32_t first =
-                cols[0] + static_cast<std::uint32_t>(Run * static_cast<int>(i));
-            MapRow<Run>(b, Run == 0 ? cols + i : &first, o + i, r.w - i, r.scale, offset);
+            if (i + 8 == r.w) {
+                break;
+            }
+            // The last eight overlap those before, as MapRow's last four do.
+            i = std::min(i + 8, r.w - 8);
         }
     }
 }
@@ -636,64 +766,162 @@ inline void MapTinyRange(const PlacedRange& r, const std::uint32_t* cols, int ru
     }
 }
 
+// Range r drawn from its tables, the loops chosen by its size and run.
+inline void MapPlaced(const PlacedRange& r, const std::uint32_t* cols, int run, const float* source,
+                      float* out, std::uint32_t width, [[maybe_unused]] bool wide) {
+    if (r.w <= 2 && r.h <= 2) {
+        MapTinyRange(r, cols, run, source, out, width);
+        return;
+    }
+#ifdef FIF_WIDE_MAPS
+    if (wide && r.w >= 8) {
+        if (run == 1) {
+            MapRangeWide<1>(r, cols, source, out, width);
+        } else if (run == -1) {
+            MapRangeWide<-1>(r, cols, source, out, width);
+        } else {
+            MapRangeWide<0>(r, cols, source, out, width);
+        }
+        return;
+    }
+#endif
+    if (run == 1) {
+        MapRange<1>(r, cols, source, out, width);
+    } else if (run == -1) {
+        MapRange<-1>(r, cols, source, out, width);
+    } else {
+        MapRange<0>(r, cols, source, out, width);
+    }
+}
+
+// The kept tiny ranges' groups begin to end: MapTinyRange's arithmetic, the
+// missing samples' zeros made by their weights.
+void MapTinyRanges(const Placement::Tiny8* groups, std::size_t begin, std::size_t end,
+                   const float* source, float* out) {
+    for (std::size_t g = begin; g < end; ++g) {
+        for (std::size_t k = 0; k < 8; ++k) {
+            const Placement::Tiny t = Placement::Get(groups[g], k);
+            const float v0 = source[t.from[0]];
+            const float v1 = source[t.from[1]];
+            const float v2 = source[t.from[2]];
+            const float v3 = source[t.from[3]];
+            const float sum = (v0 + v1 * t.there[0]) + (v2 * t.there[1] + v3 * t.there[2]);
+            const float offset = t.mean - t.scale * (sum / t.count);
+            auto map = [&](float v) {
+                const float o = t.scale * v + offset;
+                return o < 0.0f ? 0.0f : o > 255.0f ? 255.0f : o;
+            };
+            const float o0 = map(v0);
+            const float o1 = map(v1);
+            const float o2 = map(v2);
+            const float o3 = map(v3);
+            out[t.to[0]] = o0;
+            out[t.to[1]] = o1;
+            out[t.to[2]] = o2;
+            out[t.to[3]] = o3;
+        }
+    }
+}
+
+#ifdef FIF_WIDE_MAPS
+// MapTinyRanges a group at a time, its eight ranges in the lanes.
+__attribute__((target("avx2"))) void MapTinyRangesWide(const Placement::Tiny8* groups,
+                                                       std::size_t begin, std::size_t end,
+                                                       const float* source, float* out) {
+    const __m256 lo = _mm256_setzero_ps();
+    const __m256 hi = _mm256_set1_ps(255.0f);
+    for (std::size_t g = begin; g < end; ++g) {
+        const Placement::Tiny8& t = groups[g];
+        __m256 v[4];
+        for (int q = 0; q < 4; ++q) {
+            const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t.from[q]));
+            v[q] = _mm256_i32gather_ps(source, at, 4);
+        }
+        const __m256 scale = _mm256_loadu_ps(t.scale);
+        const __m256 sum =
+            _mm256_add_ps(_mm256_add_ps(v[0], _mm256_mul_ps(v[1], _mm256_loadu_ps(t.there[0]))),
+                          _mm256_add_ps(_mm256_mul_ps(v[2], _mm256_loadu_ps(t.there[1])),
+                                        _mm256_mul_ps(v[3], _mm256_loadu_ps(t.there[2]))));
+        const __m256 offset =
+            _mm256_sub_ps(_mm256_loadu_ps(t.mean),
+                          _mm256_mul_ps(scale, _mm256_div_ps(sum, _mm256_loadu_ps(t.count))));
+        alignas(32) float o[4][8];
+        for (int q = 0; q < 4; ++q) {
+            _mm256_store_ps(
+                o[q],
+                _mm256_min_ps(_mm256_max_ps(_mm256_add_ps(_mm256_mul_ps(scale, v[q]), offset), lo),
+                              hi));
+        }
+        for (int k = 0; k < 8; ++k) {
+            for (int q = 0; q < 4; ++q) {
+                out[t.to[q][k]] = o[q][k];
+            }
+        }
+    }
+}
+#endif
+
 // One application of the maps, reading `source` (laid out as the placement's
-// source says) and writing every mapped range of `raster`.
+// source says) and writing every mapped range of `raster`, and with
+// paint_flat each flat one too, in the same pass; a kept placement is applied
+// whole, into its own raster, and paints nothing.
 // Ranges cover disjoint rectangles and read only the source, so they can be
 // drawn in any order and on any thread.
 void Apply(const Placement& place, Span span, const float* source, const Target& target,
-           int threads) {
+           int threads, bool paint_flat = false) {
     const auto& ranges = place.ranges();
 #ifdef FIF_WIDE_MAPS
     static const bool wide = __builtin_cpu_supports("avx2");
+#else
+    constexpr bool wide = false;
 #endif
-    ParallelFor(span.end - span.begin, threads, kRangesPerTask,
-                [&](std::size_t begin, std::size_t end) {
-                    std::vector<std::uint32_t> own(place.kept() ? 0 : place.table());
-                    for (std::size_t k = span.begin + begin; k < span.begin + end; ++k) {
-                        const PlacedRange& r = ranges[k];
-                        if (r.scale == 0) {
-                            continue;
-                        }
-                        const std::uint32_t* cols = own.data();
-                        int run;
-                        if (place.kept()) {
-                            cols = place.KeptTables(k);
-                            run = place.KeptRun(k);
-                        } else {
-                            run = place.Tables(r, own.data());
-                        }
-                        for (std::size_t next = k + 1; next < span.begin + end; ++next) {
-                            if (ranges[next].scale != 0) {
-                                place.Prefetch(ranges[next], source);
-                                break;
-                            }
-                        }
-                        float* out = target.At(r.x0, r.y0);
-                        if (r.w <= 2 && r.h <= 2) {
-                            MapTinyRange(r, cols, run, source, out, target.width);
-                            continue;
-                        }
+    const bool fill = WideFill();
+    if (place.kept()) {
+        const auto& tiny = place.KeptTiny();
+        ParallelFor(tiny.size(), threads, kRangesPerTask / 8,
+                    [&](std::size_t begin, std::size_t end) {
 #ifdef FIF_WIDE_MAPS
-                        if (wide && r.w >= 8) {
-                            if (run == 1) {
-                                MapRangeWide<1>(r, cols, source, out, target.width);
-                            } else if (run == -1) {
-                                MapRangeWide<-1>(r, cols, source, out, target.width);
-                            } else {
-                                MapRangeWide<0>(r, cols, source, out, target.width);
-                            }
-                            continue;
+                        if (wide) {
+                            MapTinyRangesWide(tiny.data(), begin, end, source, target.pixels);
+                            return;
                         }
 #endif
-                        if (run == 1) {
-                            MapRange<1>(r, cols, source, out, target.width);
-                        } else if (run == -1) {
-                            MapRange<-1>(r, cols, source, out, target.width);
-                        } else {
-                            MapRange<0>(r, cols, source, out, target.width);
-                        }
+                        MapTinyRanges(tiny.data(), begin, end, source, target.pixels);
+                    });
+        const auto& kept = place.KeptRanges();
+        ParallelFor(kept.size(), threads, kRangesPerTask, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                const PlacedRange& r = ranges[kept[i]];
+                if (i + 1 < end) {
+                    place.Prefetch(ranges[kept[i + 1]], source);
+                }
+                MapPlaced(r, place.KeptTables(i), place.KeptRun(i), source, target.At(r.x0, r.y0),
+                          target.width, wide);
+            }
+        });
+        return;
+    }
+    ParallelFor(
+        span.end - span.begin, threads, kRangesPerTask, [&](std::size_t begin, std::size_t end) {
+            std::vector<std::uint32_t> own(place.table());
+            for (std::size_t k = span.begin + begin; k < span.begin + end; ++k) {
+                const PlacedRange& r = ranges[k];
+                if (r.scale == 0) {
+                    if (paint_flat) {
+                        PaintRange(r, target, fill);
                     }
-                });
+                    continue;
+                }
+                const int run = place.Tables(r, own.data());
+                for (std::size_t next = k + 1; next < span.begin + end; ++next) {
+                    if (ranges[next].scale != 0) {
+                        place.Prefetch(ranges[next], source);
+                        break;
+                    }
+                }
+                MapPlaced(r, own.data(), run, source, target.At(r.x0, r.y0), target.width, wide);
+            }
+        });
 }
 
 Raster TakeRaster(const Placement& place, Samples& spare) {
@@ -745,6 +973,104 @@ inline void Soften4(__m128& p1, __m128& p0, __m128& q0, __m128& q1, __m128 limit
 }
 #endif
 
+#ifdef FIF_WIDE_MAPS
+// Soften4 on eight steps at once, or on those of them in lanes.
+__attribute__((target("avx2"), always_inline)) inline void Soften8(__m256& p1, __m256& p0,
+                                                                   __m256& q0, __m256& q1,
+                                                                   __m256 limit, __m256 lanes) {
+    const __m256 d = _mm256_sub_ps(q0, p0);
+    const __m256 on = _mm256_and_ps(
+        lanes, _mm256_cmp_ps(_mm256_andnot_ps(_mm256_set1_ps(-0.0f), d), limit, _CMP_LT_OS));
+    const __m256 eighth = _mm256_mul_ps(d, _mm256_set1_ps(0.125f));
+    const __m256 quarter = _mm256_mul_ps(d, _mm256_set1_ps(0.25f));
+    p1 = _mm256_blendv_ps(p1, _mm256_add_ps(p1, eighth), on);
+    p0 = _mm256_blendv_ps(p0, _mm256_add_ps(p0, quarter), on);
+    q0 = _mm256_blendv_ps(q0, _mm256_sub_ps(q0, quarter), on);
+    q1 = _mm256_blendv_ps(q1, _mm256_sub_ps(q1, eighth), on);
+}
+
+// Four 4 x 4 blocks in the lanes of a to d (rows of the first in the low
+// halves, of the second in the high) each turned about its diagonal.
+__attribute__((target("avx2"), always_inline)) inline void Transpose8(__m256& a, __m256& b,
+                                                                      __m256& c, __m256& d) {
+    const __m256 t0 = _mm256_unpacklo_ps(a, b);
+    const __m256 t1 = _mm256_unpackhi_ps(a, b);
+    const __m256 t2 = _mm256_unpacklo_ps(c, d);
+    const __m256 t3 = _mm256_unpackhi_ps(c, d);
+    a = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0));
+    b = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2));
+    c = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0));
+    d = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2));
+}
+
+// Deblock's softening across the edge left of x0 on rows y0 to y1, eight
+// rows at a time: a last group of fewer is filled out with copies of its
+// first row, softened alongside and dropped, since a block's rows left over
+// after the whole groups cost more one by one than a group does.
+__attribute__((target("avx2"))) void SoftenAcross8(const Target& target, std::uint32_t x0,
+                                                   std::uint32_t y0, std::uint32_t y1,
+                                                   float limit) {
+    const __m256 vlimit = _mm256_set1_ps(limit);
+    const __m256 all = _mm256_castsi256_ps(_mm256_set1_epi32(-1));
+    for (std::uint32_t y = y0; y < y1; y += 8) {
+        const std::uint32_t count = std::min(y1 - y, 8u);
+        float* row[8];
+        for (std::uint32_t k = 0; k < 8; ++k) {
+            row[k] = target.At(x0 - 2, y + (k < count ? k : 0));
+        }
+        __m256 p1 = _mm256_loadu2_m128(row[4], row[0]);
+        __m256 p0 = _mm256_loadu2_m128(row[5], row[1]);
+        __m256 q0 = _mm256_loadu2_m128(row[6], row[2]);
+        __m256 q1 = _mm256_loadu2_m128(row[7], row[3]);
+        Transpose8(p1, p0, q0, q1);
+        Soften8(p1, p0, q0, q1, vlimit, all);
+        Transpose8(p1, p0, q0, q1);
+        if (count == 8) {
+            _mm256_storeu2_m128(row[4], row[0], p1);
+            _mm256_storeu2_m128(row[5], row[1], p0);
+            _mm256_storeu2_m128(row[6], row[2], q0);
+            _mm256_storeu2_m128(row[7], row[3], q1);
+            continue;
+        }
+        alignas(32) float out[4][8];
+        _mm256_store_ps(out[0], p1);
+        _mm256_store_ps(out[1], p0);
+        _mm256_store_ps(out[2], q0);
+        _mm256_store_ps(out[3], q1);
+        for (std::uint32_t k = 0; k < count; ++k) {
+            std::memcpy(row[k], &out[k & 3][(k >> 2) * 4], 4 * sizeof(float));
+        }
+    }
+}
+
+// Deblock's softening of the edge above y0 from column x, eight columns at a
+// time while they lie in the raster: the lanes past x1 keep the samples they
+// read, so writing them back changes nothing. Gives where it stopped.
+__attribute__((target("avx2"))) std::uint32_t SoftenDown8(const Target& target, std::uint32_t x,
+                                                          std::uint32_t x1, std::uint32_t y0,
+                                                          float limit) {
+    static constexpr std::int32_t kLanes[16] = {-1, -1, -1, -1, -1, -1, -1, -1,
+                                                0,  0,  0,  0,  0,  0,  0,  0};
+    const __m256 vlimit = _mm256_set1_ps(limit);
+    const std::ptrdiff_t stride = target.width;
+    for (; x < x1 && x + 8 <= target.width; x += 8) {
+        const std::uint32_t count = std::min(x1 - x, 8u);
+        const __m256 lanes = _mm256_loadu_ps(reinterpret_cast<const float*>(kLanes + 8 - count));
+        float* q0p = target.At(x, y0);
+        __m256 p1 = _mm256_loadu_ps(q0p - 2 * stride);
+        __m256 p0 = _mm256_loadu_ps(q0p - stride);
+        __m256 q0 = _mm256_loadu_ps(q0p);
+        __m256 q1 = _mm256_loadu_ps(q0p + stride);
+        Soften8(p1, p0, q0, q1, vlimit, lanes);
+        _mm256_storeu_ps(q0p - 2 * stride, p1);
+        _mm256_storeu_ps(q0p - stride, p0);
+        _mm256_storeu_ps(q0p, q0);
+        _mm256_storeu_ps(q0p + stride, q1);
+    }
+    return std::min(x, x1);
+}
+#endif
+
 // A step large enough is an edge of the picture itself and stays. Softens
 // the blocks rect(0) to rect(count - 1), in that order; the target holds at
 // least the rows they and the two above them cover, height is the whole
@@ -770,6 +1096,9 @@ void Deblock(const Target& target, std::uint32_t height, std::size_t count, Rect
 #ifdef __SSE2__
     const __m128 vlimit = _mm_set1_ps(limit);
 #endif
+#ifdef FIF_WIDE_MAPS
+    static const bool wide = __builtin_cpu_supports("avx2");
+#endif
     for (std::size_t k = 0; k < count; ++k) {
         const auto [x0, y0, x1, y1] = rect(k);
         // Blocks drawn narrower than the filter are detail, not blocking.
@@ -778,6 +1107,12 @@ void Deblock(const Target& target, std::uint32_t height, std::size_t count, Rect
         }
         if (x0 >= 2 && x0 + 1 < w) {
             std::uint32_t y = y0;
+#ifdef FIF_WIDE_MAPS
+            if (wide) {
+                SoftenAcross8(target, x0, y, y1, limit);
+                y = y1;
+            }
+#endif
 #ifdef __SSE2__
             // Four rows at a time, their samples across the edge turned into
             // columns and back: the rows do not touch each other, and the
@@ -808,6 +1143,11 @@ void Deblock(const Target& target, std::uint32_t height, std::size_t count, Rect
         if (y0 >= 2 && y0 + 1 < h) {
             const std::ptrdiff_t stride = w;
             std::uint32_t x = x0;
+#ifdef FIF_WIDE_MAPS
+            if (wide) {
+                x = SoftenDown8(target, x, x1, y0, limit);
+            }
+#endif
 #ifdef __SSE2__
             // Four columns at a time, each as soften does it.
             for (; x + 4 <= x1; x += 4) {
@@ -871,7 +1211,7 @@ Drawn DrawLevels(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
         }
         place.Keep();
         previous = TakeRaster(place, scratch.spare);
-        PaintMeans(place, All(place), Whole(previous), false, threads);
+        PaintMeans(place, All(place), Whole(previous), threads);
         for (int i = 0; i < kCoarseIterations; ++i) {
             if (control.Cancelled()) {
                 return {};
@@ -894,8 +1234,7 @@ Drawn DrawLevels(const PlaneLayout& layout, const std::vector<RangeCode>& codes,
             layout, codes, s,
             Source{Halved(scale, level + 1), previous.width, previous.height, false});
         Raster raster = TakeRaster(place, scratch.spare);
-        PaintMeans(place, All(place), Whole(raster), true, threads);
-        Apply(place, All(place), previous.pixels.data(), Whole(raster), threads);
+        Apply(place, All(place), previous.pixels.data(), Whole(raster), threads, true);
         scratch.spare = std::move(previous.pixels);
         scratch.spare.clear();
         previous = std::move(raster);
@@ -1006,6 +1345,63 @@ const float* PlaneBands::Row(std::uint32_t y) const {
     return rows.data() + std::size_t{y - s.base} * s.width;
 }
 
+namespace {
+
+// The ranges of span drawn and softened one after the other, each while its
+// samples are still in the cache: a range's softening reads only itself and
+// the ranges left of it and above it, which come before it, and a range
+// drawn later writes none of what it changed, so the samples are those of
+// drawing them all and then softening them all.
+void DrawAndSoften(const Placement& place, Span span, const float* source, const Target& target,
+                   std::uint32_t height, int strength) {
+    const auto& ranges = place.ranges();
+    const bool fill = WideFill();
+#ifdef FIF_WIDE_MAPS
+    static const bool wide = __builtin_cpu_supports("avx2");
+#else
+    constexpr bool wide = false;
+#endif
+    std::vector<std::uint32_t> own(place.table());
+    std::size_t next = span.begin;  // The next mapped range, for its prefetch.
+    for (std::size_t k = span.begin; k < span.end; ++k) {
+        const PlacedRange& r = ranges[k];
+        if (r.scale == 0) {
+            PaintRange(r, target, fill);
+        } else {
+            const int run = place.Tables(r, own.data());
+            for (next = std::max(next, k + 1); next < span.end; ++next) {
+                if (ranges[next].scale != 0) {
+                    place.Prefetch(ranges[next], source);
+                    break;
+                }
+            }
+            MapPlaced(r, own.data(), run, source, target.At(r.x0, r.y0), target.width, wide);
+        }
+        Deblock(
+            target, height, 1,
+            [&](std::size_t) {
+                return Rect{r.x0, r.y0, r.x0 + r.w, r.y0 + r.h};
+            },
+            strength);
+    }
+}
+
+// The same, each step shared among the threads.
+void DrawBandShared(const Placement& place, Span span, const float* source, const Target& target,
+                    std::uint32_t height, int strength, int threads) {
+    Apply(place, span, source, target, threads, true);
+    // The ranges left out cover nothing, so they would soften nothing.
+    Deblock(
+        target, height, span.end - span.begin,
+        [&](std::size_t k) {
+            const PlacedRange& r = place.ranges()[span.begin + k];
+            return Rect{r.x0, r.y0, r.x0 + r.w, r.y0 + r.h};
+        },
+        strength);
+}
+
+}  // namespace
+
 // Codes come a row of top blocks after another, and a row's ranges, with the
 // two rows above its blocks that their deblocking reaches, are all its
 // drawing touches: once the next row of top blocks is drawn, all but its
@@ -1040,16 +1436,12 @@ bool PlaneBands::DrawBand(std::uint32_t keep) {
         ++s.range;
     }
     const Span span{first_range, s.range};
-    PaintMeans(place, span, target, true, s.control.threads);
-    Apply(place, span, s.drawn.raster.pixels.data(), target, s.control.threads);
-    // The ranges left out cover nothing, so they would soften nothing.
-    Deblock(
-        target, s.height, s.range - first_range,
-        [&](std::size_t k) {
-            const PlacedRange& r = place.ranges()[first_range + k];
-            return Rect{r.x0, r.y0, r.x0 + r.w, r.y0 + r.h};
-        },
-        s.deblock);
+    if (s.control.threads <= 1) {
+        DrawAndSoften(place, span, s.drawn.raster.pixels.data(), target, s.height, s.deblock);
+    } else {
+        DrawBandShared(place, span, s.drawn.raster.pixels.data(), target, s.height, s.deblock,
+                       s.control.threads);
+    }
     ++s.band;
     s.drawn_to = y1;
     s.ready = s.band == s.bands ? y1 : std::max(s.ready, y1 > kKept ? y1 - kKept : 0);

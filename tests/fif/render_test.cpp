@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -148,6 +149,112 @@ TEST(Render, OtherSizesAverageToTheAttractor) {
                       c.min_psnr)
                 << c.num << "/" << c.den;
         }
+    }
+}
+
+// Drawn band by band, each band's blocks drawn and softened on one thread or
+// drawn on several and softened after, the rows are those of the whole plane
+// drawn and then softened, bit for bit.
+TEST(Render, BandsGiveTheWholePlanesSamples) {
+    const Plane& plane = Maps();
+    struct Case {
+        fif::Scale scale;
+        int deblock;
+    };
+    for (const Case c :
+         {Case{fif::Scale{}, 15}, Case{fif::Scale{3, 4, 5, 7}, 6}, Case{fif::Scale{2, 1, 2, 1}, 11},
+          Case{fif::Scale{1, 3, 1, 3}, 15}, Case{fif::Scale{7, 5, 9, 10}, 0}}) {
+        fif::Raster whole = fif::RenderPlane(plane.layout, plane.codes, c.scale);
+        fif::DeblockPlane(whole, plane.codes, c.scale, c.deblock);
+        ASSERT_FALSE(whole.pixels.empty());
+        for (const int threads : {1, 3}) {
+            fif::RenderControl control;
+            control.threads = threads;
+            std::vector<float> rows;
+            std::uint32_t width = 0;
+            ASSERT_TRUE(fif::RenderPlaneRows(
+                plane.layout, plane.codes, c.scale, c.deblock, control,
+                [&](std::uint32_t y, std::uint32_t count, const float* samples, std::uint32_t w) {
+                    EXPECT_EQ(y * w, rows.size());
+                    width = w;
+                    rows.insert(rows.end(), samples, samples + std::size_t{count} * w);
+                }));
+            ASSERT_EQ(width, whole.width);
+            ASSERT_EQ(rows.size(), whole.pixels.size());
+            EXPECT_EQ(std::memcmp(rows.data(), whole.pixels.data(), rows.size() * sizeof(float)), 0)
+                << c.scale.num_x << "/" << c.scale.den_x << " x " << c.scale.num_y << "/"
+                << c.scale.den_y << " on " << threads << " threads, deblock " << c.deblock;
+        }
+    }
+}
+
+// The softening done plainly, a step at a time, block after block.
+void SoftenPlainly(fif::Raster& raster, const std::vector<fif::RangeCode>& codes,
+                   const fif::Scale& s, int strength) {
+    const float limit = 3.0f * strength;
+    const std::uint32_t w = raster.width;
+    const std::uint32_t h = raster.height;
+    auto soften = [&](float* p, std::size_t step) {
+        const float d = p[2 * step] - p[step];
+        if (std::fabs(d) < limit) {
+            p[0] += d * 0.125f;
+            p[step] += d * 0.25f;
+            p[2 * step] -= d * 0.25f;
+            p[3 * step] -= d * 0.125f;
+        }
+    };
+    for (const fif::RangeCode& c : codes) {
+        const std::uint32_t n = 1u << c.log;
+        const std::uint32_t x0 = s.MapX(c.x);
+        const std::uint32_t y0 = s.MapY(c.y);
+        const std::uint32_t x1 = std::min(s.MapX(c.x + n), w);
+        const std::uint32_t y1 = std::min(s.MapY(c.y + n), h);
+        if (x1 < x0 + 4 || y1 < y0 + 4) {
+            continue;
+        }
+        for (std::uint32_t y = y0; x0 >= 2 && x0 + 1 < w && y < y1; ++y) {
+            soften(&raster.pixels[std::size_t{y} * w + x0 - 2], 1);
+        }
+        for (std::uint32_t x = x0; y0 >= 2 && y0 + 1 < h && x < x1; ++x) {
+            soften(&raster.pixels[std::size_t{y0 - 2} * w + x], w);
+        }
+    }
+}
+
+// Blocks of 4 to 12 samples a side, so that the edges' samples come in
+// whole groups and in groups left over, and steps on both sides of the
+// limit.
+TEST(Render, DeblockSoftensEveryStepAsThePlainFilterDoes) {
+    std::vector<fif::RangeCode> codes;
+    for (std::uint32_t y = 0; y < 96; y += 16) {
+        for (std::uint32_t x = 0; x < 128; x += 16) {
+            const bool split = (x / 16 + y / 16) % 3 != 0;
+            for (std::uint32_t k = 0; k < (split ? 4u : 1u); ++k) {
+                fif::RangeCode c;
+                c.log = split ? 3 : 4;
+                c.x = x + (split ? 8 * (k & 1) : 0);
+                c.y = y + (split ? 8 * (k >> 1) : 0);
+                codes.push_back(c);
+            }
+        }
+    }
+    for (const fif::Scale scale : {fif::Scale{}, fif::Scale{3, 4, 3, 4}, fif::Scale{5, 8, 7, 8}}) {
+        fif::Raster raster;
+        raster.width = scale.MapX(128);
+        raster.height = scale.MapY(96);
+        raster.pixels.resize(std::size_t{raster.width} * raster.height);
+        std::uint32_t seed = 12345;
+        for (float& v : raster.pixels) {
+            seed = seed * 1664525u + 1013904223u;
+            v = static_cast<float>(seed >> 24);
+        }
+        fif::Raster plain = raster;
+        fif::DeblockPlane(raster, codes, scale, 6);
+        SoftenPlainly(plain, codes, scale, 6);
+        EXPECT_EQ(std::memcmp(raster.pixels.data(), plain.pixels.data(),
+                              raster.pixels.size() * sizeof(float)),
+                  0)
+            << scale.num_x << "/" << scale.den_x << " x " << scale.num_y << "/" << scale.den_y;
     }
 }
 
