@@ -7,8 +7,15 @@
 
 #include "win16/kernel/types.h"
 
-// The fixed byte the first index of each pass is mixed with.
+// The byte the first index of each pass is mixed with, unless the settings
+// file names another under ScrambleConstantKey in the password's section.
 inline constexpr char ScrambleConstant = 'p';
+inline constexpr char ScrambleConstantKey[] = "ScrambleConstant";
+
+// The byte in use: the settings file's when it is one printable character
+// the scramble may write, ScrambleConstant otherwise. A password stored
+// with one value is recognised only with the same value.
+char ScrambleKey();
 
 // Sets byte to byte XOR the low 8 bits of value and returns 1 when the
 // result is a byte the scramble may write; otherwise leaves byte as it was

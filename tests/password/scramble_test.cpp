@@ -6,6 +6,8 @@
 #include <random>
 #include <string>
 
+#include "tests/support/settings_fixture.h"
+
 namespace {
 
 // The accepted bytes, written out from their ranges rather than taken from
@@ -15,16 +17,20 @@ bool Accepted(int v) {
            v == 0x92 || (v >= 0xA0 && v <= 0xFF);
 }
 
+// A settings directory of its own, so no settings file of the machine's can
+// name another key.
+class ScrambleTest : public test::SettingsTest {};
+
 std::string Scrambled(std::string text, void (*scramble)(LPSTR) = ScrambleBytes) {
     scramble(text.data());
     return text;
 }
 
-TEST(ScrambleTest, ConstantIsItselfAnAcceptedByte) {
+TEST_F(ScrambleTest, ConstantIsItselfAnAcceptedByte) {
     EXPECT_TRUE(Accepted(static_cast<BYTE>(ScrambleConstant)));
 }
 
-TEST(ScrambleTest, GuardedXorMatchesTheAcceptedSetForEveryPair) {
+TEST_F(ScrambleTest, GuardedXorMatchesTheAcceptedSetForEveryPair) {
     for (int start = 0; start < 256; ++start) {
         for (int value = 0; value < 256; ++value) {
             // The high bits of value must not matter.
@@ -38,7 +44,7 @@ TEST(ScrambleTest, GuardedXorMatchesTheAcceptedSetForEveryPair) {
     }
 }
 
-TEST(ScrambleTest, HandWorkedTexts) {
+TEST_F(ScrambleTest, HandWorkedTexts) {
     // With K = 'p' (0x70), "ABC" (n = 3) goes:
     //   pass 1  i=0: 41^03=42, 42^70=32            -> 32
     //           i=1: 42^03=41, 41^01=40, 40^32=72  -> 72
@@ -64,12 +70,12 @@ TEST(ScrambleTest, HandWorkedTexts) {
     }
 }
 
-TEST(ScrambleTest, NullTextIsLeftAlone) {
+TEST_F(ScrambleTest, NullTextIsLeftAlone) {
     ScrambleBytes(nullptr);
     ScramblePassword(nullptr);
 }
 
-TEST(ScrambleTest, PasswordIgnoresTheCaseOfSingleByteLettersOnly) {
+TEST_F(ScrambleTest, PasswordIgnoresTheCaseOfSingleByteLettersOnly) {
     EXPECT_EQ(Scrambled("abc", ScramblePassword), Scrambled("ABC", ScramblePassword));
     EXPECT_EQ(Scrambled("abc", ScramblePassword), Scrambled("ABC"));
     EXPECT_EQ(Scrambled("x\x83\x61y", ScramblePassword), Scrambled("X\x83\x61Y"));
@@ -77,7 +83,7 @@ TEST(ScrambleTest, PasswordIgnoresTheCaseOfSingleByteLettersOnly) {
     EXPECT_NE(Scrambled("\x83\x61", ScramblePassword), Scrambled("\x83\x41", ScramblePassword));
 }
 
-TEST(ScrambleTest, RandomTextsKeepLengthAndGainOnlyAcceptedBytes) {
+TEST_F(ScrambleTest, RandomTextsKeepLengthAndGainOnlyAcceptedBytes) {
     std::mt19937 random(20240601);
     std::uniform_int_distribution<int> length(0, 20);
     std::uniform_int_distribution<int> byte(1, 255);
@@ -98,6 +104,36 @@ TEST(ScrambleTest, RandomTextsKeepLengthAndGainOnlyAcceptedBytes) {
             }
         }
         ASSERT_EQ(Scrambled(text), std::string(buffer));
+    }
+}
+
+TEST_F(ScrambleTest, TheSettingsFileMayNameTheKeyAndABadOneLeavesTheBuiltInOne) {
+    // "A" scrambles to 41^01=40, then 40^K: "0" with 'p', "1" with 'q'.
+    struct Row {
+        const char* ini;  // The password section's lines, or null for no file.
+        char key;
+        const char* scrambled;
+    };
+    const Row rows[] = {
+        {nullptr, 'p', "0"},
+        {"パスワード=\r\n", 'p', "0"},
+        {"ScrambleConstant=q\r\n", 'q', "1"},
+        {"scrambleconstant=q\r\n", 'q', "1"},  // Keys ignore case, as every key does.
+        {"ScrambleConstant=\r\n", 'p', "0"},
+        {"ScrambleConstant=pq\r\n", 'p', "0"},
+        {"ScrambleConstant==\r\n", 'p', "0"},
+        {"ScrambleConstant=[\r\n", 'p', "0"},
+        {"ScrambleConstant=\x7f\r\n", 'p', "0"},
+        {"ScrambleConstant=ア\r\n", 'p', "0"},  // 0xB1: accepted, but not ASCII.
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.ini ? row.ini : "no file");
+        if (row.ini) {
+            WriteIni(std::string("[MIRTEA Screen Saver]\r\n") + row.ini);
+        }
+        EXPECT_EQ(ScrambleKey(), row.key);
+        EXPECT_EQ(Scrambled("A"), row.scrambled);
+        EXPECT_EQ(Scrambled("a", ScramblePassword), row.scrambled);
     }
 }
 
