@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "fif/parallel.h"
+
 namespace host {
 namespace {
 
@@ -16,10 +18,11 @@ bool RunWork(const OrderedPool::Work& work) {
 
 }  // namespace
 
-// Past 16 the show's own thread sets the pace, and each thread more only
-// holds two more frames in flight.
+// The cores the process may use (a pinned export gains nothing from more
+// threads); past 16 the show's own thread sets the pace, and each thread more
+// only holds two more frames in flight.
 int DefaultThreads() {
-    return std::clamp(int(std::thread::hardware_concurrency()), 1, 16);
+    return std::clamp(fif::UsableCores(), 1, 16);
 }
 
 OrderedPool::OrderedPool(int threads, int most_pending)

@@ -1,6 +1,7 @@
 #include "host/ordered_pool.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <chrono>
@@ -59,6 +60,26 @@ TEST(OrderedPool, AWorkThatThrowsFailsOnlyItself) {
         pool.Drain();
         EXPECT_EQ(results, (std::vector<bool>{true, true, false, true, true})) << threads;
     }
+}
+
+// A process pinned to one core (taskset) gets one thread, not one per core
+// of the machine, all taking turns on that core.
+TEST(OrderedPool, DefaultThreadsCountTheCoresTheProcessMayUse) {
+    cpu_set_t before;
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &before)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const int pinned = host::DefaultThreads();
+    ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+    EXPECT_EQ(pinned, 1);
+    EXPECT_EQ(host::DefaultThreads(), std::min(CPU_COUNT(&before), 16));
 }
 
 }  // namespace
