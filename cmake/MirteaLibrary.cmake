@@ -38,15 +38,26 @@ endfunction()
 set(mirtea_test_common_headers <gtest/gtest.h> <algorithm> <filesystem> <functional> <string>
     <vector>)
 
-# The precompiled header the test programs share: an object library of one
-# empty file, compiled as the programs' own files are.
+# Qt's headers the programs with Qt widgets or pictures read, and the Qt
+# modules whose definitions they are read under.
+set(mirtea_test_qt_headers <QApplication> <QImage> <QTest> <QWidget>)
+set(mirtea_test_qt_modules Qt6::Gui Qt6::Widgets Qt6::Test)
+
+# The precompiled headers the test programs share, GoogleTest's alone and
+# with Qt's: object libraries of one empty file, compiled as the programs'
+# own files are.
 function(mirtea_test_headers)
-    set(source ${PROJECT_BINARY_DIR}/mirtea_test_headers.cpp)
-    file(WRITE ${source} "")
-    add_library(mirtea_test_headers OBJECT ${source})
-    target_link_libraries(mirtea_test_headers PRIVATE GTest::gtest)
-    target_compile_options(mirtea_test_headers PRIVATE -fPIC)
+    foreach(kind IN ITEMS headers qt_headers)
+        set(source ${PROJECT_BINARY_DIR}/mirtea_test_${kind}.cpp)
+        file(WRITE ${source} "")
+        add_library(mirtea_test_${kind} OBJECT ${source})
+        target_link_libraries(mirtea_test_${kind} PRIVATE GTest::gtest)
+        target_compile_options(mirtea_test_${kind} PRIVATE -fPIC)
+    endforeach()
     target_precompile_headers(mirtea_test_headers PRIVATE ${mirtea_test_common_headers})
+    target_link_libraries(mirtea_test_qt_headers PRIVATE ${mirtea_test_qt_modules})
+    target_precompile_headers(mirtea_test_qt_headers PRIVATE ${mirtea_test_common_headers}
+                              ${mirtea_test_qt_headers})
 endfunction()
 
 # Each test program runs whole, in SHARDS processes (GoogleTest's own
@@ -88,10 +99,11 @@ function(mirtea_test_program test program)
 endfunction()
 
 # One test executable per source folder, built from tests/<folder>/*.cpp.
-#   mirtea_tests(NAME FOLDER [DEPS dep...] [PRECOMPILE header...] [SHARDS n] [COST seconds])
-# SHARDS splits a long program so that CTest's parallel jobs share it.
+#   mirtea_tests(NAME FOLDER [QT] [DEPS dep...] [SHARDS n] [COST seconds])
+# QT: its files read Qt's headers. SHARDS splits a long program so that
+# CTest's parallel jobs share it.
 function(mirtea_tests name folder)
-    cmake_parse_arguments(ARG "" "SHARDS;COST" "DEPS;PRECOMPILE" ${ARGN})
+    cmake_parse_arguments(ARG "QT" "SHARDS;COST" "DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
     add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} mirtea_test_support GTest::gtest
@@ -100,13 +112,15 @@ function(mirtea_tests name folder)
     # "k" + std::to_string(i) that tests build names with) as an overlapping
     # memcpy, a known false positive; the program's own code keeps the check.
     target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
-    # Reading GoogleTest's headers (and Qt's, for the programs that name them
-    # in PRECOMPILE) costs more than compiling many a test file: they are
-    # read once, into a header the programs without Qt of their own share.
-    # All are compiled -fPIC, as Qt wants, so that one header fits all.
+    # Reading GoogleTest's headers (and Qt's, for the QT programs) costs more
+    # than compiling many a test file: they are read once, into one of two
+    # headers the programs share. All are compiled -fPIC, as Qt wants, and
+    # the QT programs under the same Qt modules' definitions, so that one
+    # header fits all.
     target_compile_options(${name} PRIVATE -fPIC)
-    if(ARG_PRECOMPILE)
-        target_precompile_headers(${name} PRIVATE ${mirtea_test_common_headers} ${ARG_PRECOMPILE})
+    if(ARG_QT AND TARGET mirtea_test_qt_headers)
+        target_link_libraries(${name} PRIVATE ${mirtea_test_qt_modules})
+        target_precompile_headers(${name} REUSE_FROM mirtea_test_qt_headers)
     elseif(TARGET mirtea_test_headers)
         target_precompile_headers(${name} REUSE_FROM mirtea_test_headers)
     endif()
