@@ -4,6 +4,7 @@
 // drawing tests share.
 
 #include <cstddef>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -50,6 +51,22 @@ inline void RandomSide(std::mt19937& random, int size, int& at, int& length) {
         at = first;
         length = count;
     }
+}
+
+// Runs same(iteration) for count seeded iterations from 0, or, with the
+// environment variable replay set to n, for iteration n alone; stops after
+// five that differ. same says whether the fast pass drew what the reference
+// drew, and reports what differed itself.
+template <class Same>
+void ForSeededCases(const char* replay, unsigned count, Same same) {
+    unsigned first = 0;
+    if (const char* given = std::getenv(replay)) {
+        first = unsigned(std::strtoul(given, nullptr, 10));
+        count = 1;
+    }
+    int failures = 0;
+    for (unsigned iteration = first; iteration < first + count && failures < 5; ++iteration)
+        failures += !same(iteration);
 }
 
 }  // namespace gdi_test

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -154,19 +153,12 @@ Outcome Draw(const Batch& batch, bool fast) {
 // Seeded batches, fast against the pieces drawn one by one by the reference;
 // MIRTEA_PIECE_CASE=n replays the one batch of iteration n.
 TEST(PieceBlt, FastPassDrawsWhatThePiecesDrawOneByOne) {
-    unsigned first = 0;
-    unsigned count = 3000;
-    if (const char* replay = std::getenv("MIRTEA_PIECE_CASE")) {
-        first = unsigned(std::strtoul(replay, nullptr, 10));
-        count = 1;
-    }
-    int failures = 0;
-    for (unsigned iteration = first; iteration < first + count && failures < 5; ++iteration) {
+    gdi_test::ForSeededCases("MIRTEA_PIECE_CASE", 3000, [](unsigned iteration) {
         const Batch batch = MakeBatch(iteration);
         const bool same = Draw(batch, true) == Draw(batch, false);
         EXPECT_TRUE(same) << "iteration " << iteration << ": " << Describe(batch);
-        failures += !same;
-    }
+        return same;
+    });
 }
 
 // A batch with a handle that names nothing draws nothing at all, not even

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <random>
 #include <sstream>
 #include <string>
@@ -261,20 +260,14 @@ Outcome Draw(const Case& c, bool fast) {
 // Runs count seeded cases from the first, or with MIRTEA_RASTER_CASE=n the
 // one case of iteration n, fast against reference.
 void CompareCases(unsigned count, bool masked_only) {
-    unsigned first = 0;
-    if (const char* replay = std::getenv("MIRTEA_RASTER_CASE")) {
-        first = unsigned(std::strtoul(replay, nullptr, 10));
-        count = 1;
-    }
-    int failures = 0;
-    for (unsigned iteration = first; iteration < first + count && failures < 5; ++iteration) {
+    gdi_test::ForSeededCases("MIRTEA_RASTER_CASE", count, [masked_only](unsigned iteration) {
         const Case c = MakeCase(iteration, masked_only);
         const Outcome fast = Draw(c, true);
         const Outcome reference = Draw(c, false);
         const bool same = fast.result == reference.result && fast.checksum == reference.checksum;
         EXPECT_TRUE(same) << "iteration " << iteration << ": " << Describe(c);
-        failures += !same;
-    }
+        return same;
+    });
 }
 
 TEST(RasterPaths, FastPathsDrawWhatTheReferenceDraws) {

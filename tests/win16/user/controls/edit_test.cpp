@@ -6,13 +6,26 @@
 namespace win16::user::controls::testing {
 namespace {
 
-using EditTest = DialogTest;
-
 // Characters as a keyboard (or an input method's key) types them.
 void Type(QWidget* widget, const QString& text) {
     for (const QChar c : text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
+
+class EditTest : public DialogTest {
+protected:
+    // The form open with its edit focused and text typed into it; the
+    // edit's widget.
+    QWidget* TypedEdit(HWND& dialog, const QString& text) {
+        dialog = Open(FormTemplates(), kFormDialog);
+        SendMessage(dialog, WM_NEXTDLGCTL, GetDlgItem(dialog, kEdit), TRUE);
+        Pump(dialog);
+        QWidget* edit = Widget(dialog, kEdit);
+        Type(edit, text);
+        Pump(dialog);
+        return edit;
+    }
+};
 
 TEST_F(EditTest, TheLimitCountsBytesOfCodePage932) {
     const HWND dialog = Open(FormTemplates(), kFormDialog);
@@ -37,12 +50,8 @@ TEST_F(EditTest, TheLimitCountsBytesOfCodePage932) {
 }
 
 TEST_F(EditTest, TheSelectionIsInBytesOfCodePage932AndIsTheCaretWhenEmpty) {
-    const HWND dialog = Open(FormTemplates(), kFormDialog);
-    SendMessage(dialog, WM_NEXTDLGCTL, GetDlgItem(dialog, kEdit), TRUE);
-    Pump(dialog);
-    QWidget* edit = Widget(dialog, kEdit);
-    Type(edit, QStringLiteral("aあいb"));
-    Pump(dialog);
+    HWND dialog = 0;
+    QWidget* edit = TypedEdit(dialog, QStringLiteral("aあいb"));
     const auto selection = [&] {
         return static_cast<DWORD>(SendDlgItemMessage(dialog, kEdit, EM_GETSEL, 0, 0));
     };
@@ -59,12 +68,8 @@ TEST_F(EditTest, TheSelectionIsInBytesOfCodePage932AndIsTheCaretWhenEmpty) {
 }
 
 TEST_F(EditTest, KeysSelectWithTheModifiersTheyWereTypedWith) {
-    const HWND dialog = Open(FormTemplates(), kFormDialog);
-    SendMessage(dialog, WM_NEXTDLGCTL, GetDlgItem(dialog, kEdit), TRUE);
-    Pump(dialog);
-    QWidget* edit = Widget(dialog, kEdit);
-    Type(edit, QStringLiteral("abcd"));
-    Pump(dialog);
+    HWND dialog = 0;
+    QWidget* edit = TypedEdit(dialog, QStringLiteral("abcd"));
     struct Case {
         const char* what;
         Qt::Key key;
